@@ -1,0 +1,52 @@
+#include "os/message_box.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+
+#include "os/message_box_window.h"
+
+namespace os {
+namespace {
+
+MessageSink* currentSink = nullptr;
+SDL_Window* boxWindow = nullptr;
+bool boxesModal = true;
+
+}  // namespace
+
+void SetMessageBoxWindow(SDL_Window* window) { boxWindow = window; }
+
+void SetMessageBoxesModal(bool modal) { boxesModal = modal; }
+
+void MessageBox(std::string_view text, std::string_view caption) {
+    if (currentSink) {
+        currentSink->Show(text, caption);
+        return;
+    }
+    // One write per box so lines from different threads do not interleave;
+    // the texts are data, never a format.
+    std::string line;
+    line.reserve(caption.size() + text.size() + 3);
+    line.append(caption).append(": ").append(text).append("\n");
+    std::fwrite(line.data(), 1, line.size(), stderr);
+    std::fflush(stderr);
+
+    if (boxesModal && boxWindow) {
+        // SDL reads C strings: a text with a NUL in it is shown up to the NUL,
+        // but stderr above has it whole.
+        const std::string title(caption);
+        const std::string message(text);
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title.c_str(), message.c_str(), boxWindow);
+    }
+}
+
+MessageRecorder::MessageRecorder() : previous_(currentSink) { currentSink = this; }
+
+MessageRecorder::~MessageRecorder() { currentSink = previous_; }
+
+void MessageRecorder::Show(std::string_view text, std::string_view caption) {
+    boxes_.push_back({std::string(text), std::string(caption)});
+}
+
+}  // namespace os

@@ -1,0 +1,47 @@
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace os {
+
+// Where message boxes go. Texts and captions are UTF-8.
+class MessageSink {
+public:
+    virtual ~MessageSink() = default;
+    virtual void Show(std::string_view text, std::string_view caption) = 0;
+};
+
+// Shows a box with an OK button and returns when it is dismissed. Always
+// written to stderr ("caption: text"); shown on screen too while a window is
+// up and boxes are modal. While a recorder lives it takes the box instead.
+void MessageBox(std::string_view text, std::string_view caption);
+
+// In a network game a modal box would stall every peer: boxes are then only
+// logged.
+void SetMessageBoxesModal(bool modal);
+
+// Collects every box instead of showing it, for as long as it lives.
+class MessageRecorder : public MessageSink {
+public:
+    struct Box {
+        std::string text;
+        std::string caption;
+        bool operator==(const Box&) const = default;
+    };
+
+    MessageRecorder();
+    ~MessageRecorder() override;
+    MessageRecorder(const MessageRecorder&) = delete;
+    MessageRecorder& operator=(const MessageRecorder&) = delete;
+
+    void Show(std::string_view text, std::string_view caption) override;
+    const std::vector<Box>& Boxes() const { return boxes_; }
+    void Clear() { boxes_.clear(); }
+
+private:
+    std::vector<Box> boxes_;
+    MessageSink* previous_;
+};
+
+}  // namespace os

@@ -1,0 +1,115 @@
+#include <SDL.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+
+#include "os/presenter.h"
+#include "os/window_impl.h"
+
+namespace os {
+namespace {
+
+struct RendererDeleter {
+    void operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
+};
+struct TextureDeleter {
+    void operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
+};
+
+bool WindowedByRequest() {
+    const char* v = std::getenv("TOVAN_WINDOWED");
+    return v && std::string_view(v) == "1";
+}
+
+// Shows the primary through a streaming texture scaled to the window with a
+// logical size, so every mode fits any screen and mouse positions arrive in
+// the mode's pixels. Presenting never waits for vertical sync: a fade changes
+// the palette 256 times in one pass.
+class SdlPresenter : public Presenter {
+public:
+    SdlPresenter(Window& window, SDL_Renderer* renderer) : window_(window), renderer_(renderer) {
+        window_.impl().renderer = renderer;
+    }
+    ~SdlPresenter() override {
+        texture_.reset();
+        window_.impl().renderer = nullptr;
+    }
+
+    bool SetMode(const DisplayMode& mode) override {
+        SDL_Window* w = window_.impl().sdl.get();
+        if (WindowedByRequest()) {
+            SDL_SetWindowFullscreen(w, 0);
+            SDL_SetWindowSize(w, mode.width, mode.height);
+            SDL_SetWindowPosition(w, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+        } else if (SDL_SetWindowFullscreen(w, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+            return false;
+        }
+        if (SDL_RenderSetLogicalSize(renderer_.get(), mode.width, mode.height) != 0) return false;
+        uint32_t format = mode.bitsPerPixel == 8 ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_RGB565;
+        texture_.reset(
+            SDL_CreateTexture(renderer_.get(), format, SDL_TEXTUREACCESS_STREAMING, mode.width, mode.height));
+        if (!texture_) return false;
+        mode_ = mode;
+        return true;
+    }
+
+    void Restore() override {
+        SDL_SetWindowFullscreen(window_.impl().sdl.get(), 0);
+    }
+
+    void Present(const Surface& primary, const Palette* palette) override {
+        if (!texture_ || primary.Width() != mode_.width || primary.Height() != mode_.height ||
+            primary.BitsPerPixel() != mode_.bitsPerPixel)
+            return;
+        void* pixels = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(texture_.get(), nullptr, &pixels, &pitch) != 0) return;
+        const uint8_t* src = primary.Pixels().data();
+        if (mode_.bitsPerPixel == 8) {
+            static const std::array<uint32_t, 256> black = [] {
+                std::array<uint32_t, 256> t;
+                t.fill(0xFF000000u);
+                return t;
+            }();
+            ConvertIndexedRows(src, primary.Pitch(), mode_.width, mode_.height,
+                               palette ? palette->ColourTable() : black, static_cast<uint32_t*>(pixels), pitch / 4);
+        } else {
+            for (int y = 0; y < mode_.height; ++y)
+                std::memcpy(static_cast<uint8_t*>(pixels) + static_cast<ptrdiff_t>(y) * pitch,
+                            src + static_cast<ptrdiff_t>(y) * primary.Pitch(), static_cast<size_t>(mode_.width) * 2);
+        }
+        SDL_UnlockTexture(texture_.get());
+        SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
+        SDL_RenderClear(renderer_.get());
+        SDL_RenderCopy(renderer_.get(), texture_.get(), nullptr, nullptr);
+        SDL_RenderPresent(renderer_.get());
+    }
+
+    DisplayMode Desktop() const override {
+        SDL_DisplayMode d;
+        int index = SDL_GetWindowDisplayIndex(window_.impl().sdl.get());
+        if (SDL_GetDesktopDisplayMode(index < 0 ? 0 : index, &d) != 0) return {640, 480, 32};
+        return {d.w, d.h, static_cast<int>(SDL_BITSPERPIXEL(d.format))};
+    }
+
+private:
+    Window& window_;
+    std::unique_ptr<SDL_Renderer, RendererDeleter> renderer_;
+    std::unique_ptr<SDL_Texture, TextureDeleter> texture_;
+    DisplayMode mode_{};
+};
+
+}  // namespace
+
+std::unique_ptr<Presenter> CreateSdlPresenter(Window& window) {
+    SDL_Window* w = window.impl().sdl.get();
+    if (!w) return nullptr;
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    SDL_Renderer* renderer = SDL_CreateRenderer(w, -1, SDL_RENDERER_ACCELERATED);
+    if (!renderer) renderer = SDL_CreateRenderer(w, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer) return nullptr;
+    return std::make_unique<SdlPresenter>(window, renderer);
+}
+
+}  // namespace os

@@ -1,0 +1,205 @@
+#include "os/window.h"
+
+#include <deque>
+#include <vector>
+
+#include "os/clock.h"
+#include "os/message_box_window.h"
+#include "os/sdl_events.h"
+#include "os/window_impl.h"
+
+namespace os {
+namespace {
+
+// The program has one thread, one window and so one message queue.
+std::deque<WindowMessage> queue;
+Window* pumpWindow = nullptr;  // the window whose SDL input feeds the queue
+int cursorX = 100;
+int cursorY = 100;
+
+void Enqueue(std::vector<WindowMessage>& messages) {
+    for (const WindowMessage& m : messages) {
+        if (m.message == Msg::MouseMove || m.message == Msg::LButtonDown || m.message == Msg::LButtonUp ||
+            m.message == Msg::RButtonDown || m.message == Msg::RButtonUp) {
+            cursorX = LoWord(m.lParam);
+            cursorY = HiWord(m.lParam);
+        }
+        queue.push_back(m);
+    }
+    messages.clear();
+}
+
+// Turns whatever SDL has seen into messages.
+void PumpInput() {
+    if (!pumpWindow || pumpWindow->Headless()) return;
+    std::vector<WindowMessage> messages;
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) TranslateEvent(event, pumpWindow, messages);
+    Enqueue(messages);
+}
+
+}  // namespace
+
+Window::Impl::~Impl() {
+    if (sdl) SetMessageBoxWindow(nullptr);
+    sdl.reset();
+    if (videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+Window::Window(Options options, std::unique_ptr<Impl> impl) : options_(std::move(options)), impl_(std::move(impl)) {}
+
+std::unique_ptr<Window> Window::Create(Options options) {
+    auto impl = std::make_unique<Impl>();
+    if (!options.headless && SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+        impl->videoStarted = true;
+        SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+        impl->sdl.reset(SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640,
+                                         480, SDL_WINDOW_HIDDEN));
+        if (!impl->sdl) return nullptr;
+    }
+    std::unique_ptr<Window> window(new Window(std::move(options), std::move(impl)));
+    if (window->impl_->sdl) SetMessageBoxWindow(window->impl_->sdl.get());
+    pumpWindow = window.get();
+    window->Send(Msg::Create);
+    return window;
+}
+
+Window::~Window() {
+    if (pumpWindow == this) pumpWindow = nullptr;
+    // Messages still queued for this window must not reach it afterwards.
+    std::erase_if(queue, [this](const WindowMessage& m) { return m.window == this; });
+}
+
+bool Window::Headless() const { return !impl_->sdl; }
+
+void Window::Show() {
+    if (destroyed_) return;
+    if (impl_->sdl) {
+        SDL_ShowWindow(impl_->sdl.get());
+        SDL_RaiseWindow(impl_->sdl.get());
+    }
+    // A window manager may or may not tell us we have the focus; the program
+    // counts as active once its window is up.
+    foreground_ = true;
+    minimised_ = false;
+    PostMessage(this, Msg::ActivateApp, 1, 0);
+}
+
+void Window::Destroy() {
+    if (destroyed_) return;
+    Send(Msg::Destroy);
+    destroyed_ = true;
+    if (impl_->sdl) SDL_HideWindow(impl_->sdl.get());
+    SetMessageBoxWindow(nullptr);
+}
+
+intptr_t Window::Send(Msg message, uint32_t wParam, int32_t lParam) {
+    if (destroyed_) return 0;
+    if (options_.procedure) return options_.procedure(*this, message, wParam, lParam);
+    return DefWindowProc(*this, message, wParam, lParam);
+}
+
+intptr_t DefWindowProc(Window& window, Msg message, uint32_t, int32_t) {
+    if (message == Msg::Close) window.Destroy();
+    return 0;
+}
+
+bool PeekMessage(WindowMessage& out, bool remove) {
+    PumpInput();
+    if (queue.empty()) return false;
+    out = queue.front();
+    if (remove) queue.pop_front();
+    return true;
+}
+
+bool GetMessage(WindowMessage& out) {
+    while (!PeekMessage(out, true)) WaitMessage();
+    return out.message != Msg::Quit;
+}
+
+void WaitMessage() {
+    PumpInput();
+    if (!queue.empty()) return;
+    if (pumpWindow && !pumpWindow->Headless()) {
+        SDL_Event event;
+        // A bounded wait keeps the loop responsive to anything SDL does not
+        // report as an event.
+        if (SDL_WaitEventTimeout(&event, 100)) {
+            std::vector<WindowMessage> messages;
+            TranslateEvent(event, pumpWindow, messages);
+            Enqueue(messages);
+        }
+        return;
+    }
+    SleepMs(10);
+}
+
+void PostMessage(Window* window, Msg message, uint32_t wParam, int32_t lParam) {
+    queue.push_back({window, message, wParam, lParam});
+}
+
+void PostQuitMessage(int exitCode) { queue.push_back({nullptr, Msg::Quit, static_cast<uint32_t>(exitCode), 0}); }
+
+intptr_t DispatchMessage(const WindowMessage& message) {
+    if (!message.window) return 0;
+    return message.window->Send(message.message, message.wParam, message.lParam);
+}
+
+void ClearMessageQueue() { queue.clear(); }
+
+bool GetAsyncKeyState(uint32_t virtualKey) {
+    if (!pumpWindow || pumpWindow->Headless()) return false;
+    SDL_PumpEvents();
+    if (virtualKey == vk::LButton || virtualKey == vk::RButton) {
+        uint32_t buttons = SDL_GetMouseState(nullptr, nullptr);
+        return buttons & SDL_BUTTON(virtualKey == vk::LButton ? SDL_BUTTON_LEFT : SDL_BUTTON_RIGHT);
+    }
+    int count = 0;
+    const uint8_t* keys = SDL_GetKeyboardState(&count);
+    auto held = [&](SDL_Keycode key) {
+        SDL_Scancode code = SDL_GetScancodeFromKey(key);
+        return code > SDL_SCANCODE_UNKNOWN && code < count && keys[code];
+    };
+    switch (virtualKey) {
+        case vk::Control: return held(SDLK_LCTRL) || held(SDLK_RCTRL);
+        case vk::Shift: return held(SDLK_LSHIFT) || held(SDLK_RSHIFT);
+        case vk::Alt: return held(SDLK_LALT) || held(SDLK_RALT);
+        default: break;
+    }
+    // Every other key: find the SDL key that maps to it.
+    for (int code = SDL_SCANCODE_A; code < count; ++code) {
+        if (!keys[code]) continue;
+        if (VirtualKeyFromSdl(SDL_GetKeyFromScancode(static_cast<SDL_Scancode>(code))) == virtualKey) return true;
+    }
+    return false;
+}
+
+void GetCursorPos(int& x, int& y) {
+    if (pumpWindow && !pumpWindow->Headless()) {
+        SDL_PumpEvents();
+        int wx = 0;
+        int wy = 0;
+        SDL_GetMouseState(&wx, &wy);
+        if (SDL_Renderer* renderer = pumpWindow->impl().renderer) {
+            float lx = 0;
+            float ly = 0;
+            SDL_RenderWindowToLogical(renderer, wx, wy, &lx, &ly);
+            int w = 0;
+            int h = 0;
+            SDL_RenderGetLogicalSize(renderer, &w, &h);
+            cursorX = std::clamp(static_cast<int>(lx), 0, w > 0 ? w - 1 : 0xFFFF);
+            cursorY = std::clamp(static_cast<int>(ly), 0, h > 0 ? h - 1 : 0xFFFF);
+        } else {
+            cursorX = wx;
+            cursorY = wy;
+        }
+    }
+    x = cursorX;
+    y = cursorY;
+}
+
+void ShowCursor(bool show) {
+    if (pumpWindow && !pumpWindow->Headless()) SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
+}
+
+}  // namespace os

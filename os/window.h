@@ -1,0 +1,83 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "os/messages.h"
+
+namespace os {
+
+class Window;
+using WindowProc = std::function<intptr_t(Window&, Msg, uint32_t wParam, int32_t lParam)>;
+
+// The program's window. With a video device it is an SDL window; without one
+// (no display, SDL_VIDEODRIVER unusable, or asked for headless) it is a null
+// window that never produces input, so everything above runs the same.
+class Window {
+public:
+    struct Options {
+        std::string title;
+        WindowProc procedure;
+        bool headless = false;  // force the null back-end
+    };
+
+    // Sends Create to the procedure before it returns. Nothing when the
+    // window cannot be made.
+    static std::unique_ptr<Window> Create(Options options);
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    // Shows the window; the first activation is posted once it is up.
+    void Show();
+    // Sends Destroy; afterwards the window takes no more messages.
+    void Destroy();
+    bool Destroyed() const { return destroyed_; }
+    bool Headless() const;
+
+    // Foreground and not minimised.
+    bool IsForeground() const { return foreground_; }
+    bool IsMinimised() const { return minimised_; }
+
+    intptr_t Send(Msg message, uint32_t wParam = 0, int32_t lParam = 0);
+
+    struct Impl;
+    Impl& impl() { return *impl_; }
+    const Impl& impl() const { return *impl_; }
+
+private:
+    Window(Options options, std::unique_ptr<Impl> impl);
+    friend struct WindowEvents;
+
+    Options options_;
+    std::unique_ptr<Impl> impl_;
+    bool destroyed_ = false;
+    bool foreground_ = false;
+    bool minimised_ = false;
+};
+
+// The default handling of a message: Close destroys the window; everything
+// else is ignored and answers 0.
+intptr_t DefWindowProc(Window& window, Msg message, uint32_t wParam, int32_t lParam);
+
+// The message queue of the program's one thread. Input from the window is
+// translated into messages when the queue is looked at.
+bool PeekMessage(WindowMessage& out, bool remove);
+// Waits for a message; false when it is Quit.
+bool GetMessage(WindowMessage& out);
+// Returns once a message is queued (or after a short while headless).
+void WaitMessage();
+void PostMessage(Window* window, Msg message, uint32_t wParam = 0, int32_t lParam = 0);
+void PostQuitMessage(int exitCode);
+intptr_t DispatchMessage(const WindowMessage& message);
+// Empties the queue; for tests.
+void ClearMessageQueue();
+
+// Polling without dispatching: the live state of a key (or mouse button) and
+// of the cursor, in logical pixels.
+bool GetAsyncKeyState(uint32_t virtualKey);
+void GetCursorPos(int& x, int& y);
+void ShowCursor(bool show);
+
+}  // namespace os

@@ -1,0 +1,43 @@
+#include "os/message_box.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace os {
+namespace {
+
+using Box = MessageRecorder::Box;
+
+TEST(MessageBox, RecordersNestAndTheInnermostTakesTheBox) {
+    MessageRecorder outer;
+    MessageBox("first", "Outer");
+    {
+        MessageRecorder inner;
+        MessageBox("second", "Inner");
+        EXPECT_EQ(inner.Boxes(), (std::vector<Box>{{"second", "Inner"}}));
+    }
+    MessageBox("third", "Outer");
+    EXPECT_EQ(outer.Boxes(), (std::vector<Box>{{"first", "Outer"}, {"third", "Outer"}}));
+}
+
+TEST(MessageBox, RecordedBoxesAreNotPrinted) {
+    testing::internal::CaptureStderr();
+    {
+        MessageRecorder recorder;
+        MessageBox("quiet", "Caption");
+        EXPECT_EQ(recorder.Boxes().size(), 1u);
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
+TEST(MessageBox, WithoutARecorderPrintsTheBytesAsGiven) {
+    // No window is registered here, so nothing modal can appear.
+    const std::string text = std::string("%s%n \xc7\xd1 \0 end", 12);
+    testing::internal::CaptureStderr();
+    MessageBox(text, "\xec\x98\xa4\xeb\xa5\x98");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "\xec\x98\xa4\xeb\xa5\x98: " + text + "\n");
+}
+
+}  // namespace
+}  // namespace os

@@ -1,0 +1,128 @@
+#pragma once
+// Shared test doubles: a display whose surfaces can be told to fail, and a
+// small locked canvas with a sentinel border.
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "os/display.h"
+#include "os/presenter.h"
+#include "platform/platform.h"
+
+namespace testing_support {
+
+// A surface whose next lock attempts answer what the test says.
+class ScriptedSurface : public os::Surface {
+public:
+    using os::Surface::Surface;
+    std::deque<os::SurfaceStatus> script;
+    bool failForever = false;
+    os::SurfaceStatus forever = os::SurfaceStatus::Busy;
+    int restores = 0;
+    int lockAttempts = 0;
+
+    os::SurfaceStatus LockStatus() override {
+        ++lockAttempts;
+        if (failForever) return forever;
+        if (script.empty()) return os::SurfaceStatus::Ok;
+        os::SurfaceStatus s = script.front();
+        script.pop_front();
+        return s;
+    }
+    os::SurfaceStatus Restore() override {
+        ++restores;
+        return os::SurfaceStatus::Ok;
+    }
+};
+
+// A display in memory whose primary has a pitch wider than its rows, and that
+// can refuse modes and surfaces.
+class FakeDisplay : public os::Display {
+public:
+    FakeDisplay() : os::Display(os::CreateNullPresenter()) {}
+    int extraPitch = 32;
+    bool refuseMode = false;
+    bool refusePrimary = false;
+    bool refuseSurfaces = false;
+    std::vector<os::DisplayMode> modes;  // empty: the real list
+
+    bool SetDisplayMode(int w, int h, int bits) override { return !refuseMode && os::Display::SetDisplayMode(w, h, bits); }
+    std::vector<os::DisplayMode> EnumDisplayModes() const override {
+        return modes.empty() ? os::Display::EnumDisplayModes() : modes;
+    }
+    std::unique_ptr<os::Surface> CreatePrimarySurface(int) override {
+        if (refusePrimary) return nullptr;
+        os::DisplayMode m = CurrentMode();
+        return std::make_unique<os::Surface>(nullptr, m.width, m.height, 8, false, m.width + extraPitch);
+    }
+    std::unique_ptr<os::Surface> CreateSurface(int w, int h) override {
+        return refuseSurfaces ? nullptr : os::Display::CreateSurface(w, h);
+    }
+};
+
+// Puts the display globals back to their start-up values.
+inline void ResetDisplayGlobals() {
+    if (SurfaceLocked) SurfaceLocked = 0;
+    lpDDPal.reset();
+    lpDDSOff2.reset();
+    lpDDSPrimary.reset();
+    lpDD.reset();
+    VideoMode = 1;
+    ScreenWidth = 640;
+    ScreenHeight = 480;
+    ScreenBits = nullptr;
+    ScreenPitch = 640;
+    ScreenLockHeight = 480;
+    VideoModeCount = 0;
+    ClipRect = {0, 0, 0, 0};
+}
+
+constexpr uint8_t Sentinel = 0xEE;
+
+// A width x height surface with a pitch 4 wider, filled with the sentinel,
+// locked as the drawing target and taken as the screen size.
+class Canvas {
+public:
+    Canvas(int width, int height) : surface_(nullptr, width, height, 8, false, width + 4) {
+        ResetDisplayGlobals();
+        std::fill(surface_.Pixels().begin(), surface_.Pixels().end(), Sentinel);
+        ScreenWidth = width;
+        ScreenHeight = height;
+        locked_ = LockSurface(&surface_) == 1;
+    }
+    ~Canvas() {
+        if (locked_) UnlockSurface(&surface_);
+    }
+    bool Locked() const { return locked_; }
+    os::Surface& Surface() { return surface_; }
+    uint8_t At(int x, int y) const { return surface_.Pixels()[static_cast<size_t>(y) * surface_.Pitch() + x]; }
+
+    // Row strings: '.' sentinel, '#' `ink`, '0'-'9' those values, '?' else.
+    std::vector<std::string> Picture(uint8_t ink) const {
+        std::vector<std::string> rows;
+        for (int y = 0; y < surface_.Height(); ++y) {
+            std::string row;
+            for (int x = 0; x < surface_.Width(); ++x) {
+                uint8_t v = At(x, y);
+                row += v == Sentinel ? '.' : v == ink ? '#' : v < 10 ? static_cast<char>('0' + v) : '?';
+            }
+            rows.push_back(row);
+        }
+        return rows;
+    }
+    // True when the bytes between the end of each row and the next row's start
+    // still hold the sentinel.
+    bool PitchGapUntouched() const {
+        for (int y = 0; y < surface_.Height(); ++y)
+            for (int x = surface_.Width(); x < surface_.Pitch(); ++x)
+                if (surface_.Pixels()[static_cast<size_t>(y) * surface_.Pitch() + x] != Sentinel) return false;
+        return true;
+    }
+
+private:
+    os::Surface surface_;
+    bool locked_ = false;
+};
+
+}  // namespace testing_support
