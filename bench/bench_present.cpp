@@ -27,8 +27,10 @@ void ConvertFrame(benchmark::State& state) {
     std::vector<uint32_t> dst(W * H);
     std::array<uint32_t, 256> table;
     for (int i = 0; i < 256; ++i) table[i] = 0xFF000000u | static_cast<uint32_t>(i * 0x010203);
+    std::vector<uint64_t> pairs;
+    os::BuildColourPairs(table, pairs);
     for (auto _ : state) {
-        os::ConvertIndexedRows(src.data(), W, W, H, table, dst.data(), W);
+        os::ConvertIndexedRows(src.data(), W, W, H, pairs, dst.data(), W);
         benchmark::DoNotOptimize(dst.data());
         benchmark::ClobberMemory();
     }

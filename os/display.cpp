@@ -1,6 +1,7 @@
 #include "os/display.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "os/presenter.h"
@@ -32,8 +33,15 @@ void Palette::SetEntries(int first, std::span<const PaletteEntry> entries) {
         entries_[first + i] = entries[i];
         table_[first + i] = Argb(entries[i]);
     }
+    pairsStale_ = true;
     // There is no hardware palette: the picture changes only when shown again.
     if (attachedTo_) attachedTo_->Changed();
+}
+
+const std::vector<uint64_t>& Palette::ColourPairs() const {
+    if (pairsStale_) BuildColourPairs(table_, pairs_);
+    pairsStale_ = false;
+    return pairs_;
 }
 
 void Palette::GetEntries(int first, std::span<PaletteEntry> out) const {
@@ -188,9 +196,19 @@ void Display::Detach(Surface* surface) {
     if (primary_ == surface) primary_ = nullptr;
 }
 
-void ConvertIndexedRows(const uint8_t* src, int srcPitch, int width, int height,
-                        const std::array<uint32_t, 256>& table, uint32_t* dst, int dstPitch) {
-    const uint32_t* t = table.data();
+void BuildColourPairs(const std::array<uint32_t, 256>& table, std::vector<uint64_t>& pairs) {
+    pairs.resize(65536);
+    for (int second = 0; second < 256; ++second) {
+        uint64_t high = uint64_t{table[second]} << 32;
+        for (int first = 0; first < 256; ++first) pairs[(second << 8) | first] = high | table[first];
+    }
+}
+
+void ConvertIndexedRows(const uint8_t* src, int srcPitch, int width, int height, const std::vector<uint64_t>& pairs,
+                        uint32_t* dst, int dstPitch) {
+    static_assert(std::endian::native == std::endian::little, "pairs are stored low pixel first");
+    if (pairs.size() != 65536) return;
+    const uint64_t* p = pairs.data();
     for (int y = 0; y < height; ++y) {
         const uint8_t* s = src + static_cast<ptrdiff_t>(y) * srcPitch;
         uint32_t* d = dst + static_cast<ptrdiff_t>(y) * dstPitch;
@@ -198,16 +216,10 @@ void ConvertIndexedRows(const uint8_t* src, int srcPitch, int width, int height,
         for (; x + 8 <= width; x += 8) {
             uint64_t eight;
             std::memcpy(&eight, s + x, 8);
-            d[x + 0] = t[eight & 0xFF];
-            d[x + 1] = t[(eight >> 8) & 0xFF];
-            d[x + 2] = t[(eight >> 16) & 0xFF];
-            d[x + 3] = t[(eight >> 24) & 0xFF];
-            d[x + 4] = t[(eight >> 32) & 0xFF];
-            d[x + 5] = t[(eight >> 40) & 0xFF];
-            d[x + 6] = t[(eight >> 48) & 0xFF];
-            d[x + 7] = t[eight >> 56];
+            uint64_t two[4] = {p[eight & 0xFFFF], p[(eight >> 16) & 0xFFFF], p[(eight >> 32) & 0xFFFF], p[eight >> 48]};
+            std::memcpy(d + x, two, sizeof two);
         }
-        for (; x < width; ++x) d[x] = t[s[x]];
+        for (; x < width; ++x) d[x] = static_cast<uint32_t>(p[s[x]]);
     }
 }
 

@@ -52,12 +52,16 @@ public:
     std::span<const PaletteEntry, 256> Entries() const { return entries_; }
     // Each entry as 0xAARRGGBB, opaque: what the presenter writes per pixel.
     const std::array<uint32_t, 256>& ColourTable() const { return table_; }
+    // The same for two pixels at once, built when first asked for after a change.
+    const std::vector<uint64_t>& ColourPairs() const;
 
 private:
     friend class Surface;
     Surface* attachedTo_ = nullptr;
     std::array<PaletteEntry, 256> entries_{};
     std::array<uint32_t, 256> table_{};
+    mutable std::vector<uint64_t> pairs_;
+    mutable bool pairsStale_ = true;
 };
 
 // A surface is a memory buffer that keeps its pixels for as long as it lives.
@@ -167,9 +171,13 @@ private:
     uint32_t presentCount_ = 0;
 };
 
-// Converts rows of palette indexes into 32-bit pixels through `table`.
+// Entry (second << 8) | first holds the 32-bit pixels of two neighbouring
+// palette indexes, first in the low half: one read converts two pixels.
+void BuildColourPairs(const std::array<uint32_t, 256>& table, std::vector<uint64_t>& pairs);
+
+// Converts rows of palette indexes into 32-bit pixels through a pair table.
 // dstPitch is in pixels.
-void ConvertIndexedRows(const uint8_t* src, int srcPitch, int width, int height,
-                        const std::array<uint32_t, 256>& table, uint32_t* dst, int dstPitch);
+void ConvertIndexedRows(const uint8_t* src, int srcPitch, int width, int height, const std::vector<uint64_t>& pairs,
+                        uint32_t* dst, int dstPitch);
 
 }  // namespace os

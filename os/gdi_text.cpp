@@ -17,7 +17,7 @@ namespace {
 
 // FreeType stays up while any font lives and goes with the last one.
 class TtfLibrary {
-public:
+  public:
     static std::shared_ptr<TtfLibrary> Acquire() {
         static std::mutex mutex;
         static std::weak_ptr<TtfLibrary> current;
@@ -32,7 +32,7 @@ public:
     TtfLibrary(const TtfLibrary&) = delete;
     TtfLibrary& operator=(const TtfLibrary&) = delete;
 
-private:
+  private:
     TtfLibrary() = default;
 };
 
@@ -207,7 +207,8 @@ void TextOut(SurfaceView target, const Font& font, int x, int y, std::string_vie
     std::string utf8 = Cp949ToUtf8(cp949);
     if (utf8.empty()) return;
     // Solid rendering is one bit deep: index 0 is the background, any other is ink.
-    SurfaceHandle glyphs(TTF_RenderUTF8_Solid(font.impl_->font.get(), utf8.c_str(), SDL_Color{255, 255, 255, 255}));
+    SurfaceHandle glyphs(
+        TTF_RenderUTF8_Solid(font.impl_->font.get(), utf8.c_str(), SDL_Color{255, 255, 255, 255}));
     if (!glyphs || glyphs->format->BytesPerPixel != 1) return;
 
     // In 64 bits so that far-off positions cannot overflow.

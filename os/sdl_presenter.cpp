@@ -67,13 +67,15 @@ public:
         if (SDL_LockTexture(texture_.get(), nullptr, &pixels, &pitch) != 0) return;
         const uint8_t* src = primary.Pixels().data();
         if (mode_.bitsPerPixel == 8) {
-            static const std::array<uint32_t, 256> black = [] {
+            static const std::vector<uint64_t> black = [] {
                 std::array<uint32_t, 256> t;
                 t.fill(0xFF000000u);
-                return t;
+                std::vector<uint64_t> pairs;
+                BuildColourPairs(t, pairs);
+                return pairs;
             }();
             ConvertIndexedRows(src, primary.Pitch(), mode_.width, mode_.height,
-                               palette ? palette->ColourTable() : black, static_cast<uint32_t*>(pixels), pitch / 4);
+                               palette ? palette->ColourPairs() : black, static_cast<uint32_t*>(pixels), pitch / 4);
         } else {
             for (int y = 0; y < mode_.height; ++y)
                 std::memcpy(static_cast<uint8_t*>(pixels) + static_cast<ptrdiff_t>(y) * pitch,

@@ -1,9 +1,11 @@
 #include "os/window.h"
 
 #include <deque>
+#include <string_view>
 #include <vector>
 
 #include "os/clock.h"
+#include "os/display_lost.h"
 #include "os/message_box_window.h"
 #include "os/sdl_events.h"
 #include "os/window_impl.h"
@@ -56,6 +58,8 @@ std::unique_ptr<Window> Window::Create(Options options) {
         impl->sdl.reset(SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640,
                                          480, SDL_WINDOW_HIDDEN));
         if (!impl->sdl) return nullptr;
+        if (const char* driver = SDL_GetCurrentVideoDriver(); driver && std::string_view(driver) == "x11")
+            LeaveWhenTheDisplayIsLost();
     }
     std::unique_ptr<Window> window(new Window(std::move(options), std::move(impl)));
     if (window->impl_->sdl) SetMessageBoxWindow(window->impl_->sdl.get());

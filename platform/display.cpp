@@ -141,11 +141,13 @@ int ErrorBox(os::Window*, const char* caption) {
 }
 
 int ErrorBoxF(const char* caption, const char* format, ...) {
-    char text[256];
-    va_list args;
-    va_start(args, format);
-    std::vsnprintf(text, sizeof text, format ? format : "", args);
-    va_end(args);
+    char text[256] = "";
+    if (format) {
+        va_list args;
+        va_start(args, format);
+        std::vsnprintf(text, sizeof text, format, args);
+        va_end(args);
+    }
     os::MessageBox(text, caption ? caption : "");
     return 1;
 }

@@ -83,7 +83,9 @@ TEST(Display, IndexedRowsConvertThroughTheTableAndKeepTheirPitches) {
     std::vector<uint8_t> src(2 * 16);
     std::iota(src.begin(), src.end(), uint8_t{0});
     std::vector<uint32_t> dst(2 * 12, 0);
-    os::ConvertIndexedRows(src.data(), 16, 11, 2, table, dst.data(), 12);
+    std::vector<uint64_t> pairs;
+    os::BuildColourPairs(table, pairs);
+    os::ConvertIndexedRows(src.data(), 16, 11, 2, pairs, dst.data(), 12);
     for (int y = 0; y < 2; ++y) {
         for (int x = 0; x < 11; ++x) EXPECT_EQ(dst[y * 12 + x], table[y * 16 + x]) << x << "," << y;
         EXPECT_EQ(dst[y * 12 + 11], 0u);

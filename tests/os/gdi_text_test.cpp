@@ -40,7 +40,7 @@ TEST(GdiTextConversion, HangulAndAsciiRoundTrip) {
     for (auto [utf8, cp949] : std::to_array<Case>({
              {"한글", kHangul},
              {"Tovan 1.0!", "Tovan 1.0!"},
-             {"똠", "\x8C\x63"},                       // outside KS X 1001, only in the extended set
+             {"똠", "\x8C\x63"},  // outside KS X 1001, only in the extended set
              {"가 A €", "\xB0\xA1 A \xA2\xE6"},
              {"", ""},
          })) {
@@ -54,18 +54,18 @@ TEST(GdiTextConversion, BytesThatDoNotConvertAreDroppedAndTheRestKept) {
         std::string_view cp949, utf8;
     };
     for (auto [cp949, utf8] : std::to_array<Case>({
-             {"A\xFF" "B", "AB"},                       // not a lead byte
+             {"A\xFF-", "A-"},  // not a lead byte
              {"\xFF\xFF\xC7\xD1", "한"},
-             {"A\xC7", "A"},                            // a character cut off at the end
+             {"A\xC7", "A"},  // a character cut off at the end
              {"\xC7\xD1\xC7", "한"},
-             {kHangul.substr(0, 3), "한"},              // a view never reads beyond its length
+             {kHangul.substr(0, 3), "한"},  // a view never reads beyond its length
              {kHangul.substr(0, 1), ""},
          }))
         EXPECT_EQ(os::Cp949ToUtf8(cp949), utf8) << testing::PrintToString(cp949);
 
-    EXPECT_EQ(os::Utf8ToCp949("A\xE2" "B"), "A" "B");           // broken UTF-8
-    EXPECT_EQ(os::Utf8ToCp949("A\xF0\x9F\x98\x80" "B"), "AB");  // an emoji CP949 has no code for
-    EXPECT_EQ(os::Utf8ToCp949("\xED\x95"), "");                // '한' cut short
+    EXPECT_EQ(os::Utf8ToCp949("A\xE2-"), "A-");              // broken UTF-8
+    EXPECT_EQ(os::Utf8ToCp949("A\xF0\x9F\x98\x80-"), "A-");  // an emoji CP949 has no code for
+    EXPECT_EQ(os::Utf8ToCp949("\xED\x95"), "");              // '한' cut short
 }
 
 // ---- Drawing ----
@@ -86,8 +86,9 @@ TEST(GdiText, HangulDrawsOnlyTheInkColourInsideItsExtent) {
                 ASSERT_TRUE(x >= 10 && x < 10 + extent.cx && y >= 12 && y < 12 + extent.cy) << x << "," << y;
                 ++ink;
             }
-        // Two Hangul syllables are many strokes, more than a stray pixel or two.
+        // Many strokes, yet the background between them is left as it was.
         EXPECT_GT(ink, 20);
+        EXPECT_LT(ink, extent.cx * extent.cy / 2);
     }
 }
 
@@ -197,10 +198,10 @@ TEST(GdiTextPalette, NearestEntryBySquaredDistanceLowestIndexOnATie) {
         int want;
     };
     for (auto [colour, want] : std::to_array<Case>({
-             {os::Rgb(255, 0, 0), 5},          // duplicates: the first one
-             {os::Rgb(0, 0, 255), 9},          // blue sits in the high byte
-             {os::Rgb(11, 11, 11), 3},         // halfway between 3 and 4
-             {os::Rgb(110, 110, 110), 20},     // halfway between 20 and 30
+             {os::Rgb(255, 0, 0), 5},       // duplicates: the first one
+             {os::Rgb(0, 0, 255), 9},       // blue sits in the high byte
+             {os::Rgb(11, 11, 11), 3},      // halfway between 3 and 4
+             {os::Rgb(110, 110, 110), 20},  // halfway between 20 and 30
              {os::Rgb(50, 50, 50), 40},
              {os::Rgb(255, 255, 255), 0},
              {0xFF000000u | os::Rgb(12, 12, 12), 4},  // the top byte is not a colour

@@ -16,7 +16,8 @@ export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy TOVAN_REGISTRY=/nonexistent
 pixel() { convert "$work/shot.png" -format "%[pixel:p{$1,$2}]" info:; }
 
 start_demo() {
-  "$demo" >"$work/demo.log" 2>&1 &
+  # Never outlives the test, whatever happens to it.
+  timeout -s KILL 60 "$demo" >"$work/demo.log" 2>&1 &
   pid=$!
   # Wait until the picture is up: the top-left quadrant turns red.
   for _ in $(seq 100); do
