@@ -36,6 +36,11 @@ TEST(DrawPrimitives, RectanglesOnA12x9SurfaceWithAWiderPitch) {
          [] { DrawRectangleClip(0, 2, 11, 6, 9); },
          {"............", "............", "...######...", "............", "............", "............",
           "...######...", "............", "............"}},
+        {"an outline taller than the clip keeps only its cut side columns",
+         {0, 1, 11, 7},
+         [] { DrawRectangleClip(3, -2, 8, 20, 9); },
+         {"............", "...#....#...", "...#....#...", "...#....#...", "...#....#...", "...#....#...",
+          "...#....#...", "...#....#...", "............"}},
         {"corners in any order fill the same pixels",
          {0, 0, 11, 8},
          [] {
