@@ -1,0 +1,115 @@
+#include "platform/sprite_blit.h"
+
+#include <algorithm>
+
+#include "platform/colour_tables.h"
+#include "platform/display.h"
+#include "platform/sprite_decode.h"
+
+namespace {
+
+using sprite_decode::Box;
+
+// The locked surface, or an empty box when nothing is locked.
+Box SurfaceBox() {
+    if (SurfaceLocked != 1 || !ScreenBits) return {0, 0, -1, -1};
+    return {0, 0, LockedSurfaceWidth() - 1, ScreenLockHeight - 1};
+}
+
+Box ClipBox() {
+    Box s = SurfaceBox();
+    return {std::max<int64_t>(s.left, ClipRect.left), std::max<int64_t>(s.top, ClipRect.top),
+            std::min<int64_t>(s.right, ClipRect.right), std::min<int64_t>(s.bottom, ClipRect.bottom)};
+}
+
+// Every blitter: the unclipped ones keep to the surface, the clipped ones to
+// ClipRect on the surface; the decoder does the rest.
+template <bool Clip, bool Mirror, class Pixel>
+void Blit(int x, int y, int w, int h, std::span<const uint8_t> frame, const Pixel& pixel) {
+    Box box = Clip ? ClipBox() : SurfaceBox();
+    if (box.Empty()) return;
+    sprite_decode::Decode<Mirror>({ScreenBits, ScreenPitch}, box, x, y, w, h, frame.data(),
+                                  frame.data() + frame.size(), pixel);
+}
+
+sprite_decode::Remap RemapOf(ColourMap remap) { return {remap.data()}; }
+sprite_decode::Shadow ShadowOf(ColourMap shade) { return {shade.data()}; }
+sprite_decode::ShadowCode ShadowCodeOf(ColourMap remap, ColourMap shade) { return {remap.data(), shade.data()}; }
+
+sprite_decode::Blend PlainBlend() { return {{HalfPalette.data(), RgbToIndex.data(), Blend32, Blend64}}; }
+
+// Levels come from saved images among other places, so any int is taken.
+sprite_decode::BlendLevel LevelBlend(ColourMap remap, int level) {
+    level = std::clamp(level, 0, 9);
+    return {{HalfPalette.data(), RgbToIndex.data(), BlendLevel32[level], BlendLevel64[level]}, remap.data()};
+}
+
+}  // namespace
+
+void DrawSprite(int x, int y, int w, int h, std::span<const uint8_t> frame) {
+    Blit<false, false>(x, y, w, h, frame, sprite_decode::Plain{});
+}
+void DrawSpriteClip(int x, int y, int w, int h, std::span<const uint8_t> frame) {
+    Blit<true, false>(x, y, w, h, frame, sprite_decode::Plain{});
+}
+void DrawSpriteMirrorClip(int x, int y, int w, int h, std::span<const uint8_t> frame) {
+    Blit<true, true>(x, y, w, h, frame, sprite_decode::Plain{});
+}
+
+void DrawSpriteRemap(int x, int y, int w, int h, std::span<const uint8_t> frame, ColourMap remap) {
+    Blit<false, false>(x, y, w, h, frame, RemapOf(remap));
+}
+void DrawSpriteRemapClip(int x, int y, int w, int h, std::span<const uint8_t> frame, ColourMap remap) {
+    Blit<true, false>(x, y, w, h, frame, RemapOf(remap));
+}
+void DrawSpriteMirrorRemap(int x, int y, int w, int h, std::span<const uint8_t> frame, ColourMap remap) {
+    Blit<false, true>(x, y, w, h, frame, RemapOf(remap));
+}
+void DrawSpriteMirrorRemapClip(int x, int y, int w, int h, std::span<const uint8_t> frame, ColourMap remap) {
+    Blit<true, true>(x, y, w, h, frame, RemapOf(remap));
+}
+
+void DrawShadow(int x, int y, int w, int h, std::span<const uint8_t> frame, ColourMap shade) {
+    Blit<false, false>(x, y, w, h, frame, ShadowOf(shade));
+}
+void DrawShadowClip(int x, int y, int w, int h, std::span<const uint8_t> frame, ColourMap shade) {
+    Blit<true, false>(x, y, w, h, frame, ShadowOf(shade));
+}
+void DrawShadowMirror(int x, int y, int w, int h, std::span<const uint8_t> frame, ColourMap shade) {
+    Blit<false, true>(x, y, w, h, frame, ShadowOf(shade));
+}
+void DrawShadowMirrorClip(int x, int y, int w, int h, std::span<const uint8_t> frame, ColourMap shade) {
+    Blit<true, true>(x, y, w, h, frame, ShadowOf(shade));
+}
+
+void DrawSpriteShadowClip(int x, int y, int w, int h, std::span<const uint8_t> frame, ColourMap remap,
+                          ColourMap shade) {
+    Blit<true, false>(x, y, w, h, frame, ShadowCodeOf(remap, shade));
+}
+void DrawSpriteShadowMirrorClip(int x, int y, int w, int h, std::span<const uint8_t> frame, ColourMap remap,
+                                ColourMap shade) {
+    Blit<true, true>(x, y, w, h, frame, ShadowCodeOf(remap, shade));
+}
+
+void DrawSpriteBlend(int x, int y, int w, int h, std::span<const uint8_t> frame) {
+    Blit<false, false>(x, y, w, h, frame, PlainBlend());
+}
+void DrawSpriteBlendClip(int x, int y, int w, int h, std::span<const uint8_t> frame) {
+    Blit<true, false>(x, y, w, h, frame, PlainBlend());
+}
+
+void DrawSpriteBlendLevel(int x, int y, int w, int h, std::span<const uint8_t> frame, ColourMap remap, int level) {
+    Blit<false, false>(x, y, w, h, frame, LevelBlend(remap, level));
+}
+void DrawSpriteBlendLevelClip(int x, int y, int w, int h, std::span<const uint8_t> frame, ColourMap remap,
+                              int level) {
+    Blit<true, false>(x, y, w, h, frame, LevelBlend(remap, level));
+}
+void DrawSpriteBlendLevelMirror(int x, int y, int w, int h, std::span<const uint8_t> frame, ColourMap remap,
+                                int level) {
+    Blit<false, true>(x, y, w, h, frame, LevelBlend(remap, level));
+}
+void DrawSpriteBlendLevelMirrorClip(int x, int y, int w, int h, std::span<const uint8_t> frame, ColourMap remap,
+                                    int level) {
+    Blit<true, true>(x, y, w, h, frame, LevelBlend(remap, level));
+}
