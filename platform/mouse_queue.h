@@ -1,0 +1,26 @@
+#pragma once
+// Mouse events queued by the window procedure for the in-game frame.
+#include <array>
+#include <cstdint>
+
+// left and right: 1 pressed, 0 released, -1 no change; a move is (-1, -1, x, y).
+struct MouseEvent {
+    int32_t left;
+    int32_t right;
+    int32_t x;
+    int32_t y;
+};
+static_assert(sizeof(MouseEvent) == 16);
+
+constexpr int MouseQueueCapacity = 100;
+struct MouseQueueRecord {
+    std::array<MouseEvent, MouseQueueCapacity> events;
+    int32_t count;
+};
+extern MouseQueueRecord MouseQueue;
+
+// Whether events are taken at all: only in the game's states with the in-game
+// menu closed. The window procedure decides and passes the answer.
+void PushMouseEvent(bool accepting, int left, int right, int x, int y);
+int PopMouseEvent(int& left, int& right, int& x, int& y);
+void ClearMouseQueue();
