@@ -92,5 +92,42 @@ struct SpriteFrame {
 };
 
 // The one way to a frame: nothing unless the set number is below 41, the set
-// holds data, the frame number is below 300 and its offset lies in the block.
+// holds data, the frame number is below 300, the frame size is between 1 and
+// 1024 each way and its offset lies in the block.
 std::optional<SpriteFrame> GetFrame(int set, int frame);
+
+// A data block larger than this is refused: no set comes near it.
+constexpr int32_t SpriteDataCap = 16 * 1024 * 1024;
+constexpr int SpriteFrameSizeCap = 1024;
+
+// The file of a set under DataPath ("fnt1\tree.spr"); nothing for the
+// terrain sets 0-3, which follow the stage, and for numbers outside 0-40.
+const char* SpriteFileName(int id);
+
+// A whole .spr file's bytes (or its first 3,060 + data size bytes) into
+// `set`. The set is emptied first; a header shorter than 3,060 bytes, a
+// version other than 9 or a data size outside 0 to SpriteDataCap leaves it
+// empty and answers 0. A short data block is filled up with zeros.
+int ParseSprite(std::span<const uint8_t> bytes, SpriteSet& set);
+// 1 when the file was read, else 0 with the set empty.
+int LoadSprite(const char* path, SpriteSet* set);
+// Releases the data block and clears the header; returns 1.
+int FreeSprite(SpriteSet* set);
+
+// Every set of 4, 5, 7 and 8-40 whose flag is 0, each marked loaded whatever
+// its file held; returns 1.
+int LoadAllSprites();
+// Start-up: clears every flag and loads 7, 4, 5 and 6 the same way.
+int LoadInterfaceSprites();
+// Free every loaded set of the range and clear its flag; each returns 1.
+int FreeAllSprites();    // 0-40
+int FreeFieldSprites();  // 0-3
+int FreeGameSprites();   // 0-3 and 8-40; the interface sets 4-7 stay
+
+// The mouse cursor shape chosen this frame. The first LatchCursorShape after
+// ClearCursorLatch decides it; the cursor reads CursorShape when it draws.
+extern int CursorShape;
+extern int CursorShapeLatched;
+void LatchCursorShape(int shape);
+void ClearCursorLatch();
+int LatchedCursorShape();

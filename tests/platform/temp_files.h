@@ -1,0 +1,63 @@
+#pragma once
+// A fresh directory per test for loader fixtures, removed afterwards.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace testing_support {
+
+class TempDir {
+  public:
+    TempDir() {
+        char pattern[] = "/tmp/tovan_files_XXXXXX";
+        if (mkdtemp(pattern)) root_ = pattern;
+    }
+    ~TempDir() {
+        std::error_code ec;
+        if (!root_.empty()) std::filesystem::remove_all(root_, ec);
+    }
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    bool Ok() const { return !root_.empty(); }
+    // The directory with a final '/', as DataPath holds it.
+    std::string Prefix() const { return root_ + "/"; }
+    // `name` as the game writes it ("fnt1\tree.spr"), below the directory.
+    std::string PathOf(std::string name) const {
+        std::replace(name.begin(), name.end(), '\\', '/');
+        return Prefix() + name;
+    }
+    // Writes `bytes` to `name`, making folders as needed; answers the path.
+    std::string Write(const std::string& name, std::span<const uint8_t> bytes) const {
+        const std::filesystem::path path = PathOf(name);
+        std::filesystem::create_directories(path.parent_path());
+        std::ofstream out(path, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        return path.string();
+    }
+
+  private:
+    std::string root_;
+};
+
+inline std::vector<uint8_t> ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Appends the bytes of a plain record as it lies in memory.
+template <class T>
+void AppendBytes(std::vector<uint8_t>& out, const T& value) {
+    const auto* p = reinterpret_cast<const uint8_t*>(&value);
+    out.insert(out.end(), p, p + sizeof value);
+}
+
+}  // namespace testing_support
