@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+int32_t MouseX = 100;
+int32_t MouseY = 100;
+int32_t MouseDown = 0;
 MouseQueueRecord MouseQueue{};
 
 void PushMouseEvent(bool accepting, int left, int right, int x, int y) {

@@ -3,6 +3,12 @@
 #include <array>
 #include <cstdint>
 
+// The last mouse position the window procedure saw (or a poll found), and the
+// left button held.
+extern int32_t MouseX;
+extern int32_t MouseY;
+extern int32_t MouseDown;
+
 // left and right: 1 pressed, 0 released, -1 no change; a move is (-1, -1, x, y).
 struct MouseEvent {
     int32_t left;
