@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "os/display_rgb_sdl.h"
 #include "os/presenter.h"
 #include "os/window_impl.h"
 
@@ -85,6 +86,8 @@ public:
         SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
         SDL_RenderClear(renderer_.get());
         SDL_RenderCopy(renderer_.get(), texture_.get(), nullptr, nullptr);
+        // A movie picture stays over whatever the palette shows.
+        DrawRgbFrame(renderer_.get());
         SDL_RenderPresent(renderer_.get());
     }
 

@@ -11,6 +11,7 @@ Palette6 TitlePalette{};
 Palette6 SysColorPalette{};
 std::array<os::PaletteEntry, 256> PalEntries{};
 std::unique_ptr<os::Palette> lpDDPal;
+Palette6 CurPalette{};
 
 namespace {
 
@@ -87,6 +88,11 @@ int Apply6BitPalette(std::span<const uint8_t, 768> palette) {
     std::array<uint8_t, 768> rgb;
     for (size_t i = 0; i < rgb.size(); ++i) rgb[i] = static_cast<uint8_t>(palette[i] * 4);
     return ApplyPalette(rgb);
+}
+
+void SwitchToPalette(std::span<const uint8_t, 768> palette) {
+    Apply6BitPalette(palette);
+    std::copy(palette.begin(), palette.end(), CurPalette.begin());
 }
 
 int SetDialogPalette() {

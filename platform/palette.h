@@ -16,6 +16,8 @@ extern Palette6 TitlePalette;
 extern Palette6 SysColorPalette;
 extern std::array<os::PaletteEntry, 256> PalEntries;
 extern std::unique_ptr<os::Palette> lpDDPal;
+// The palette on the screen now, 6-bit; fades darken it step by step.
+extern Palette6 CurPalette;
 
 // Flags byte of every screen palette entry.
 constexpr uint8_t PC_NOCOLLAPSE = 4;
@@ -31,6 +33,8 @@ std::unique_ptr<os::Palette> SetSurfacePalette(os::Display* display, os::Surface
 int ApplyPalette(std::span<const uint8_t, 768> rgb);
 // 6-bit components, each multiplied by 4 on the way.
 int Apply6BitPalette(std::span<const uint8_t, 768> palette);
+// The screen shows `palette` from now on, and CurPalette holds it.
+void SwitchToPalette(std::span<const uint8_t, 768> palette);
 int SetDialogPalette();
 int SetGamePalette();
 

@@ -1,6 +1,7 @@
 #include "platform/sprite_blit.h"
 
 #include <algorithm>
+#include <array>
 
 #include "platform/colour_tables.h"
 #include "platform/display.h"
@@ -34,14 +35,35 @@ void Blit(int x, int y, int w, int h, std::span<const uint8_t> frame, const Pixe
 
 sprite_decode::Remap RemapOf(ColourMap remap) { return {remap.data()}; }
 sprite_decode::Shadow ShadowOf(ColourMap shade) { return {shade.data()}; }
-sprite_decode::ShadowCode ShadowCodeOf(ColourMap remap, ColourMap shade) { return {remap.data(), shade.data()}; }
+sprite_decode::ShadowCode ShadowCodeOf(ColourMap remap, ColourMap shade) {
+    return {remap.data(), shade.data()};
+}
 
-sprite_decode::Blend PlainBlend() { return {{HalfPalette.data(), RgbToIndex.data(), Blend32, Blend64}}; }
+// The component positions follow HalfPalette, which is built once at start-up
+// but may be built again (tests do); a copy of what they were made from tells.
+const sprite_decode::BlendComponents& Components() {
+    static sprite_decode::BlendComponents components;
+    static std::array<uint8_t, 768> madeFrom;
+    static bool made = false;
+    if (!made || madeFrom != HalfPalette) {
+        madeFrom = HalfPalette;
+        components.Build(HalfPalette.data());
+        made = true;
+    }
+    return components;
+}
+
+sprite_decode::BlendTables Tables(const int32_t* blend32, const int32_t* blend64) {
+    const sprite_decode::BlendComponents& c = Components();
+    return {c.source, c.destination, RgbToIndex.data(), blend32, blend64};
+}
+
+sprite_decode::Blend PlainBlend() { return {Tables(&Blend32[0][0], &Blend64[0][0])}; }
 
 // Levels come from saved images among other places, so any int is taken.
 sprite_decode::BlendLevel LevelBlend(ColourMap remap, int level) {
     level = std::clamp(level, 0, 9);
-    return {{HalfPalette.data(), RgbToIndex.data(), BlendLevel32[level], BlendLevel64[level]}, remap.data()};
+    return {Tables(&BlendLevel32[level][0][0], &BlendLevel64[level][0][0]), remap.data()};
 }
 
 }  // namespace
@@ -98,7 +120,8 @@ void DrawSpriteBlendClip(int x, int y, int w, int h, std::span<const uint8_t> fr
     Blit<true, false>(x, y, w, h, frame, PlainBlend());
 }
 
-void DrawSpriteBlendLevel(int x, int y, int w, int h, std::span<const uint8_t> frame, ColourMap remap, int level) {
+void DrawSpriteBlendLevel(int x, int y, int w, int h, std::span<const uint8_t> frame, ColourMap remap,
+                          int level) {
     Blit<false, false>(x, y, w, h, frame, LevelBlend(remap, level));
 }
 void DrawSpriteBlendLevelClip(int x, int y, int w, int h, std::span<const uint8_t> frame, ColourMap remap,
@@ -109,7 +132,7 @@ void DrawSpriteBlendLevelMirror(int x, int y, int w, int h, std::span<const uint
                                 int level) {
     Blit<false, true>(x, y, w, h, frame, LevelBlend(remap, level));
 }
-void DrawSpriteBlendLevelMirrorClip(int x, int y, int w, int h, std::span<const uint8_t> frame, ColourMap remap,
-                                    int level) {
+void DrawSpriteBlendLevelMirrorClip(int x, int y, int w, int h, std::span<const uint8_t> frame,
+                                    ColourMap remap, int level) {
     Blit<true, true>(x, y, w, h, frame, LevelBlend(remap, level));
 }

@@ -2,7 +2,6 @@
 // The one run-length decoder behind every sprite blitter, and the pixel
 // policies it is instantiated with. Internal to platform/.
 #include <algorithm>
-#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -26,29 +25,12 @@ struct Target {
     ptrdiff_t pitch;
 };
 
-// How many of the n bytes at s come before the first byte 1 (n when none
-// does). `available` (at least n) is how many bytes the frame still has from
-// s on, so a whole word may be read whenever it lies inside the frame.
-inline size_t OpaqueLength(const uint8_t* s, size_t n, size_t available) {
-    constexpr uint64_t ones = 0x0101010101010101ull;
-    constexpr uint64_t highs = 0x8080808080808080ull;
-    size_t i = 0;
-    while (i < n) {
-        if (available - i < 8) {
-            while (i < n && s[i] != 1) ++i;
-            return i;
-        }
-        uint64_t word;
-        std::memcpy(&word, s + i, 8);
-        // The lowest byte flagged by the zero-byte test is always a true zero
-        // (the borrow only runs upwards), so it is the first byte 1.
-        uint64_t t = word ^ ones;
-        uint64_t found = (t - ones) & ~t & highs;
-        if (found) return std::min(n, i + static_cast<size_t>(std::countr_zero(found) >> 3));
-        i += 8;
-    }
-    return n;
+inline uint64_t Load8(const uint8_t* p) {
+    uint64_t v;
+    std::memcpy(&v, p, 8);
+    return v;
 }
+inline void Store8(uint8_t* p, uint64_t v) { std::memcpy(p, &v, 8); }
 
 // Pixel policies: what an opaque frame byte v writes over destination d.
 
@@ -73,22 +55,40 @@ struct ShadowCode {
     uint8_t operator()(uint8_t v, uint8_t d) const { return v == 2 ? shade[d] : map[v]; }
 };
 
-// The translucent pixel: 5:6:5 components of both through the blend tables,
-// destination as the row, then the nearest palette index. The masks change
-// nothing for tables built from a 6-bit palette; they keep a bad table in
-// bounds.
+// The translucent pixel: the 5:6:5 components of both, each pair through its
+// blend table with the destination's as the row, then the nearest palette
+// index of the result. `source` and `destination` hold every index's
+// components (HalfPalette's, no more than 5, 6 and 5 bits) already placed as
+// the column and the row of the three table positions, so that one OR of the
+// two gives all three: red in bits 0-9, green in 10-21, blue in 22-31.
 struct BlendTables {
-    const uint8_t* half;             // HalfPalette
-    const uint8_t* rgbToIndex;       // RgbToIndex
-    const int32_t (*blend32)[32];    // red and blue
-    const int32_t (*blend64)[64];    // green
+    const uint32_t* source;
+    const uint32_t* destination;
+    const uint8_t* rgbToIndex;  // RgbToIndex
+    const int32_t* blend32;     // 32 x 32, red and blue
+    const int32_t* blend64;     // 64 x 64, green
+
     uint8_t Mix(uint8_t s, uint8_t d) const {
-        const uint8_t* sc = half + 3 * s;
-        const uint8_t* dc = half + 3 * d;
-        uint32_t r = static_cast<uint32_t>(blend32[dc[0] & 31][sc[0] & 31]);
-        uint32_t g = static_cast<uint32_t>(blend64[dc[1] & 63][sc[1] & 63]);
-        uint32_t b = static_cast<uint32_t>(blend32[dc[2] & 31][sc[2] & 31]);
+        const uint32_t at = source[s] | destination[d];
+        const uint32_t r = static_cast<uint32_t>(blend32[at & 0x3FF]);
+        const uint32_t g = static_cast<uint32_t>(blend64[at >> 10 & 0xFFF]);
+        const uint32_t b = static_cast<uint32_t>(blend32[at >> 22]);
+        // The mask changes nothing for tables built by the rule; it keeps a
+        // bad one inside RgbToIndex.
         return rgbToIndex[((r << 11) | (g << 5) | b) & 0xFFFF];
+    }
+};
+
+// Table positions of every index's components, from a HalfPalette.
+struct BlendComponents {
+    uint32_t source[256];
+    uint32_t destination[256];
+    void Build(const uint8_t* half) {
+        for (int i = 0; i < 256; ++i) {
+            const uint32_t r = half[3 * i] & 31u, g = half[3 * i + 1] & 63u, b = half[3 * i + 2] & 31u;
+            source[i] = r | g << 10 | b << 22;
+            destination[i] = r << 5 | g << 16 | b << 27;
+        }
     }
 };
 
@@ -103,47 +103,91 @@ struct BlendLevel {
     uint8_t operator()(uint8_t v, uint8_t d) const { return tables.Mix(map[v], d); }
 };
 
-// n frame bytes from `in` written left to right from `out`.
-template <class Pixel>
-inline void PutForward(const Pixel& pixel, uint8_t* out, const uint8_t* in, size_t n) {
+// Where frame column p lands: out + p, or out - p when mirrored.
+template <bool Mirror>
+inline uint8_t* Place(uint8_t* out, int64_t p) {
+    return Mirror ? out - p : out + p;
+}
+
+// n frame bytes from `in` written from `at` on, rightwards, or leftwards
+// when mirrored; plain stretches go a block at a time.
+template <bool Mirror, class Pixel>
+inline void Put(const Pixel pixel, uint8_t* at, const uint8_t* in, size_t n) {
     if constexpr (std::is_same_v<Pixel, Plain>) {
-        std::memcpy(out, in, n);
-    } else if constexpr (std::is_same_v<Pixel, Remap>) {
-        // Eight lookups gathered into one store: the store port, not the
-        // lookups, is what a byte at a time waits on.
-        size_t i = 0;
-        for (; i + 8 <= n; i += 8) {
-            uint64_t word = 0;
-            for (int j = 0; j < 8; ++j) word |= static_cast<uint64_t>(pixel.map[in[i + j]]) << (8 * j);
-            std::memcpy(out + i, &word, 8);
+        if constexpr (!Mirror) {
+            std::memcpy(at, in, n);
+        } else {
+            size_t i = 0;
+            for (; i + 8 <= n; i += 8) Store8(at - i - 7, __builtin_bswap64(Load8(in + i)));
+            for (; i < n; ++i) *(at - i) = in[i];
         }
-        for (; i < n; ++i) out[i] = pixel.map[in[i]];
     } else {
-        for (size_t i = 0; i < n; ++i) out[i] = pixel(in[i], out[i]);
+        for (size_t i = 0; i < n; ++i) {
+            uint8_t* d = Place<Mirror>(at, static_cast<int64_t>(i));
+            *d = pixel(in[i], *d);
+        }
     }
 }
 
-// n frame bytes from `in` written right to left, the first at `last`.
-template <class Pixel>
-inline void PutMirrored(const Pixel& pixel, uint8_t* last, const uint8_t* in, size_t n) {
-    uint8_t* first = last - (n - 1);
-    if constexpr (std::is_same_v<Pixel, Plain> || std::is_same_v<Pixel, Remap>) {
-        // Eight at a time, byte-swapped: the frame's first byte lands rightmost.
-        size_t i = 0;
-        for (; i + 8 <= n; i += 8) {
-            uint64_t word = 0;
-            if constexpr (std::is_same_v<Pixel, Plain>) {
-                std::memcpy(&word, in + i, 8);
-            } else {
-                for (int j = 0; j < 8; ++j) word |= static_cast<uint64_t>(pixel.map[in[i + j]]) << (8 * j);
-            }
-            word = __builtin_bswap64(word);
-            std::memcpy(first + (n - 8 - i), &word, 8);
+// The opaque bytes at src up to the next run code, at most `most` of them.
+// memchr reads no further than the code it finds, so nothing past the
+// current row is read.
+inline size_t Stretch(const uint8_t* src, size_t most) {
+    const void* code = std::memchr(src, 1, most);
+    return code ? static_cast<size_t>(static_cast<const uint8_t*>(code) - src) : most;
+}
+
+// One row of w pixels from src, every pixel written from `at` (frame column
+// 0's place) rightwards, or leftwards when mirrored. Gives the byte after the
+// row, or null when the frame ends first.
+template <bool Mirror, class Pixel>
+[[gnu::always_inline]] inline const uint8_t* WholeRow(const Pixel pixel, uint8_t* at, const uint8_t* src,
+                                                      const uint8_t* end, int64_t w) {
+    int64_t p = 0;
+    while (p < w) {
+        if (src >= end) return nullptr;
+        if (*src == 1) {
+            if (end - src < 2) return nullptr;
+            p += src[1];
+            src += 2;
+            continue;
         }
-        for (; i < n; ++i) first[n - 1 - i] = pixel(in[i], 0);
-    } else {
-        for (size_t i = 0; i < n; ++i) first[n - 1 - i] = pixel(in[i], first[n - 1 - i]);
+        const size_t n = Stretch(src, std::min(static_cast<size_t>(end - src), static_cast<size_t>(w - p)));
+        Put<Mirror>(pixel, Place<Mirror>(at, p), src, n);
+        p += static_cast<int64_t>(n);
+        src += n;
     }
+    return src;
+}
+
+// The same for a row cut by the box: only frame columns lo to hi are
+// written, from `line` (the row's first byte on the surface; null writes
+// nothing), with the frame at x.
+template <bool Mirror, class Pixel>
+[[gnu::always_inline]] inline const uint8_t* CutRow(const Pixel pixel, uint8_t* line, int64_t x, int64_t lo,
+                                                    int64_t hi, const uint8_t* src, const uint8_t* end,
+                                                    int64_t w) {
+    int64_t p = 0;
+    while (p < w) {
+        if (src >= end) return nullptr;
+        if (*src == 1) {
+            if (end - src < 2) return nullptr;
+            p += src[1];
+            src += 2;
+            continue;
+        }
+        const size_t n = Stretch(src, std::min(static_cast<size_t>(end - src), static_cast<size_t>(w - p)));
+        if (line) {
+            const int64_t a = std::max(p, lo);
+            const int64_t b = std::min(p + static_cast<int64_t>(n) - 1, hi);
+            if (a <= b)
+                Put<Mirror>(pixel, line + (Mirror ? x + w - 1 - a : x + a), src + (a - p),
+                            static_cast<size_t>(b - a + 1));
+        }
+        p += static_cast<int64_t>(n);
+        src += n;
+    }
+    return src;
 }
 
 // Decodes the frame [src, end) of w x h pixels with its top-left corner at
@@ -152,44 +196,24 @@ inline void PutMirrored(const Pixel& pixel, uint8_t* last, const uint8_t* in, si
 // frame wholly outside it reads nothing. Decoding stops where the frame's
 // bytes do.
 template <bool Mirror, class Pixel>
-void Decode(const Target& target, const Box& box, int64_t x, int64_t y, int64_t w, int64_t h, const uint8_t* src,
-            const uint8_t* end, const Pixel& pixel) {
+void Decode(const Target target, const Box box, int64_t x, int64_t y, int64_t w, int64_t h,
+            const uint8_t* src, const uint8_t* const end, const Pixel pixel) {
     if (w <= 0 || h <= 0 || box.Empty()) return;
     if (x + w - 1 < box.left || y + h - 1 < box.top || box.right < x || box.bottom < y) return;
     const int64_t rows = std::min(h, box.bottom - y + 1);
     const int64_t firstDrawn = std::max<int64_t>(0, box.top - y);
     // The frame columns p that land inside the box.
-    const int64_t lo = Mirror ? std::max<int64_t>(0, x + w - 1 - box.right) : std::max<int64_t>(0, box.left - x);
+    const int64_t lo =
+        Mirror ? std::max<int64_t>(0, x + w - 1 - box.right) : std::max<int64_t>(0, box.left - x);
     const int64_t hi = Mirror ? std::min(w - 1, x + w - 1 - box.left) : std::min(w - 1, box.right - x);
+    const bool wholeRows = lo == 0 && hi == w - 1;
 
-    for (int64_t row = 0; row < rows; ++row) {
-        const bool drawn = row >= firstDrawn;
-        uint8_t* line = drawn ? target.bits + (y + row) * target.pitch : nullptr;
-        int64_t p = 0;
-        while (p < w) {
-            if (src >= end) return;
-            if (*src == 1) {
-                if (end - src < 2) return;
-                p += src[1];
-                src += 2;
-                continue;
-            }
-            const size_t available = static_cast<size_t>(end - src);
-            const size_t n = OpaqueLength(src, std::min(available, static_cast<size_t>(w - p)), available);
-            if (drawn) {
-                const int64_t a = std::max(p, lo);
-                const int64_t b = std::min(p + static_cast<int64_t>(n) - 1, hi);
-                if (a <= b) {
-                    const size_t count = static_cast<size_t>(b - a + 1);
-                    if constexpr (Mirror)
-                        PutMirrored(pixel, line + (x + w - 1 - a), src + (a - p), count);
-                    else
-                        PutForward(pixel, line + (x + a), src + (a - p), count);
-                }
-            }
-            p += static_cast<int64_t>(n);
-            src += n;
-        }
+    for (int64_t row = 0; row < rows && src; ++row) {
+        uint8_t* const line = row >= firstDrawn ? target.bits + (y + row) * target.pitch : nullptr;
+        if (line && wholeRows)
+            src = WholeRow<Mirror>(pixel, line + (Mirror ? x + w - 1 : x), src, end, w);
+        else
+            src = CutRow<Mirror>(pixel, line, x, lo, hi, src, end, w);
     }
 }
 

@@ -8,6 +8,8 @@
 #include "os/data_file.h"
 #include "platform/display.h"
 
+TitleAnim TitleAnimation;
+
 namespace {
 
 constexpr uint8_t RunCode = 192;

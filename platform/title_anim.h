@@ -30,6 +30,9 @@ struct TitleAnim {
     std::vector<uint8_t> data;          // header.totalSize bytes
 };
 
+// The title screen's animation, loaded while the title screens show.
+extern TitleAnim TitleAnimation;
+
 // Limits past which a file is refused: a frame never exceeds the largest
 // screen, and no title needs more frames or bytes.
 constexpr int32_t TitleAnimMaxFrames = 4096;

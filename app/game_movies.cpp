@@ -1,0 +1,75 @@
+#include "app/game_movies.h"
+
+#include <memory>
+#include <new>
+#include <string>
+
+#include "app/states.h"
+#include "movie/avi_movie.h"
+#include "os/message_box.h"
+#include "os/window.h"
+#include "platform/display.h"
+#include "platform/mouse_queue.h"
+#include "platform/paths.h"
+#include "platform/sound.h"
+
+namespace {
+
+std::unique_ptr<AviMovie> movie;
+bool logoStarted = false;
+bool storyStarted = false;  // the opening and the ending movie
+
+bool SkipKeyDown(bool mouseSkips) {
+    return os::GetAsyncKeyState(os::vk::Space) || os::GetAsyncKeyState(os::vk::Return) ||
+           os::GetAsyncKeyState(os::vk::Escape) || (mouseSkips && MouseDown);
+}
+
+// A file that cannot be played is not an error here: the movie just ends.
+void Start(const std::string& path, int width, int height, const char* failure) {
+    movie.reset(new (std::nothrow) AviMovie());
+    if (!movie) {
+        os::MessageBox(failure, "Error");
+        return;
+    }
+    movie->Open((ScreenWidth - width) / 2, (ScreenHeight - height) / 2, width, height, path.c_str(), lpDD.get());
+    movie->Play();
+}
+
+// A movie that could not be opened is over on its first pass.
+int Poll(bool& started, bool mouseSkips) {
+    if (movie && movie->IsPlaying() && !SkipKeyDown(mouseSkips)) return 0;
+    if (movie) movie->Close();
+    movie.reset();
+    started = false;
+    return 1;
+}
+
+}  // namespace
+
+int PlayLogoMovie() {
+    if (!logoStarted) {
+        ReleaseDirectSound();
+        Start(DataFile("ani\\logo2.avi"), 400, 300, "로고를 불러 올 수 없습니다.");
+        logoStarted = true;
+    }
+    int done = Poll(logoStarted, true);
+    if (done) ClearSurface(lpDDSPrimary.get());
+    return done;
+}
+
+int PlayOpeningMovie() {
+    if (!storyStarted) {
+        Start(CdFile("cdani\\open.avi"), 640, 380, "오프닝 비주얼을 불러 올 수 없습니다.");
+        storyStarted = true;
+    }
+    return Poll(storyStarted, false);
+}
+
+int PlayEndingMovie(int campaignNation) {
+    if (!storyStarted) {
+        Start(CdFile(campaignNation == 1 ? "cdani\\kend.avi" : "cdani\\jend.avi"), 640, 380,
+              "오프닝 비주얼을 불러 올 수 없습니다2.");
+        storyStarted = true;
+    }
+    return Poll(storyStarted, false);
+}

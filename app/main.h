@@ -1,0 +1,37 @@
+#pragma once
+// The program: start-up, the main loop, the window procedure and the screen
+// state machine.
+#include <array>
+#include <cstdint>
+
+#include "os/window.h"
+
+extern int AppActive;
+extern int AppPaused;
+// All bytes 255: the white palette of the lightning flash.
+extern std::array<uint8_t, 768> FlashPalette;
+
+int WinMain();
+int InitApp();
+void PauseApp();
+void ResumeApp();
+int RestoreSurfaces();
+void ShutdownApp();
+void ReleaseDirectDraw();
+
+intptr_t MainWndProc(os::Window& window, os::Msg message, uint32_t wParam, int32_t lParam);
+// The activation rule of the window procedure.
+void OnActivateApp(bool activated, const os::Window& window);
+
+// One pass of the main loop's game work: the oldest sound request, then one
+// step of the current screen state.
+void RunPass();
+
+// Options and switches the window procedure toggles, for the whole run.
+extern int TooltipOn;
+extern int ClockOn;
+extern int LayoutToggle;
+// Held F1 to F8: the pinned production buttons.
+extern std::array<int32_t, 8> FunctionKeys;
+// The in-game menu is open: mouse events are not queued then.
+extern int InGameMenuOpen;

@@ -1,0 +1,53 @@
+#pragma once
+// The screen states of the main loop.
+#include <cstdint>
+
+namespace os {
+class Surface;
+}
+
+enum MainState : int {
+    ST_STAGE_START = 1,
+    ST_GAME_LOGIC = 2,
+    ST_GAME_DRAW = 3,
+    ST_GAME_PRESENT = 4,
+    ST_TITLE = 10,
+    ST_TITLE_MENU = 11,
+    ST_LOAD_MENU = 12,
+    ST_SESSION_DIALOG = 20,
+    ST_NETWORK = 21,
+    ST_QUIT = 25,
+    ST_OPENING_MOVIE = 30,
+    ST_CAMPAIGN_MENU = 35,
+    ST_BRIEFING = 45,
+    ST_BRIEFING_WAIT = 50,
+    ST_GAME_LOAD = 65,
+    ST_GAME_SAVE = 70,
+    ST_SETGAME_INIT = 95,
+    ST_SETGAME = 100,
+    ST_LOSE = 110,
+    ST_WIN = 120,
+    ST_LOGO_MOVIE = 130,
+    ST_ENDING_PREP = 150,
+    ST_ENDING_MOVIE = 160,
+    ST_GAME_TYPE_MENU = 180,
+    ST_SKIRMISH = 190,
+    ST_FADE = 200,
+    ST_STAFF_ROLL = 210,
+    ST_RESULT_INIT = 220,
+    ST_RESULT = 230,
+};
+
+extern int CurState;
+extern int FadeNextState;
+extern int TitleLoaded;
+extern int CurStage;
+
+// Fade to `state`: the fade runs on the next pass.
+void FadeTo(int state);
+// One step of CurState.
+void RunState();
+// Lock, fill with colour 0, unlock; nothing when the lock fails.
+void ClearSurface(os::Surface* surface);
+// The in-game states: the window procedure queues mouse events only in these.
+bool InGameState(int state);

@@ -1,0 +1,4 @@
+// tovan: the game.
+#include "app/main.h"
+
+int main() { return WinMain(); }

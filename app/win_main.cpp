@@ -1,0 +1,133 @@
+#include <algorithm>
+
+#include "app/main.h"
+#include "app/states.h"
+#include "os/clock.h"
+#include "os/message_box.h"
+#include "platform/colour_tables.h"
+#include "platform/cursor.h"
+#include "platform/device_context.h"
+#include "platform/display.h"
+#include "platform/fst_image.h"
+#include "platform/music.h"
+#include "platform/palette.h"
+#include "platform/paths.h"
+#include "platform/sound.h"
+#include "platform/sprite_set.h"
+#include "platform/text_table.h"
+
+int AppActive = 0;
+int AppPaused = 0;
+std::array<uint8_t, 768> FlashPalette{};
+
+namespace {
+
+// The front-end screens draw one picture a pass; without a bound they would
+// spin the processor and run the title animation at whatever speed it allows.
+constexpr uint32_t FrontEndPassMs = 16;
+uint32_t lastFrontEndPass = 0;
+
+void PaceFrontEnd() {
+    if (InGameState(CurState) || CurState == ST_FADE) return;
+    uint32_t elapsed = os::TimeGetTime() - lastFrontEndPass;
+    if (elapsed < FrontEndPassMs) os::SleepMs(FrontEndPassMs - elapsed);
+    lastFrontEndPass = os::TimeGetTime();
+}
+
+}  // namespace
+
+void PauseApp() { AppPaused = 1; }
+void ResumeApp() { AppPaused = 0; }
+
+int RestoreSurfaces() {
+    if (lpDDSPrimary) lpDDSPrimary->Restore();
+    if (lpDDSOff2) lpDDSOff2->Restore();
+    return 1;
+}
+
+void ReleaseDirectDraw() {
+    if (!lpDD) return;
+    lpDD->RestoreDisplayMode();
+    lpDDSPrimary.reset();
+    lpDDPal.reset();
+    lpDDSOff2.reset();
+    lpDD.reset();
+}
+
+// Every step acts only on what still exists, so a second run does nothing.
+void ShutdownApp() {
+    ReleaseDirectDraw();
+    ReleaseDirectSound();
+    CloseCdAudio();
+    FreeAllSprites();
+    FreeFst(&ScreenImage);
+}
+
+int InitApp() {
+    MainWnd = os::Window::Create({"QEL+", MainWndProc});
+    if (!MainWnd) return 0;
+    MainWnd->Show();
+    ReadDataPaths();
+    lpDD = os::Display::Create(MainWnd.get());
+    EnumVideoModes();
+    if (!SetVideoMode(1)) {
+        os::MessageBox("46840", "42356");
+        ShutdownApp();
+        MainWnd->Destroy();
+        return 0;
+    }
+    return 1;
+}
+
+void RunPass() {
+    PaceFrontEnd();
+    PlaySoundEvents(SoundContext{});
+    RunState();
+}
+
+int WinMain() {
+    if (!InitApp()) return 0;
+    RestoreSurfaces();
+    ClearSurface(lpDDSPrimary.get());
+    if (!CreateOffScreen(lpDDSOff2, ScreenWidth, ScreenHeight, 0)) os::MessageBox("904567", "3268");
+    SpriteLoaded.fill(0);
+    OpenCdAudio(MainWnd.get());
+    InitDirectSound(MainWnd.get());
+    FlashPalette.fill(255);
+    LoadLanguage();
+    LoadInterfaceSprites();
+    if (!LoadPalette(DataFile("fnt1\\knight.pal").c_str(), GamePalette))
+        os::MessageBox("메인 팔레트 화일을 불러올 수 없습니다.", "ERROR");
+    BuildColorTables();
+    BuildBlendTables();
+    BuildBlendLevelTables();
+    BuildShadeTable();
+    if (!LoadPalette(DataFile("fst\\title.pal").c_str(), TitlePalette))
+        os::MessageBox("타이틀 팔레트 화일을 불러올 수 없습니다.", "ERROR");
+    lpDDPal = SetSurfacePalette(lpDD.get(), lpDDSPrimary.get(), GamePalette);
+    if (!lpDDPal) os::MessageBox("2483904", "4234");
+    std::copy(GamePalette.begin(), GamePalette.end(), CurPalette.begin());
+    ClearSurface(lpDDSOff2.get());
+    ClearSurface(lpDDSPrimary.get());
+    LoadEffects();
+    os::ShowCursor(false);
+    CurState = ST_LOGO_MOVIE;
+
+    os::WindowMessage msg;
+    for (;;) {
+        PollCdAudio();
+        if (os::PeekMessage(msg, false)) {
+            if (!os::GetMessage(msg)) break;
+            os::DispatchMessage(msg);
+            continue;
+        }
+        if (AppActive && !AppPaused) {
+            RunPass();
+        } else {
+            os::WaitMessage();
+        }
+    }
+    ReleaseGameFonts();
+    MainWnd.reset();
+    return static_cast<int>(msg.wParam);
+}

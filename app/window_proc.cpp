@@ -1,0 +1,84 @@
+#include "app/main.h"
+#include "app/states.h"
+#include "platform/cursor.h"
+#include "platform/device_context.h"
+#include "platform/mouse_queue.h"
+#include "platform/music.h"
+#include "platform/screenshot.h"
+
+int TooltipOn = 1;
+int ClockOn = 0;
+int LayoutToggle = 0;
+std::array<int32_t, 8> FunctionKeys{};
+int InGameMenuOpen = 0;
+
+namespace {
+
+bool TakingMouseEvents() { return InGameState(CurState) && !InGameMenuOpen; }
+
+int FunctionKeyIndex(uint32_t key) {
+    return key >= os::vk::F1 && key < os::vk::F1 + 8 ? static_cast<int>(key - os::vk::F1) : -1;
+}
+
+void OnKeyDown(uint32_t key) {
+    if (key == os::vk::F12) SaveScreenshot();
+    if (int f = FunctionKeyIndex(key); f >= 0) FunctionKeys[f] = 1;
+}
+
+void OnKeyUp(uint32_t key) {
+    if (key == os::vk::Tab) LayoutToggle = 1;
+    if (int f = FunctionKeyIndex(key); f >= 0) FunctionKeys[f] = 0;
+}
+
+void OnChar(uint32_t c) {
+    if (c == 'H' || c == 'h') TooltipOn = !TooltipOn;
+    if (c == 'T' || c == 't') ClockOn = !ClockOn;
+}
+
+}  // namespace
+
+void OnActivateApp(bool activated, const os::Window& window) {
+    AppActive = activated && window.IsForeground() && !window.IsMinimised() ? 1 : 0;
+    if (!AppActive) {
+        PauseApp();
+    } else if (AppPaused) {
+        ResumeApp();
+        RestoreSurfaces();
+    }
+}
+
+intptr_t MainWndProc(os::Window& window, os::Msg message, uint32_t wParam, int32_t lParam) {
+    using os::Msg;
+    switch (message) {
+        case Msg::Create: CreateGameFonts(); break;
+        case Msg::Destroy:
+            ShutdownApp();
+            os::PostQuitMessage(0);
+            break;
+        case Msg::ActivateApp: OnActivateApp(wParam != 0, window); break;
+        case Msg::SetCursor: return 1;
+        case Msg::KeyDown: OnKeyDown(wParam); break;
+        case Msg::KeyUp: OnKeyUp(wParam); break;
+        case Msg::Char: OnChar(wParam); break;
+        case Msg::MouseMove:
+            MouseX = os::LoWord(lParam);
+            MouseY = os::HiWord(lParam);
+            PushMouseEvent(TakingMouseEvents(), -1, -1, MouseX, MouseY);
+            break;
+        // Button events carry the position of the last move, and report the
+        // other button as released.
+        case Msg::LButtonDown:
+            PushMouseEvent(TakingMouseEvents(), 1, 0, MouseX, MouseY);
+            MouseDown = 1;
+            break;
+        case Msg::LButtonUp:
+            PushMouseEvent(TakingMouseEvents(), 0, 0, MouseX, MouseY);
+            MouseDown = 0;
+            break;
+        case Msg::RButtonDown: PushMouseEvent(TakingMouseEvents(), 0, 1, MouseX, MouseY); break;
+        case Msg::RButtonUp: PushMouseEvent(TakingMouseEvents(), 0, 0, MouseX, MouseY); break;
+        case Msg::MciNotify: CdNotifyMessage(wParam, lParam); break;
+        default: break;
+    }
+    return os::DefWindowProc(window, message, wParam, lParam);
+}
