@@ -3,7 +3,7 @@
 JOBS ?= $(shell nproc)
 BUILD ?= build
 
-.PHONY: run test build setup sanitize fuzz bench clean
+.PHONY: run demo test build setup sanitize fuzz bench clean
 
 setup:
 	@scripts/setup
@@ -14,7 +14,12 @@ $(BUILD)/build.ninja: | setup
 build: setup $(BUILD)/build.ninja
 	@cmake --build $(BUILD) -j $(JOBS)
 
+# The game, on the demo data the build writes into $(BUILD)/data.
 run: build
+	@cd $(BUILD)/data && TOVAN_REGISTRY=$${TOVAN_REGISTRY:-/nonexistent/registry.ini} ../app/tovan
+
+# The display demonstration: a test picture drawn with the primitives.
+demo: build
 	@$(BUILD)/app/display_demo
 
 test: build
@@ -31,7 +36,7 @@ sanitize: setup
 FUZZ_SECONDS ?= 20
 fuzz: setup
 	@CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOVAN_FUZZ=ON >/dev/null
-	@cmake --build build-fuzz -j $(JOBS)
+	@cmake --build build-fuzz -j $(JOBS) --target fuzzers
 	@scripts/run-fuzzers build-fuzz $(FUZZ_SECONDS)
 
 bench: build

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <map>
 #include <random>
+#include <set>
 #include <span>
 #include <string>
 #include <vector>
@@ -217,18 +218,25 @@ void MemcpyFrameBytes(benchmark::State& state) {
 }
 BENCHMARK(MemcpyFrameBytes)->Unit(benchmark::kMicrosecond);
 
-// Also keeps each benchmark's bytes per second, for the speed goals.
+// Also keeps each benchmark's bytes per second, for the speed goals. Run with
+// --benchmark_repetitions=N and the medians are what the goals are held to.
 class SpeedReporter : public bench_support::RatioReporter {
   public:
     void ReportRuns(const std::vector<Run>& runs) override {
+        bench_support::RatioReporter::ReportRuns(runs);  // first: medians then replace its times
         for (const Run& run : runs) {
-            auto it = run.counters.find("bytes_per_second");
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0 && it != run.counters.end())
-                bytesPerSecond[run.benchmark_name()] = it->second.value;
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            const bool single = run.run_type == Run::RT_Iteration && run.iterations > 0;
+            const std::string name = run.run_name.str();
+            if (!median && !(single && !medians.count(name))) continue;
+            if (median) medians.insert(name);
+            nanoseconds[name] = run.GetAdjustedRealTime();
+            if (auto it = run.counters.find("bytes_per_second"); it != run.counters.end())
+                bytesPerSecond[name] = it->second.value;
         }
-        bench_support::RatioReporter::ReportRuns(runs);
     }
     std::map<std::string, double> bytesPerSecond;
+    std::set<std::string> medians;
 };
 
 }  // namespace

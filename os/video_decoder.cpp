@@ -41,7 +41,7 @@ int64_t ClaimedFrames(const AVFormatContext* format, const AVStream* stream, AVR
     if (stream->nb_frames > 0) return stream->nb_frames;
     const AVRational frameTime{rate.den, rate.num};
     if (stream->duration > 0) return av_rescale_q(stream->duration, stream->time_base, frameTime);
-    if (format->duration > 0) return av_rescale_q(format->duration, AV_TIME_BASE_Q, frameTime);
+    if (format->duration > 0) return av_rescale_q(format->duration, AVRational{1, AV_TIME_BASE}, frameTime);
     return 0;
 }
 

@@ -4,3 +4,5 @@
 #include "platform/display.h"
 #include "platform/draw.h"
 #include "platform/palette.h"
+#include "platform/sprite_blit.h"
+#include "platform/sprite_set.h"
