@@ -267,7 +267,7 @@ void DrawFallen(Canvas& c, const FigureLook& look, int k, bool blood, V centre) 
 
 }  // namespace
 
-Canvas DrawFigure(const FigureLook& look, int row, Pose pose, int step, bool loaded) {
+Canvas DrawFigure(const FigureLook& look, int row, Pose pose, int step, bool loaded, bool seated) {
     Canvas c(32, 32);
     const Facing fc = FacingOfRow(row);
     if (pose == Pose::Death) {
@@ -285,7 +285,7 @@ Canvas DrawFigure(const FigureLook& look, int row, Pose pose, int step, bool loa
     }
     const int stride = pose == Pose::Walk ? Stride(step) : 0;
     const int lift = pose == Pose::Walk && (step & 1) ? -2 : 0;  // a bob while striding
-    if (pose != Pose::Seated) GroundEllipse(c, At4(64, 110), {Fx, 0}, {0, Fx}, 24, 8, Grey[9]);
+    if (!seated) GroundEllipse(c, At4(64, 110), {Fx, 0}, {0, Fx}, 24, 8, Grey[9]);
     const V sack = At4(64, 62 + lift) - Slant(Q(fc.f, 14));
     auto drawSack = [&] {
         c.FillEllipse(P(sack), 20 * Fx / 4, 18 * Fx / 4, Sand[2]);
@@ -293,10 +293,10 @@ Canvas DrawFigure(const FigureLook& look, int row, Pose pose, int step, bool loa
     };
     if (loaded && !fc.away()) drawSack();
     if (fc.away()) DrawGear(c, fc, look, pose, step, lift);
-    if (pose != Pose::Seated && !look.robe) DrawLegs(c, fc, stride, Earth[9]);
+    if (!seated && !look.robe) DrawLegs(c, fc, stride, Earth[9]);
     if (look.quiver && !fc.toward()) c.Stroke(P(At4(64, 56) - Slant(Q(fc.f, 10))), P(At4(64, 80) - Slant(Q(fc.f, 10))), 3 * Fx, Timber[4]);
     DrawBody(c, fc, look, lift);
-    if (look.robe && pose != Pose::Seated)
+    if (look.robe && !seated)
         for (int side : {1, -1}) GroundEllipse(c, At4(64, 108) + Slant(Q(fc.r, 8 * side)) + Slant(Q(fc.f, stride * side)), {Fx, 0}, {0, Fx}, 6, 4, Grey[10]);
     DrawArms(c, fc, stride, lift);
     DrawHead(c, fc, look.head, lift);
@@ -352,8 +352,8 @@ Canvas DrawRider(const FigureLook& rider, int row, Pose pose, int step) {
     GroundEllipse(c, At4(80, 142), {Fx, 0}, {0, Fx}, 40, 10, Grey[9]);
     DrawHorse(c, fc, pose == Pose::Walk ? step : 0, centre, false);
     DrawHorse(c, fc, pose == Pose::Walk ? step : 0, centre, true);
-    const Canvas seated = DrawFigure(rider, row, pose == Pose::Attack ? Pose::Attack : Pose::Seated, step);
-    c.Paste(seated, 4, -3);
+    const Canvas person = DrawFigure(rider, row, pose == Pose::Attack ? Pose::Attack : Pose::Walk, pose == Pose::Attack ? step : 0, false, true);
+    c.Paste(person, 4, -3);
     Finish(c);
     return c;
 }
@@ -390,7 +390,14 @@ Canvas DrawBullCart(int row, Pose pose, int step, bool loaded, uint8_t trim) {
             const V at = cart + Q(along, i & 1 ? 8 : -8) + Q(side, i & 2 ? 8 : -8) + At4(0, -4 * (i / 2));
             c.FillEllipse(P(at), 9 * Fx / 4, 8 * Fx / 4, Sand[1 + i % 2]);
         }
-        if (dead) GroundEllipse(c, cart - Q(side, 40) + At4(0, 12), {Fx, 0}, {0, Fx}, 12, 6, Timber[6]);
+        if (dead) {
+            GroundEllipse(c, cart - Q(side, 40) + At4(0, 12), {Fx, 0}, {0, Fx}, 12, 6, Timber[6]);
+        } else {
+            // A pennant in the owner's colours on the cart's back corner.
+            const V pole = cart - Q(along, 18) + Q(side, 18);
+            c.Stroke(P(pole), P(pole + At4(0, -56)), Fx, Timber[6]);
+            c.FillRect(pole.x / Fx + 1, pole.y / Fx - 14, 6, 5, Team[3]);
+        }
     };
     auto drawBull = [&] {
         if (dead) {

@@ -22,12 +22,13 @@ struct FigureLook {
 };
 
 // Walk covers standing too (step 0 is the standing picture); Work is the
-// worker's stroke; Seated leaves out the legs, for riders.
-enum class Pose { Walk, Attack, Work, Death, Seated };
+// worker's stroke.
+enum class Pose { Walk, Attack, Work, Death };
 
 // A facing row is 0 south, 1 south-west, 2 west, 3 north-west, 4 north; the
-// game mirrors the east side. Steps run 0-3.
-Canvas DrawFigure(const FigureLook& look, int row, Pose pose, int step, bool loaded = false);
+// game mirrors the east side. Steps run 0-3. A seated figure has no legs
+// and no ground shadow, for riders.
+Canvas DrawFigure(const FigureLook& look, int row, Pose pose, int step, bool loaded = false, bool seated = false);
 // 40 x 40 pictures.
 Canvas DrawRider(const FigureLook& rider, int row, Pose pose, int step);
 Canvas DrawBullCart(int row, Pose pose, int step, bool loaded, uint8_t trim);

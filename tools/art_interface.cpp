@@ -36,7 +36,9 @@ Canvas FogEdge(int edges) {
                 const int dx = x - cx, dy = y - cy;
                 int d = 0;
                 while ((d + 1) * (d + 1) <= dx * dx + dy * dy) ++d;
-                depth = std::min(depth, d);
+                // Corners reach less far than sides, so that the middle
+                // of a side is touched only by its own edge.
+                depth = std::min(depth, d + 4);
             };
             side(N, y);
             side(S, 31 - y);
@@ -47,7 +49,7 @@ Canvas FogEdge(int edges) {
             corner(SE, 31, 31);
             corner(SW, 0, 31);
             // Solid at the edge, then a thinning dither.
-            const bool dark = depth < 8 || (depth < 12 && (x + y) % 2 == 0) || (depth < 16 && x % 2 == 0 && y % 2 == 0);
+            const bool dark = depth < 6 || (depth < 9 && (x + y) % 2 == 0) || (depth < 12 && x % 2 == 0 && y % 2 == 0);
             if (dark) c.Set(x, y, Black);
         }
     return c;

@@ -53,7 +53,7 @@ PaletteBytes SharedEntries() {
     RampThrough(p, Yellow, {63, 63, 44}, {62, 56, 6}, 3, {18, 14, 0});
     RampThrough(p, Red, {63, 44, 44}, {58, 8, 6}, 6, {14, 1, 1});
     RampThrough(p, Earth, {54, 44, 32}, {38, 24, 12}, 5, {8, 4, 1});
-    RampThrough(p, Teal, {42, 63, 60}, {6, 50, 52}, 2, {1, 10, 12});
+    RampThrough(p, Teal, {34, 62, 62}, {6, 50, 52}, 4, {1, 10, 12});
     RampThrough(p, Grass, {36, 50, 24}, {18, 38, 10}, 6, {4, 10, 2});
     RampThrough(p, Lime, {48, 63, 44}, {16, 56, 12}, 6, {2, 14, 2});
     RampThrough(p, Water, {26, 42, 56}, {8, 22, 46}, 3, {2, 6, 18});

@@ -65,7 +65,9 @@ void Frame(Canvas& c, uint8_t light, uint8_t dark, int thickness) { c.Bevel(0, 0
 
 Canvas TitleScreen() {
     Canvas c(640, 480);
-    for (int y = 0; y < 480; ++y) c.FillRect(0, y, 640, 1, Dusk[std::clamp(14 - y * 15 / 330, 0, 14)]);
+    // The sky darkens upwards; neighbouring bands interleave where they meet.
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 640; ++x) c.Set(x, y, Dusk[std::clamp(14 - (y * 30 / 330 + ((x + y) & 1)) / 2, 0, 14)]);
     c.FillCircle(470, 318, 40, Fire[1]);
     c.FillCircle(470, 318, 30, Fire[0]);
     Ridge(c, 300, 90, 40, Stone[11], 1);

@@ -1,5 +1,6 @@
 #include "tools/demo_data.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <exception>

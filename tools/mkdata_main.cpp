@@ -5,6 +5,8 @@
 #include "tools/demo_data.h"
 #include "tools/file_writer.h"
 #include "tools/language_table.h"
+#include "tools/movie_data.h"
+#include "tools/sound_data.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) {
@@ -18,7 +20,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "mkdata: cannot make %s: %s\n", argv[1], ec.message().c_str());
         return 1;
     }
-    if (!tools::WriteDemoData(dir)) return 1;
+    if (!tools::WriteDemoData(dir) || !tools::WriteSoundData(dir) || !tools::WriteMovieData(dir)) return 1;
     const std::vector<uint8_t> texts = tools::BuildLanguageTable();
     if (texts.empty()) {
         std::fprintf(stderr, "mkdata: the text table could not be built\n");
