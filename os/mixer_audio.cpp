@@ -7,7 +7,9 @@ namespace {
 
 std::weak_ptr<MixerAudio> current;
 
-constexpr int RequestedRate = 44100;
+// The game's sounds are 22,050 Hz, the rate its sound device mixed at by
+// default: loading them then needs no resampling.
+constexpr int RequestedRate = 22050;
 constexpr int FirstChannelCount = 32;
 
 }  // namespace

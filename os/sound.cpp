@@ -91,7 +91,12 @@ std::optional<std::vector<uint8_t>> ToMixerFormat(const SoundFormat& f, std::spa
     }
     constexpr size_t mixerFrame = MixerAudio::Channels * sizeof(int16_t);
     converted -= converted % mixerFrame;
-    if (converted == 0) return std::nullopt;
+    // Resampling down can leave less than one frame of a very short sound:
+    // it still plays, as a frame of silence.
+    if (converted == 0) {
+        pcm.assign(mixerFrame, 0);
+        converted = mixerFrame;
+    }
     pcm.resize(converted);
     pcm.shrink_to_fit();
     return pcm;

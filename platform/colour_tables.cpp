@@ -1,6 +1,8 @@
 #include "platform/colour_tables.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <cstdlib>
 
 #include "platform/palette.h"
@@ -20,18 +22,31 @@ void BuildColorTables() {
         HalfPalette[3 * i + 1] = GamePalette[3 * i + 1];
         HalfPalette[3 * i + 2] = static_cast<uint8_t>(GamePalette[3 * i + 2] / 2);
     }
-    for (int r = 0; r < 32; ++r)
-        for (int g = 0; g < 64; ++g)
+    // The nearest entry by 4 x (|2r - R| + |g - G| + |2b - B|), lowest index on
+    // a tie. Distances are kept per entry as (r, g) change so that each of
+    // the 65,536 colours costs one pass for the smallest distance and one
+    // for its first entry, both over plain arrays.
+    std::array<int16_t, 256> red, green, blue, partial, rg;
+    for (int i = 0; i < 256; ++i) {
+        red[i] = GamePalette[3 * i];
+        green[i] = GamePalette[3 * i + 1];
+        blue[i] = GamePalette[3 * i + 2];
+    }
+    for (int r = 0; r < 32; ++r) {
+        for (int i = 0; i < 256; ++i) partial[i] = static_cast<int16_t>(std::abs(2 * r - red[i]));
+        for (int g = 0; g < 64; ++g) {
+            for (int i = 0; i < 256; ++i) rg[i] = static_cast<int16_t>(partial[i] + std::abs(g - green[i]));
             for (int b = 0; b < 32; ++b) {
-                int best = 1000;
+                int smallest = INT16_MAX;
+                for (int i = 0; i < 256; ++i) smallest = std::min(smallest, rg[i] + std::abs(2 * b - blue[i]));
                 int bestIndex = 0;
-                for (int i = 0; i < 256; ++i) {
-                    int d = 4 * (std::abs(2 * r - GamePalette[3 * i]) + std::abs(g - GamePalette[3 * i + 1]) +
-                                 std::abs(2 * b - GamePalette[3 * i + 2]));
-                    if (d < best) best = d, bestIndex = i;
-                }
+                // Only a distance below the starting best of 1000 is taken.
+                if (4 * smallest < 1000)
+                    while (rg[bestIndex] + std::abs(2 * b - blue[bestIndex]) != smallest) ++bestIndex;
                 RgbToIndex[(r << 11) | (g << 5) | b] = static_cast<uint8_t>(bestIndex);
             }
+        }
+    }
 }
 
 void BuildShadeTable() {

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 
 #include "fixtures.h"
@@ -89,6 +90,30 @@ TEST_F(ColourTablesFromPalette, TranslucentPixelUsesThreeBlendsAndTheLookup) {
     EXPECT_EQ(BlendPixel(3, 9, -1), expected);
     EXPECT_EQ(BlendPixel(3, 9, 0), RgbToIndex[(30 << 11) | (1 << 5) | 1]);
     EXPECT_EQ(BlendPixel(3, 9, 42), BlendPixel(3, 9, 9));  // levels are clamped
+}
+
+// The lookup as the rule states it, one colour at a time.
+uint8_t NearestByScan(int r, int g, int b) {
+    int best = 1000, bestIndex = 0;
+    for (int i = 0; i < 256; ++i) {
+        int d = 4 * (std::abs(2 * r - GamePalette[3 * i]) + std::abs(g - GamePalette[3 * i + 1]) +
+                     std::abs(2 * b - GamePalette[3 * i + 2]));
+        if (d < best) best = d, bestIndex = i;
+    }
+    return static_cast<uint8_t>(bestIndex);
+}
+
+TEST(ColourTables, EveryColourFindsWhatAPlainScanFinds) {
+    // Few distinct values, so that ties are everywhere.
+    std::mt19937 random(7);
+    for (uint8_t& c : GamePalette) c = static_cast<uint8_t>(random() % 8 * 9);
+    BuildColorTables();
+    int wrong = 0;
+    for (int r = 0; r < 32; ++r)
+        for (int g = 0; g < 64; ++g)
+            for (int b = 0; b < 32; ++b) wrong += RgbToIndex[(r << 11) | (g << 5) | b] != NearestByScan(r, g, b);
+    EXPECT_EQ(wrong, 0);
+    GamePalette.fill(0);
 }
 
 class PaletteFiles : public ::testing::Test {

@@ -39,6 +39,26 @@ run_once() {
   [[ $up -eq 1 ]] || { echo "the title menu never appeared"; cat "$work/tovan.log"; exit 1; }
   cp "$work/shot.png" "$work/title.png"
 
+  # Sprites from the data set on the real screen: the five menu buttons are
+  # the same four button frames, so a point of the first button's picture
+  # (clear of its label) shows the same colour on every button, and the
+  # cursor frame appears where the pointer is and goes with it.
+  xdotool mousemove 300 60
+  sleep 0.5
+  shot
+  local button
+  button=$(pixel 14 294)
+  for y in 330 366 402 438; do
+    [[ $(pixel 14 $y) == "$button" ]] || { echo "button at y=$y differs: $(pixel 14 $y) vs $button"; exit 1; }
+  done
+  [[ $(pixel 14 294) != $(pixel 14 280) ]] || { echo "no button picture over the background"; exit 1; }
+  local under
+  under=$(pixel 302 64)
+  xdotool mousemove 500 60
+  sleep 0.5
+  shot
+  [[ $(pixel 302 64) != "$under" ]] || { echo "no cursor was drawn at the pointer"; exit 1; }
+
   # The exit item is the fifth button, at (10, 434), 128 by 32.
   xdotool mousemove 74 450
   sleep 0.3
