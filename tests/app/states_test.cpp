@@ -12,11 +12,7 @@ namespace {
 class States : public ::testing::Test {
 protected:
     void SetUp() override {
-        ResetDisplayGlobals();
-        lpDD = os::Display::Create(nullptr);
-        lpDD->SetDisplayMode(640, 480, 8);
-        lpDDSPrimary = lpDD->CreatePrimarySurface();
-        CreateOffScreen(lpDDSOff2, 640, 480, 0);
+        testing_support::OpenMemoryScreen();
         lpDDPal = SetSurfacePalette(lpDD.get(), lpDDSPrimary.get(), CurPalette);
     }
     void TearDown() override {

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "../platform/mouse_events.h"
+
 #include "app/main.h"
 #include "app/states.h"
 #include "platform/mouse_queue.h"
@@ -29,17 +31,9 @@ protected:
     std::unique_ptr<os::Window> window;
 };
 
-struct Event {
-    int left, right, x, y;
-    bool operator==(const Event&) const = default;
-};
+using testing_support::Event;
 
-std::vector<Event> Drain() {
-    std::vector<Event> out;
-    Event e;
-    while (PopMouseEvent(e.left, e.right, e.x, e.y)) out.push_back(e);
-    return out;
-}
+std::vector<Event> Drain() { return testing_support::DrainMouseQueue(); }
 
 TEST_F(WindowProcedure, ButtonsCarryTheLastMoveAndReportTheOtherButtonReleased) {
     Send(Msg::MouseMove, 0, os::MakeLParam(30, 40));

@@ -10,29 +10,12 @@ using testing_support::ResetDisplayGlobals;
 
 namespace {
 
-// A cursor set of 4x4 frames: frame f is a solid block of colour 10 + f.
-void MakeCursorSet() {
-    SpriteSet& set = SpriteSets[SPR_CURSOR];
-    set = SpriteSet{};
-    set.header.version = SpriteVersion;
-    set.header.width = 4;
-    set.header.height = 4;
-    for (int f = 0; f < 60; ++f) {
-        set.header.offsets[f] = static_cast<int32_t>(set.data.size());
-        set.data.insert(set.data.end(), 16, static_cast<uint8_t>(10 + f));
-    }
-    set.header.dataSize = static_cast<int32_t>(set.data.size());
-}
-
 class Cursor : public ::testing::Test {
 protected:
     void SetUp() override {
-        ResetDisplayGlobals();
-        lpDD = os::Display::Create(nullptr);
-        lpDD->SetDisplayMode(640, 480, 8);
-        lpDDSPrimary = lpDD->CreatePrimarySurface();
-        CreateOffScreen(lpDDSOff2, 640, 480, 0);
-        MakeCursorSet();
+        testing_support::OpenMemoryScreen();
+        // 4x4 frames: frame f is a solid block of colour 10 + f.
+        testing_support::MakeSolidSpriteSet(SPR_CURSOR, 4, 4, 0, 59, 10);
         SetCursorShape(0);
     }
     void TearDown() override {

@@ -78,6 +78,31 @@ inline void ResetDisplayGlobals() {
     ClipRect = {0, 0, 0, 0};
 }
 
+// A 640x480 display in memory with its primary and, when asked, lpDDSOff2.
+inline void OpenMemoryScreen(bool withOff2 = true) {
+    ResetDisplayGlobals();
+    lpDD = os::Display::Create(nullptr);
+    lpDD->SetDisplayMode(640, 480, 8);
+    lpDDSPrimary = lpDD->CreatePrimarySurface();
+    if (withOff2) CreateOffScreen(lpDDSOff2, 640, 480, 0);
+}
+
+// Puts into sprite set `id` frames of w x h solid blocks: frame f, for f in
+// [first, last], is all colour f + colourOffset (raw blocks contain no run
+// codes, so they draw as they are either way).
+inline void MakeSolidSpriteSet(int id, int w, int h, int first, int last, int colourOffset) {
+    SpriteSet& set = SpriteSets[id];
+    set = SpriteSet{};
+    set.header.version = SpriteVersion;
+    set.header.width = w;
+    set.header.height = h;
+    for (int f = first; f <= last; ++f) {
+        set.header.offsets[f] = static_cast<int32_t>(set.data.size());
+        set.data.insert(set.data.end(), static_cast<size_t>(w) * h, static_cast<uint8_t>(f + colourOffset));
+    }
+    set.header.dataSize = static_cast<int32_t>(set.data.size());
+}
+
 constexpr uint8_t Sentinel = 0xEE;
 
 // A width x height surface with a pitch 4 wider, filled with the sentinel,

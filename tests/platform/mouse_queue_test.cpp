@@ -2,21 +2,15 @@
 
 #include <vector>
 
+#include "mouse_events.h"
+
 #include "platform/mouse_queue.h"
 
 namespace {
 
-struct Event {
-    int left, right, x, y;
-    bool operator==(const Event&) const = default;
-};
+using testing_support::Event;
 
-std::vector<Event> Drain() {
-    std::vector<Event> out;
-    Event e;
-    while (PopMouseEvent(e.left, e.right, e.x, e.y)) out.push_back(e);
-    return out;
-}
+std::vector<Event> Drain() { return testing_support::DrainMouseQueue(); }
 
 TEST(MouseQueueTest, MovesCollapseButPressesKeepTheirPlace) {
     ClearMouseQueue();

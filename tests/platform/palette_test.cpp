@@ -172,10 +172,7 @@ TEST(StaticColours, TwentyStaticColoursReplaceTheFirstTenAndTheLastTwenty) {
 class ScreenPalette : public ::testing::Test {
 protected:
     void SetUp() override {
-        ResetDisplayGlobals();
-        lpDD = os::Display::Create(nullptr);
-        lpDD->SetDisplayMode(640, 480, 8);
-        lpDDSPrimary = lpDD->CreatePrimarySurface();
+        testing_support::OpenMemoryScreen(false);
     }
     void TearDown() override { ResetDisplayGlobals(); }
     os::MessageRecorder boxes;

@@ -18,11 +18,7 @@ namespace {
 class Menu : public ::testing::Test {
 protected:
     void SetUp() override {
-        ResetDisplayGlobals();
-        lpDD = os::Display::Create(nullptr);
-        lpDD->SetDisplayMode(640, 480, 8);
-        lpDDSPrimary = lpDD->CreatePrimarySurface();
-        CreateOffScreen(lpDDSOff2, 640, 480, 0);
+        testing_support::OpenMemoryScreen();
         SoundRequests = {};
         ResetMenuPress();
         MenuItems.count = 0;
@@ -91,16 +87,7 @@ TEST_F(Menu, LabelsAreCutWithoutSplittingACharacter) {
 
 TEST_F(Menu, ButtonsAreDrawnPressedTwoPixelsOver) {
     // A button picture of four raw 32x32 blocks in SPR_DEFAULT1 frames 44-47.
-    SpriteSet& set = SpriteSets[SPR_DEFAULT1];
-    set = SpriteSet{};
-    set.header.version = SpriteVersion;
-    set.header.width = 32;
-    set.header.height = 32;
-    for (int f = 44; f < 48; ++f) {
-        set.header.offsets[f] = static_cast<int32_t>(set.data.size());
-        set.data.insert(set.data.end(), 32 * 32, static_cast<uint8_t>(f));
-    }
-    set.header.dataSize = static_cast<int32_t>(set.data.size());
+    testing_support::MakeSolidSpriteSet(SPR_DEFAULT1, 32, 32, 44, 47, 0);
     MenuItems.count = 1;
     auto pixel = [](int x, int y) { return lpDDSOff2->Pixels()[static_cast<size_t>(y) * 640 + x]; };
 
