@@ -53,7 +53,8 @@ const std::vector<std::pair<std::string, Maker>>& Makers() {
             {"fst\\staff.fst", StaffScreen},
             {"fst\\Result.fst", ResultScreen},
         };
-        for (const auto& [name, draw] : screens) m.emplace_back(name, [draw] { return FstFileBytes(draw()); });
+        for (const auto& screen : screens)
+            m.emplace_back(screen.first, [draw = screen.second] { return FstFileBytes(draw()); });
         for (int nation = 1; nation <= 2; ++nation)
             for (int mode = 1; mode <= 3; ++mode) {
                 static constexpr int Heights[] = {480, 600, 768};

@@ -691,10 +691,12 @@ TEST_F(SpriteBlitRandom, AMirroredFrameIsTheFrameTurnedLeftToRight) {
         int x = std::uniform_int_distribution<int>(0, W - w)(rng);
         int y = std::uniform_int_distribution<int>(0, H - h)(rng);
         const ClipRectangle everything{0, 0, W - 1, H - 1};
-        for (auto [straightName, turnedName] : std::to_array<std::pair<const char*, const char*>>({
+        for (const auto& names : std::to_array<std::pair<const char*, const char*>>({
                  {"DrawSpriteClip", "DrawSpriteMirrorClip"},
                  {"DrawSpriteRemap", "DrawSpriteMirrorRemap"},
              })) {
+            const char* straightName = names.first;
+            const char* turnedName = names.second;
             Grid straight = DrawOn(
                 W, H, everything, [&] { Named(all, straightName).draw(x, y, w, h, frame); }, false);
             Grid turned = DrawOn(
