@@ -14,25 +14,25 @@ using testing_support::TempDir;
 
 namespace {
 
-struct AnimSpec {
+struct AnimFixture {
     int32_t width = 3;
     int32_t height = 2;
     std::vector<std::vector<uint8_t>> frames;
 };
 
 // An .anm file whose frames lie one after another in index order.
-std::vector<uint8_t> AnimFile(const AnimSpec& spec) {
+std::vector<uint8_t> AnimFile(const AnimFixture& fixture) {
     std::vector<uint8_t> file;
     int32_t total = 0;
-    for (const auto& f : spec.frames) total += static_cast<int32_t>(f.size());
+    for (const auto& f : fixture.frames) total += static_cast<int32_t>(f.size());
     AppendBytes(file,
-                TitleAnimHeader{static_cast<int32_t>(spec.frames.size()), spec.width, spec.height, total});
+                TitleAnimHeader{static_cast<int32_t>(fixture.frames.size()), fixture.width, fixture.height, total});
     int32_t offset = 0;
-    for (const auto& f : spec.frames) {
+    for (const auto& f : fixture.frames) {
         AppendBytes(file, TitleAnimEntry{offset, static_cast<int32_t>(f.size())});
         offset += static_cast<int32_t>(f.size());
     }
-    for (const auto& f : spec.frames) file.insert(file.end(), f.begin(), f.end());
+    for (const auto& f : fixture.frames) file.insert(file.end(), f.begin(), f.end());
     return file;
 }
 
