@@ -2,6 +2,7 @@
 
 #include "app/main.h"
 #include "app/states.h"
+#include "app/window_icon.h"
 #include "os/clock.h"
 #include "os/message_box.h"
 #include "platform/colour_tables.h"
@@ -66,6 +67,8 @@ void ShutdownApp() {
 int InitApp() {
     MainWnd = os::Window::Create({"QEL+", MainWndProc});
     if (!MainWnd) return 0;
+    const auto icon = WindowIcon();
+    MainWnd->SetIcon(icon, WindowIconSize, WindowIconSize);
     MainWnd->Show();
     ReadDataPaths();
     lpDD = os::Display::Create(MainWnd.get());

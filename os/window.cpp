@@ -103,6 +103,16 @@ intptr_t Window::Send(Msg message, uint32_t wParam, int32_t lParam) {
     return DefWindowProc(*this, message, wParam, lParam);
 }
 
+void Window::SetIcon(std::span<const uint32_t> argb, int width, int height) {
+    if (!impl_->sdl || width <= 0 || height <= 0 || argb.size() < static_cast<size_t>(width) * height) return;
+    // SDL copies the pixels, so the surface may wrap the caller's buffer.
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(argb.data()), width, height, 32,
+                                                              width * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (!surface) return;
+    SDL_SetWindowIcon(impl_->sdl.get(), surface);
+    SDL_FreeSurface(surface);
+}
+
 intptr_t DefWindowProc(Window& window, Msg message, uint32_t, int32_t) {
     if (message == Msg::Close) window.Destroy();
     return 0;

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 
 #include "os/messages.h"
@@ -41,6 +42,10 @@ public:
     bool IsMinimised() const { return minimised_; }
 
     intptr_t Send(Msg message, uint32_t wParam = 0, int32_t lParam = 0);
+
+    // The picture the desktop shows for the window: width x height pixels
+    // 0xAARRGGBB, row after row.
+    void SetIcon(std::span<const uint32_t> argb, int width, int height);
 
     struct Impl;
     Impl& impl() { return *impl_; }
