@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "locked_screen.h"
 #include "ratio_reporter.h"
 
 namespace {
@@ -13,17 +14,7 @@ namespace {
 constexpr int W = 1024;
 constexpr int H = 768;
 
-// The surface stays locked for the whole benchmark, as a frame's drawing does.
-struct LockedScreen {
-    LockedScreen() : surface(nullptr, W, H, 8, false) {
-        ScreenWidth = W;
-        ScreenHeight = H;
-        LockSurface(&surface);
-        ClipRect = {0, 0, W - 1, H - 1};
-    }
-    ~LockedScreen() { UnlockSurface(&surface); }
-    os::Surface surface;
-};
+using bench_support::LockedScreen;
 
 void FillRectangleClipScreen(benchmark::State& state) {
     LockedScreen screen;

@@ -15,6 +15,7 @@
 
 #include "platform/platform.h"
 #include "platform/sprite_blit.h"
+#include "locked_screen.h"
 #include "ratio_reporter.h"
 
 namespace {
@@ -92,18 +93,7 @@ std::array<uint8_t, 256> Table(int seed) {
 const std::array<uint8_t, 256> RemapTable = Table(1);
 const std::array<uint8_t, 256> ShadeTableForBench = Table(2);
 
-// The surface stays locked for the whole benchmark, as a frame's drawing does.
-struct LockedScreen {
-    LockedScreen() : surface(nullptr, W, H, 8, false) {
-        ScreenWidth = W;
-        ScreenHeight = H;
-        LockSurface(&surface);
-        ClipRect = {0, 0, W - 1, H - 1};
-        std::fill(surface.Pixels().begin(), surface.Pixels().end(), uint8_t{77});
-    }
-    ~LockedScreen() { UnlockSurface(&surface); }
-    os::Surface surface;
-};
+using bench_support::LockedScreen;
 
 void BuildTablesOnce() {
     static bool built = [] {
@@ -121,7 +111,7 @@ void BuildTablesOnce() {
 template <class Draw>
 void Screenful(benchmark::State& state, Draw draw) {
     BuildTablesOnce();
-    LockedScreen screen;
+    LockedScreen screen(77);
     const Frames& frames = TheFrames();
     for (auto _ : state) {
         for (int row = 0; row < Rows; ++row)
@@ -183,7 +173,7 @@ BENCHMARK(SpriteBlendLevel)->Unit(benchmark::kMicrosecond);
 // The decoder read literally, a byte at a time, with nothing checked: what
 // the speed goals were set against (about 1.8 GiB/s where they were set).
 void ByteAtATime(benchmark::State& state) {
-    LockedScreen screen;
+    LockedScreen screen(77);
     const Frames& frames = TheFrames();
     for (auto _ : state) {
         for (int row = 0; row < Rows; ++row)

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <vector>
 
+#include "../platform/sound_fixtures.h"
 #include "os/sound.h"
 
 namespace os {
@@ -39,41 +40,13 @@ TEST(CdTrackFiles, NamesGiveTheirTrackNumber) {
 // A folder of track files, each a WAV of silence of the length asked for.
 class TrackFolder {
 public:
-    TrackFolder() {
-        char pattern[] = "/tmp/tovan_cd_XXXXXX";
-        if (mkdtemp(pattern)) root_ = pattern;
-    }
-    ~TrackFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(root_, ec);
-    }
-    const std::string& Path() const { return root_; }
-
+    std::string Path() const { return dir_.Prefix().substr(0, dir_.Prefix().size() - 1); }
     void Add(const std::string& name, int milliseconds) const {
-        const int rate = 22050;
-        const int32_t data = rate * milliseconds / 1000 * 2;
-        std::vector<uint8_t> bytes(44 + static_cast<size_t>(data), 0);
-        auto put = [&](size_t at, const void* p, size_t n) { std::memcpy(&bytes[at], p, n); };
-        const int32_t riff = 36 + data, fmt = 16, byteRate = rate * 2;
-        const int16_t pcm = 1, mono = 1, align = 2, bits = 16;
-        put(0, "RIFF", 4);
-        put(4, &riff, 4);
-        put(8, "WAVEfmt ", 8);
-        put(16, &fmt, 4);
-        put(20, &pcm, 2);
-        put(22, &mono, 2);
-        put(24, &rate, 4);
-        put(28, &byteRate, 4);
-        put(32, &align, 2);
-        put(34, &bits, 2);
-        put(36, "data", 4);
-        put(40, &data, 4);
-        std::ofstream(root_ + "/" + name, std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        dir_.Write(name, testing_support::WaveBytes(1, 22050, 16, 22050 * milliseconds / 1000));
     }
 
 private:
-    std::string root_;
+    testing_support::TempDir dir_;
 };
 
 struct Notice {

@@ -14,6 +14,7 @@
 
 #include "os/sound.h"
 #include "platform/wave.h"
+#include "temp_files.h"
 
 namespace testing_support {
 
@@ -103,34 +104,7 @@ inline std::vector<uint8_t> WaveBytes(int16_t channels, int32_t rate, int16_t bi
     return bytes;
 }
 
-// A scratch folder, removed afterwards; Prefix() is what DataPath holds.
-class ScratchFolder {
-public:
-    ScratchFolder() {
-        char pattern[] = "/tmp/tovan_sound_XXXXXX";
-        if (mkdtemp(pattern)) root_ = pattern;
-    }
-    ~ScratchFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(root_, ec);
-    }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-
-    std::string Prefix() const { return root_ + "/"; }
-    // `name` as the game writes it ("effect\gun1.wav").
-    std::string Write(std::string name, const std::vector<uint8_t>& bytes) const {
-        for (char& c : name)
-            if (c == '\\') c = '/';
-        const std::filesystem::path path = root_ + "/" + name;
-        std::filesystem::create_directories(path.parent_path());
-        std::ofstream(path, std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        return path.string();
-    }
-
-private:
-    std::string root_;
-};
+// A scratch folder standing for DataPath.
+using ScratchFolder = TempDir;
 
 }  // namespace testing_support

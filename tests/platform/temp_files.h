@@ -43,6 +43,9 @@ class TempDir {
         out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
         return path.string();
     }
+    std::string Write(const std::string& name, const std::vector<uint8_t>& bytes) const {
+        return Write(name, std::span<const uint8_t>(bytes));
+    }
 
   private:
     std::string root_;
