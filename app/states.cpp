@@ -15,7 +15,6 @@
 int CurState = ST_LOGO_MOVIE;
 int FadeNextState = ST_TITLE;
 int TitleLoaded = 0;
-int CurStage = 0;
 
 namespace {
 

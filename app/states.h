@@ -2,6 +2,8 @@
 // The screen states of the main loop.
 #include <cstdint>
 
+#include "world/stage.h"  // CurStage
+
 namespace os {
 class Surface;
 }
@@ -41,7 +43,6 @@ enum MainState : int {
 extern int CurState;
 extern int FadeNextState;
 extern int TitleLoaded;
-extern int CurStage;
 
 // Fade to `state`: the fade runs on the next pass.
 void FadeTo(int state);

@@ -1,0 +1,81 @@
+#include "world/world.h"
+
+#include <gtest/gtest.h>
+
+TEST(WorldReset, LeavesUnexploredFogNoZonesAndTheStartingValues) {
+    World.frame = 77;
+    World.AttrMap[5] = 2;
+    World.Reset();
+    EXPECT_EQ(World.frame, 0u);
+    EXPECT_EQ(World.AttrMap[5], 0);
+    EXPECT_EQ(World.localPlayer, 1);
+    EXPECT_EQ(World.miniMapEnabled, 1);
+    EXPECT_EQ(World.ghostSpriteSet, 15);
+    EXPECT_EQ(World.PlacementFootprint[0], 3);
+    EXPECT_EQ(World.PlacementFootprint[1], 3);
+    EXPECT_EQ(World.hoveredCommandButton, -1);
+    EXPECT_EQ(World.hoveredPinnedButton, -1);
+    for (int p = 0; p < 8; ++p) {
+        EXPECT_EQ(World.FogMap[p][0], -1);
+        EXPECT_EQ(World.FogMap[p][MapCellCount - 1], -1);
+    }
+    EXPECT_EQ(World.PlaceMap[MapCellCount - 1], -1);
+    EXPECT_EQ(World.BlockMap[0], -1);
+}
+
+TEST(WorldUpdateOrder, RemovingKeepsTheOthersInOrder) {
+    World.Reset();
+    for (int id : {4, 9, 2, 7}) ASSERT_EQ(World.AddChar(id), 1);
+    EXPECT_EQ(World.RemoveChar(9), 1);
+    EXPECT_EQ(World.RemoveChar(33), 0);
+    EXPECT_EQ(World.updateOrder[0], 4);
+    EXPECT_EQ(World.updateOrder[1], 2);
+    EXPECT_EQ(World.updateOrder[2], 7);
+    EXPECT_EQ(World.updateOrder[3], 0);
+}
+
+TEST(WorldUpdateOrder, AFullListRefuses) {
+    World.Reset();
+    for (int i = 0; i < CharCapacity; ++i) ASSERT_EQ(World.AddChar(1 + i % 599), 1);
+    EXPECT_EQ(World.AddChar(5), 0);
+}
+
+TEST(WorldDropOffs, RemovingMovesTheLastIntoThePlace) {
+    World.Reset();
+    for (int id : {10, 11, 12, 13}) World.AddDropOff(2, id);
+    World.RemoveDropOff(2, 11);
+    ASSERT_EQ(World.dropOffCount[2], 3);
+    EXPECT_EQ(World.dropOffs[2][0], 10);
+    EXPECT_EQ(World.dropOffs[2][1], 13);
+    EXPECT_EQ(World.dropOffs[2][2], 12);
+}
+
+TEST(WorldDropOffs, PlayersOutsideTheRecordAndAFullListAreRefused) {
+    World.Reset();
+    EXPECT_EQ(World.AddDropOff(8, 5), 0);
+    EXPECT_EQ(World.AddDropOff(-1, 5), 0);
+    EXPECT_EQ(World.RemoveDropOff(8, 5), 0);
+    World.dropOffCount[1] = CharCapacity;
+    EXPECT_EQ(World.AddDropOff(1, 5), 0);
+}
+
+// The frame ticks first and then shifts the picture while the shake runs.
+TEST(WorldShake, RunsElevenPresentedFramesThenStops) {
+    World.Reset();
+    World.StartShake(1);
+    int shaken = 0;
+    for (int frame = 0; frame < 20; ++frame) {
+        World.TickShake();
+        if (World.shake == 1) ++shaken;
+    }
+    EXPECT_EQ(shaken, 11);
+    EXPECT_EQ(World.shake, 0);
+}
+
+TEST(ResetGame, ClearsTheWorldAndTheMouseQueue) {
+    World.frame = 5;
+    World.localPlayer = 4;
+    EXPECT_EQ(ResetGame(), 1);
+    EXPECT_EQ(World.frame, 0u);
+    EXPECT_EQ(World.localPlayer, 1);
+}

@@ -1,0 +1,82 @@
+#pragma once
+// The per-cell layers of the map and the bounds-tested accessors nearly all
+// code reaches them through. A reader answers a fixed value (0 unless said)
+// for a cell off the map; a writer does nothing there and gives 0.
+#include <array>
+#include <cstdint>
+
+#include "world/map_size.h"
+#include "world/world.h"
+
+// The terrain file's 52-byte header as read: width and height are the map
+// size for the whole game.
+struct TerrainHeader {
+    int32_t width;
+    int32_t height;
+    int32_t unused;
+    int32_t terrainSet;
+    int32_t reserved[9];
+};
+static_assert(sizeof(TerrainHeader) == 52);
+
+extern TerrainHeader MapHeader;  // the header of the map being played
+extern std::array<int32_t, MapMaxSide> MapRows;
+// Tile 0-299 of each cell within its sheet; kept outside the world record.
+extern std::array<int32_t, MapCellCount> TileMap;
+
+inline int MapWidth() { return MapHeader.width; }
+inline int MapHeight() { return MapHeader.height; }
+// Also false while the header holds a size the layers cannot hold, so a
+// stale or hostile header never indexes past them.
+inline bool IsOnMap(int x, int y) {
+    return x >= 0 && y >= 0 && x < MapHeader.width && y < MapHeader.height && x < MapMaxSide && y < MapMaxSide;
+}
+inline int CellIndex(int x, int y) { return MapRows[y] + x; }
+// MapRows[y] := y x width for every row below the height.
+void RebuildMapRows();
+
+// Ground kinds of AttrMap.
+constexpr int32_t ATTR_LAND = 32;
+constexpr int32_t ATTR_ROUGH = 1;
+constexpr int32_t ATTR_WATER = 4;
+constexpr int32_t ATTR_WATER2 = 512;
+constexpr int32_t ATTR_BLOCKED = 2;
+constexpr int32_t ATTR_UNIT = 8;
+constexpr int32_t ATTR_MOVING = 16;
+constexpr int32_t GroundMoveMask = 2 + 4 + 8 + 512;
+
+int SetCellBlock(int zone, int x, int y);
+int GetCellBlock(int x, int y);
+int SetDecoCell(int slot, int x, int y);
+int GetDecoCell(int x, int y);
+int SetCellAttr(int x, int y, int32_t value);
+int SetCellLand(int x, int y);
+int32_t GetCellAttr(int x, int y);  // 2 off the map, like TestCellAttr
+int32_t TestCellAttr(int x, int y, int32_t mask);
+int SetGroundChar(int id, int x, int y);
+int GetGroundChar(int x, int y);
+int ClearGroundChar(int x, int y);
+int GetCharAt(int x, int y);
+int SetAirChar(int id, int x, int y);
+int GetAirChar(int x, int y);
+int ClearAirChar(int x, int y);
+int IsAirFree(int x, int y);
+int SetMineChar(int id, int x, int y);
+int GetMineChar(int x, int y);
+int ClearMineChar(int x, int y);
+int SetPlaceCell(int place, int x, int y);
+int GetPlaceCell(int x, int y);  // -1 off the map, as for a cell of no placement
+void SetCropCell(int x, int y, int value);
+int GetCropCell(int x, int y);
+int GetWorkableCrop(int x, int y);
+void SetCellTile(int x, int y, int sheet, int tile);
+int IsCellInView(int x, int y);
+int IsLandFree(int x, int y);
+int IsWaterFree(int x, int y);
+int IsBuildableCell(int x, int y);
+int32_t GetFreeSurface(int x, int y);
+int IsAirAreaFree(int x, int y, int dx, int dy);
+int IsWaterAreaFree(int x, int y, int dx, int dy);
+int IsShoreArea(int x, int y, int w, int h);
+int IsBuildableArea(int x, int y, int w, int h);
+int IsBuildableAreaMargin(int x, int y, int w, int h);

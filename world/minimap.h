@@ -1,0 +1,33 @@
+#pragma once
+// The minimap: three byte pictures of the whole map in the world record, one
+// block of scale x scale pixels per cell, row length the picture width.
+// MiniMapTerrain holds the terrain colours, MiniMapView what is normally
+// shown (black until explored, object colours over the terrain), and
+// MiniMapChars the object colours alone. All of it is drawing state of this
+// machine.
+
+constexpr int MiniMapSide = 150;  // the largest picture side
+constexpr int MiniMapTop = 40;    // screen row of the picture's top edge
+constexpr int MiniMapOutlineColour = 147;
+constexpr int MiniMapViewColour = 1;
+
+// Geometry from the map size and MiniMapTerrain from TileColors; 0 with an
+// empty geometry while the header holds no usable map size.
+int InitMiniMap();
+void PaintMiniMapTerrain(int x, int y, int colour);
+// The cell's terrain block shown in MiniMapView, its object block cleared.
+void RevealMiniMapCell(int x, int y);
+// Only on a cell the local player has explored: the cell's block in
+// MiniMapView and MiniMapChars in `colour`, or in the player's marker colour
+// when `colour` is 0.
+void PaintMiniMapChar(int x, int y, int player, int colour);
+// Only on an explored cell: MiniMapView back to the terrain colour of the
+// block's top-left pixel, the object block cleared.
+void ClearMiniMapChar(int x, int y);
+// The cell's block of MiniMapView in `colour`, explored or not.
+void PaintMiniMapCell(int x, int y, int colour);
+// The outline, the picture (MiniMapChars while World.miniMapMode is 1, else
+// MiniMapView) and its drop shadow.
+void DrawMiniMap();
+// The part of the map in view, outlined on the minimap.
+void DrawMiniMapView();
