@@ -16,6 +16,7 @@
 #include "platform/sound.h"
 #include "platform/sprite_set.h"
 #include "platform/text_table.h"
+#include "world/kind_table.h"
 
 int AppActive = 0;
 int AppPaused = 0;
@@ -96,6 +97,7 @@ int WinMain() {
     SpriteLoaded.fill(0);
     OpenCdAudio(MainWnd.get());
     InitDirectSound(MainWnd.get());
+    InitKindTable();
     FlashPalette.fill(255);
     LoadLanguage();
     LoadInterfaceSprites();

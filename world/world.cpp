@@ -5,6 +5,7 @@
 
 #include "platform/mouse_queue.h"
 #include "world/deco.h"
+#include "world/random.h"
 
 _World World;
 
@@ -79,6 +80,7 @@ int _World::RemoveDropOff(int player, int id) {
 int ResetGame() {
     World.Reset();
     ClearMouseQueue();
+    ResetRandom();
     DeleteAllDecos();
     return 1;
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "world/random.h"
+
 TEST(WorldReset, LeavesUnexploredFogNoZonesAndTheStartingValues) {
     World.frame = 77;
     World.AttrMap[5] = 2;
@@ -72,10 +74,14 @@ TEST(WorldShake, RunsElevenPresentedFramesThenStops) {
     EXPECT_EQ(World.shake, 0);
 }
 
-TEST(ResetGame, ClearsTheWorldAndTheMouseQueue) {
+// Every machine of a network game must draw the same numbers from the first frame.
+TEST(ResetGame, ClearsTheWorldAndRestartsTheRandomNumbers) {
     World.frame = 5;
     World.localPlayer = 4;
+    Random();
+    Random();
     EXPECT_EQ(ResetGame(), 1);
     EXPECT_EQ(World.frame, 0u);
     EXPECT_EQ(World.localPlayer, 1);
+    EXPECT_EQ(Random(), 65411);
 }

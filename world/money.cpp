@@ -1,0 +1,39 @@
+#include "world/money.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
+#include "world/stage.h"
+#include "world/world.h"
+
+namespace {
+
+// Players come from object owners and saved records.
+int32_t* MoneyOf(int player) {
+    if (player < 0 || player >= PlayerCount) return nullptr;
+    return &Stage.players[player].money;
+}
+
+// Money from a stage file can sit at either end of the range; a wrapped sum
+// would turn a fortune into a debt.
+int32_t Saturate(int64_t value) {
+    return static_cast<int32_t>(
+        std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+}
+
+}  // namespace
+
+int SpendMoney(int player, int amount) {
+    int32_t* money = MoneyOf(player);
+    if (!money || *money < amount) return 0;
+    *money = Saturate(int64_t{*money} - amount);
+    return 1;
+}
+
+int AddMoney(int player, int amount) {
+    int32_t* money = MoneyOf(player);
+    if (!money) return 0;
+    *money = Saturate(int64_t{*money} + amount);
+    return 1;
+}
