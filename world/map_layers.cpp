@@ -1,5 +1,6 @@
 #include "world/map_layers.h"
 
+#include "world/char_table.h"
 #include "world/screen_layout.h"
 
 TerrainHeader MapHeader{};
@@ -13,8 +14,6 @@ void RebuildMapRows() {
 }
 
 namespace {
-
-bool IsCharId(int id) { return id >= 1 && id < CharCapacity; }
 
 template <typename Layer, typename Value>
 int Write(Layer& layer, int x, int y, Value value) {

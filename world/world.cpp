@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/mouse_queue.h"
+#include "world/char_table.h"
 #include "world/deco.h"
 #include "world/random.h"
 
@@ -81,6 +82,7 @@ int ResetGame() {
     World.Reset();
     ClearMouseQueue();
     ResetRandom();
+    ClearCharTable();
     DeleteAllDecos();
     return 1;
 }
