@@ -16,6 +16,7 @@
 #include "tools/art_sets.h"
 #include "tools/file_writer.h"
 #include "tools/fst_writer.h"
+#include "tools/map_data.h"
 #include "tools/palette_writer.h"
 #include "tools/terrain_tiles.h"
 
@@ -62,6 +63,8 @@ const std::vector<std::pair<std::string, Maker>>& Makers() {
                 m.emplace_back("fst\\pannel" + std::to_string(nation) + std::to_string(mode) + ".fst",
                                [nation, height] { return FstFileBytes(PanelPicture(nation, height)); });
             }
+        for (const std::string& name : maps::MapFileNames())
+            m.emplace_back(name, [name] { return maps::MapFileBytes(name); });
         return m;
     }();
     return makers;

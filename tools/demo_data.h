@@ -1,6 +1,6 @@
 #pragma once
 // The demo data set's pictures: palettes, sprite sets, terrain sheets,
-// full-screen images, command panels and the title animation.
+// full-screen images, command panels and the title animation, and the maps.
 #include <cstdint>
 #include <filesystem>
 #include <string>

@@ -18,26 +18,16 @@
 // A stage file is the record's image as it lies in memory.
 static_assert(std::endian::native == std::endian::little);
 
+void SetCustomMapQuota(_Player& player) {
+    for (int kind = FirstQuotaKind; kind <= LastQuotaKind; ++kind) player.quota[kind] = CustomMapQuota[kind];
+}
+
 namespace {
 
 constexpr int LastCampaignStage = 20;
 
-// By kind; only kinds 1-39 are replaced, quota[0] and quota[40-49] keep the
-// file's values.
-constexpr int FirstQuotaKind = 1;
-constexpr int LastQuotaKind = 39;
-// clang-format off
-constexpr std::array<int32_t, LastQuotaKind + 1> CustomMapQuota = {
-    0,
-    3, 3, 3, 3, 6, 3, 3, 3, 3, 3, 3, 3, 3, 3, 4,                    // 1-15
-    3, 6, 6, 5, 6, 3, 2, 3, 3, 2, 2, 3, 2, 4, 4, 1, 6, 6, 3, 6, 4,  // 16-36
-    2, 2, 2};                                                       // 37-39
-// clang-format on
-
 void SetCustomMapQuotas() {
-    for (_Player& player : Stage.players)
-        for (int kind = FirstQuotaKind; kind <= LastQuotaKind; ++kind)
-            player.quota[kind] = CustomMapQuota[kind];
+    for (_Player& player : Stage.players) SetCustomMapQuota(player);
 }
 
 // The file's own bits and colours are never used.

@@ -1,6 +1,7 @@
 #pragma once
 // Reading a stage file into the global stage, and the first two steps of the
 // stage start that fill the player records from it.
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -20,6 +21,19 @@ int ReadStage(std::string_view path, std::string* why = nullptr);
 // The stage of CurStage into Stage, repaired; 1 when it was read, else 0
 // after the failure box.
 int LoadStage();
+
+// What the computer players aim for on a custom map, by kind, whatever its
+// file says: only kinds 1-39 are set; quota[0] and quota[40-49] stay.
+constexpr int FirstQuotaKind = 1;
+constexpr int LastQuotaKind = 39;
+// clang-format off
+constexpr std::array<int32_t, LastQuotaKind + 1> CustomMapQuota = {
+    0,
+    3, 3, 3, 3, 6, 3, 3, 3, 3, 3, 3, 3, 3, 3, 4,                    // 1-15
+    3, 6, 6, 5, 6, 3, 2, 3, 3, 2, 2, 3, 2, 4, 4, 1, 6, 6, 3, 6, 4,  // 16-36
+    2, 2, 2};                                                       // 37-39
+// clang-format on
+void SetCustomMapQuota(_Player& player);
 
 // Who controls each player, and the names and colours of the result screen.
 // 0 (and nothing changed) only when this machine's own set-up seat is

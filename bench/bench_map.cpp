@@ -1,0 +1,110 @@
+// The map view's drawing against a plain copy of the screen, and the loading
+// of a large generated map, from the demo data set.
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "locked_screen.h"
+#include "platform/platform.h"
+#include "platform/paths.h"
+#include "platform/text_table.h"
+#include "ratio_reporter.h"
+#include "world/deco.h"
+#include "world/fog.h"
+#include "world/game_setup.h"
+#include "world/map_layers.h"
+#include "world/minimap.h"
+#include "world/screen_layout.h"
+#include "world/stage_load.h"
+#include "world/terrain.h"
+
+namespace {
+
+using bench_support::LockedScreen;
+
+constexpr const char* LargeMap = "multi1.stg";
+
+void UseCustomMap(const char* file) {
+    DataPath = std::string(TOVAN_DATA_DIR) + "/";
+    CurStage = 0;
+    GameSetup = {};
+    GameSetup.dpid[0] = 1;
+    GameSetup.seats[0] = {0, 1};
+    GameSetup.humanCount = 1;
+    std::strncpy(GameSetup.mapFile, file, sizeof GameSetup.mapFile - 1);
+    OwnSlot = 0;
+}
+
+bool LoadWholeMap() {
+    FreeFieldSprites();
+    ResetGame();
+    if (!LoadStage() || !SetPlayers() || !MapSet() || !LoadMapTile()) return false;
+    BuildCellAttr();
+    InitMiniMap();
+    return true;
+}
+
+void LoadLargeMap(benchmark::State& state) {
+    UseCustomMap(LargeMap);
+    LoadLanguage();
+    for (auto _ : state)
+        if (!LoadWholeMap()) {
+            state.SkipWithError("the map did not load");
+            break;
+        }
+    state.counters["cells"] = MapWidth() * MapHeight();
+}
+BENCHMARK(LoadLargeMap)->Unit(benchmark::kMillisecond);
+
+// A full 1024x768 view of the map: mostly explored, with a fogged stripe
+// every few columns so the fog edges are drawn too.
+void DrawMapView(benchmark::State& state) {
+    UseCustomMap(LargeMap);
+    LoadLanguage();
+    LoadInterfaceSprites();
+    LoadAllSprites();
+    BuildShadeTable();
+    if (!LoadWholeMap()) {
+        state.SkipWithError("the map did not load");
+        return;
+    }
+    Stage.SetChar();
+    CreateStageDecos();
+    LockedScreen screen;
+    SetScreenLayout(1);
+    World.viewX = 0;
+    World.viewY = 0;
+    for (int y = 0; y < MapHeight(); ++y)
+        for (int x = 0; x < MapWidth(); ++x)
+            if (x % 8 != 7) RevealCell(x, y, World.localPlayer);
+    for (auto _ : state) {
+        DrawTerrain();
+        for (int i = 0; i < ViewHeight; ++i)
+            for (int j = 0; j < ViewWidth; ++j)
+                if (_Deco* deco = DecoAtCell(World.viewX + j, World.viewY + i)) deco->Draw();
+        DrawFog();
+        EndDecoFrames();
+        benchmark::ClobberMemory();
+    }
+    DeleteAllDecos();
+    FreeAllSprites();
+}
+BENCHMARK(DrawMapView)->Unit(benchmark::kMicrosecond);
+
+void MemcpyScreen(benchmark::State& state) {
+    std::vector<uint8_t> image(1024 * 768, 5), target(1024 * 768);
+    for (auto _ : state) {
+        std::memcpy(target.data(), image.data(), target.size());
+        benchmark::DoNotOptimize(target.data());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(MemcpyScreen)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    return bench_support::RunWithRatios(argc, argv, {{"DrawMapView", "MemcpyScreen", 3.0}});
+}

@@ -1,0 +1,53 @@
+#pragma once
+// Loads a custom map from the data folder the way a skirmish for one player
+// starts it, up to the terrain, decorations and minimap, and reveals a band of
+// the view for the local player. Shared by the map viewer and its checker so
+// both see the same map.
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "platform/paths.h"
+#include "platform/text_table.h"
+#include "world/deco.h"
+#include "world/fog.h"
+#include "world/game_setup.h"
+#include "world/map_layers.h"
+#include "world/minimap.h"
+#include "world/screen_layout.h"
+#include "world/stage_load.h"
+#include "world/terrain.h"
+
+namespace map_preview {
+
+inline bool LoadMap(const std::string& dataDir, const std::string& mapFile) {
+    DataPath = dataDir + "/";
+    LoadLanguage();
+    CurStage = 0;
+    GameSetup = {};
+    GameSetup.messageType = 3;
+    GameSetup.dpid[0] = 1;
+    GameSetup.seats[0] = {0, 1};
+    GameSetup.humanCount = 1;
+    std::snprintf(GameSetup.mapFile, sizeof GameSetup.mapFile, "%s", mapFile.c_str());
+    OwnSlot = 0;
+    ResetGame();
+    if (!LoadStage() || !SetPlayers() || !MapSet()) return false;
+    if (!LoadMapTile()) return false;
+    BuildCellAttr();
+    InitMiniMap();
+    Stage.SetChar();
+    CreateStageDecos();
+    return true;
+}
+
+// View columns below `columns` are explored; the rest of the map is not.
+inline void RevealBand(int viewX, int viewY, int columns) {
+    World.viewX = viewX;
+    World.viewY = viewY;
+    for (int y = viewY; y < viewY + ViewHeight; ++y)
+        for (int x = viewX; x < viewX + columns; ++x) RevealCell(x, y, World.localPlayer);
+}
+
+}  // namespace map_preview

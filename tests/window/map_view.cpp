@@ -1,0 +1,103 @@
+// Shows one custom map as a game's first frame would: the terrain, the
+// decorations and the fog of the view, and the minimap in the panel, with a
+// band of the view explored. Waits for Esc or a click.
+//   map_view DATA MAP VIEWX VIEWY COLUMNS
+#include <cstdio>
+#include <cstdlib>
+
+#include "map_preview.h"
+#include "os/message_box.h"
+#include "os/window.h"
+#include "platform/platform.h"
+#include "platform/paths.h"
+
+namespace {
+
+bool quitRequested = false;
+
+intptr_t ViewWndProc(os::Window& window, os::Msg message, uint32_t wParam, int32_t lParam) {
+    switch (message) {
+        case os::Msg::KeyDown:
+            if (wParam == os::vk::Escape) quitRequested = true;
+            break;
+        case os::Msg::LButtonDown:
+        case os::Msg::RButtonDown: quitRequested = true; break;
+        case os::Msg::Destroy: os::PostQuitMessage(0); break;
+        default: break;
+    }
+    return os::DefWindowProc(window, message, wParam, lParam);
+}
+
+void DrawView() {
+    if (!LockSurface(lpDDSOff2.get())) return;
+    SetClipRect(0, 0, ScreenWidth - 1, ScreenHeight - 1);
+    FillScreen(0);
+    DrawTerrain();
+    for (int i = 0; i < ViewHeight; ++i)
+        for (int j = 0; j < ViewWidth; ++j)
+            if (_Deco* deco = DecoAtCell(World.viewX + j, World.viewY + i)) deco->Draw();
+    DrawFog();
+    DrawMiniMap();
+    DrawMiniMapView();
+    UnlockSurface(lpDDSOff2.get());
+    lpDDSPrimary->BltFast(0, 0, *lpDDSOff2);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 6) {
+        std::fprintf(stderr, "usage: map_view DATA MAP VIEWX VIEWY COLUMNS\n");
+        return 2;
+    }
+    MainWnd = os::Window::Create({"QEL+", ViewWndProc});
+    if (!MainWnd) {
+        std::fprintf(stderr, "map_view: no window\n");
+        return 1;
+    }
+    MainWnd->Show();
+    lpDD = os::Display::Create(MainWnd.get());
+    EnumVideoModes();
+    if (!SetVideoMode(1) || !CreateOffScreen(lpDDSOff2, ScreenWidth, ScreenHeight, 0)) {
+        os::MessageBox("46840", "42356");
+        return 1;
+    }
+    DataPath = std::string(argv[1]) + "/";
+    LoadInterfaceSprites();
+    LoadAllSprites();
+    if (!LoadPalette(DataFile("fnt1\\knight.pal").c_str(), GamePalette)) return 1;
+    BuildColorTables();
+    BuildShadeTable();
+    lpDDPal = SetSurfacePalette(lpDD.get(), lpDDSPrimary.get(), GamePalette);
+    if (!map_preview::LoadMap(argv[1], argv[2])) {
+        std::fprintf(stderr, "map_view: %s did not load\n", argv[2]);
+        return 1;
+    }
+    SetScreenLayout(2);
+    map_preview::RevealBand(std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]));
+    os::ShowCursor(false);
+    DrawView();
+
+    os::WindowMessage msg;
+    for (;;) {
+        if (os::PeekMessage(msg, false)) {
+            if (!os::GetMessage(msg)) break;
+            os::DispatchMessage(msg);
+            continue;
+        }
+        if (quitRequested) {
+            quitRequested = false;
+            MainWnd->Destroy();
+            continue;
+        }
+        os::WaitMessage();
+    }
+    DeleteAllDecos();
+    FreeAllSprites();
+    lpDDPal.reset();
+    lpDDSOff2.reset();
+    lpDDSPrimary.reset();
+    lpDD.reset();
+    MainWnd.reset();
+    return static_cast<int>(msg.wParam);
+}
