@@ -58,8 +58,9 @@ void LoadLargeMap(benchmark::State& state) {
 }
 BENCHMARK(LoadLargeMap)->Unit(benchmark::kMillisecond);
 
-// A full 1024x768 view of the map: mostly explored, with a fogged stripe
-// every few columns so the fog edges are drawn too.
+// A full 1024x768 view of the map, all of it explored (argument 0) or at the
+// edge of what the player has seen: its right quarter unexplored, a column of
+// fog edges between (argument 1).
 void DrawMapView(benchmark::State& state) {
     UseCustomMap(LargeMap);
     LoadLanguage();
@@ -76,9 +77,9 @@ void DrawMapView(benchmark::State& state) {
     SetScreenLayout(1);
     World.viewX = 0;
     World.viewY = 0;
+    const int explored = state.range(0) == 0 ? MapWidth() : ViewWidth * 3 / 4;
     for (int y = 0; y < MapHeight(); ++y)
-        for (int x = 0; x < MapWidth(); ++x)
-            if (x % 8 != 7) RevealCell(x, y, World.localPlayer);
+        for (int x = 0; x < explored; ++x) RevealCell(x, y, World.localPlayer);
     for (auto _ : state) {
         DrawTerrain();
         for (int i = 0; i < ViewHeight; ++i)
@@ -91,7 +92,7 @@ void DrawMapView(benchmark::State& state) {
     DeleteAllDecos();
     FreeAllSprites();
 }
-BENCHMARK(DrawMapView)->Unit(benchmark::kMicrosecond);
+BENCHMARK(DrawMapView)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void MemcpyScreen(benchmark::State& state) {
     std::vector<uint8_t> image(1024 * 768, 5), target(1024 * 768);
@@ -106,5 +107,5 @@ BENCHMARK(MemcpyScreen)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    return bench_support::RunWithRatios(argc, argv, {{"DrawMapView", "MemcpyScreen", 3.0}});
+    return bench_support::RunWithRatios(argc, argv, {{"DrawMapView/0", "MemcpyScreen", 3.0}, {"DrawMapView/1", "MemcpyScreen", 3.0}});
 }

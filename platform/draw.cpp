@@ -57,6 +57,14 @@ void Fill(const Box& b, int colour) {
 void PutBlock(int x, int y, int width, int height, int stride, std::span<const uint8_t> source, Box bounds) {
     if (width <= 0 || height <= 0 || stride <= 0) return;
     Box b = Intersect({x, y, x + width - 1, y + height - 1}, bounds);
+    // Terrain tiles, whole and inside: 32-byte rows copied without per-row
+    // tests, a copy of a fixed size the compiler inlines.
+    if (width == 32 && b.left == x && b.top == y && b.right == x + 31 && b.bottom == y + height - 1 &&
+        source.size() >= static_cast<size_t>(height - 1) * stride + 32) {
+        const uint8_t* from = source.data();
+        for (int row = y; row < y + height; ++row, from += stride) std::memcpy(Pixel(x, row), from, 32);
+        return;
+    }
     for (int row = b.top; row <= b.bottom; ++row) {
         size_t from = static_cast<size_t>(row - y) * stride + (b.left - x);
         if (from >= source.size()) break;
