@@ -7,6 +7,7 @@
 #include "world/char_table.h"
 #include "world/damage.h"
 #include "world/map_layers.h"
+#include "world/orders.h"
 #include "world/world.h"
 
 _Char::_Char(int newId, int cellX, int cellY, int player) : CharWords{} {
@@ -130,8 +131,6 @@ int _Char::IsObjectWithin(int objectId, int cellX, int cellY, int cells) {
     return 0;
 }
 
-int _Char::TakeOrder() { return 1; }  // the unit and building bases take orders
-
 // --- plain accessors and the guarded setters --------------------------------
 
 int _Char::HasButton(int code) const {
@@ -205,10 +204,7 @@ int _Char::SharedAction() {
             break;
         case ACTION_MOVE:
             // Arrived: a stop order of its own, taken next tick.
-            if (MoveStep()) {
-                order = ACTION_STOP;
-                orderSource = SRC_AUTO;
-            }
+            if (MoveStep()) SetOrderStop(id, SRC_AUTO);
             break;
         case ACTION_ATTACK:
             AttackStep();
