@@ -98,6 +98,20 @@ void RevealMiniMapCell(int x, int y) {
     Fill(World.MiniMapChars, *b, 0);
 }
 
+void RevealMiniMapRun(int first, int last, int y) {
+    const int scale = World.miniMapScaleX, pitch = World.miniMapWidth;
+    if (scale < 1 || scale > MiniMapSide || pitch < 1 || pitch > MiniMapSide) return;
+    // The same bounds as a cell's block: inside the picture's row and layer.
+    last = std::min(last, pitch / scale - 1);
+    if (first < 0 || first > last || (y + 1) * scale * pitch > MapCellCount) return;
+    const size_t bytes = static_cast<size_t>(last - first + 1) * scale;
+    for (int r = 0; r < scale; ++r) {
+        const int at = (y * scale + r) * pitch + first * scale;
+        std::memcpy(World.MiniMapView + at, World.MiniMapTerrain + at, bytes);
+        std::memset(World.MiniMapChars + at, 0, bytes);
+    }
+}
+
 void PaintMiniMapChar(int x, int y, int player, int colour) {
     auto b = CellBlock(x, y);
     if (!b || !IsExplored(x, y)) return;

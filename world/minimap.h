@@ -17,6 +17,8 @@ int InitMiniMap();
 void PaintMiniMapTerrain(int x, int y, int colour);
 // The cell's terrain block shown in MiniMapView, its object block cleared.
 void RevealMiniMapCell(int x, int y);
+// The same for cells first..last of row y (on the map), a picture row at a time.
+void RevealMiniMapRun(int first, int last, int y);
 // Only on a cell the local player has explored: the cell's block in
 // MiniMapView and MiniMapChars in `colour`, or in the player's marker colour
 // when `colour` is 0.
