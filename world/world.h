@@ -84,10 +84,12 @@ struct _World {
     int32_t quakeY;
     int32_t quakeStep;          // per machine: advanced while drawing
     int32_t lastStormFrame;
-    GameStats gameStats;
+    GameStats gameStats;        // names and colours per machine; the counts are shared
 
     uint8_t SheetMap[MapCellCount];
-    int16_t FogMap[8][MapCellCount];  // the local player's layer is per machine (edge bits)
+    // Each human player's layer is some machine's local layer, whose edge
+    // bits drawing keeps: those layers are per machine.
+    int16_t FogMap[8][MapCellCount];
     uint8_t DecoMap[MapCellCount];
     uint8_t MiniMapTerrain[MapCellCount];  // the three pictures are per machine
     uint8_t MiniMapView[MapCellCount];
@@ -105,7 +107,8 @@ struct _World {
     int32_t reserved0;
     int32_t reserved1;
     int32_t treasureCount;
-    int32_t panelButtonCount;   // per machine from here to the lockstep buffers
+    // Per machine: the command panel and targeting.
+    int32_t panelButtonCount;
     int32_t PanelButtons[10];
     int32_t gridPressArmed;
     int32_t pinnedPressArmed;
@@ -113,14 +116,16 @@ struct _World {
     int32_t TargetingMode;
     int32_t targetClicked;
     int32_t CursorMode;
-    CommandRecord CommandStack[50];
-    CommandRecord CommandSchedule[8][50];
+    CommandRecord CommandStack[50];  // shared: what runs this frame
+    CommandRecord CommandSchedule[8][50];  // per machine: fills as peers' commands arrive
     CommandRecord currentCommand;
+    // Per machine: this machine's outgoing commands.
     CommandRecord CommandQueue[10];
     int32_t commandQueueCount;
     int32_t sentCommandFlag;
     CommandRecord SentCommand;
-    int32_t moveMarkActive;     // per machine from here to the control groups
+    // Per machine: selection, pinned buttons and control groups.
+    int32_t moveMarkActive;
     int32_t hoveredCommandButton;
     int32_t hoveredPinnedButton;
     int32_t selectionMade;
@@ -135,14 +140,15 @@ struct _World {
     int32_t pinnedBuilding[8];
     int32_t pinnedUsed[8];
     int32_t controlGroups[10][20];
-    int32_t reserved2[8];
+    int32_t reserved2[8];       // shared from here
     int32_t removals[8];
     int32_t executing;
     int32_t commandStackCount;
     int32_t commandStackNext;
     int32_t reserved3;
     int32_t campaignNation;
-    int32_t ghostBuilder;       // per machine: building placement and clock
+    // Per machine: building placement, the clock and the home cell.
+    int32_t ghostBuilder;
     int32_t ghostSpriteSet;
     int32_t ghostBaseFrame;
     int32_t PlacementFootprint[2];
@@ -150,7 +156,7 @@ struct _World {
     int32_t homeX;
     int32_t homeY;
     int32_t alertCell[2];       // per machine
-    int32_t comAttack;
+    int32_t comAttack;          // shared from here
     int32_t population[8];
     int32_t populationLimit[8];
     int32_t reserved4[13];
