@@ -13,7 +13,7 @@ constexpr int KindSlots = 50;
 
 struct _Player {
     int32_t unused;
-    int32_t colour;    // marker colour: outline of selected objects, minimap dots
+    int32_t colour;    // marker colour (the local player's differs per machine)
     int32_t ownBit;    // 1 << player number
     int32_t allyMask;  // ownBit values of the players this one counts as friends
     int32_t nation;    // 0 or 1
