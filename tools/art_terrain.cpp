@@ -5,6 +5,7 @@
 
 #include "tools/art_sets.h"
 #include "tools/terrain_tiles.h"
+#include "world/terrain.h"
 
 namespace tools {
 namespace terrain {
@@ -235,19 +236,8 @@ Canvas Tile(int set, int sheet, int tile) {
 
 }  // namespace
 
-const char* TerrainSheetName(int terrainSet, int sheet) {
-    static constexpr std::array<std::array<const char*, 4>, 7> Names{{
-        {"fnt1\\field11.spr", "fnt1\\field12.spr", "fnt1\\field13.spr", "fnt1\\field13.spr"},
-        {"fnt1\\field21.spr", "fnt1\\field22.spr", "fnt1\\field23.spr", "fnt1\\field23.spr"},
-        {"fnt1\\field31.spr", "fnt1\\field32.spr", "fnt1\\field33.spr", "fnt1\\field33.spr"},
-        {"fnt1\\field41.spr", "fnt1\\field42.spr", "fnt1\\field43.spr", "fnt1\\field44.spr"},
-        {"fnt1\\field51.spr", "fnt1\\field52.spr", "fnt1\\field53.spr", "fnt1\\field54.spr"},
-        {"fnt1\\field61.spr", "fnt1\\field62.spr", "fnt1\\field63.spr", "fnt1\\field64.spr"},
-        {"fnt1\\field71.spr", "fnt1\\field72.spr", "fnt1\\field73.spr", "fnt1\\field74.spr"},
-    }};
-    if (terrainSet < 0 || terrainSet > 6 || sheet < 0 || sheet > 3) return nullptr;
-    return Names[terrainSet][sheet];
-}
+// The files the game loads for a set: the same names by construction.
+const char* TerrainSheetName(int terrainSet, int sheet) { return TerrainSheetFile(terrainSet, sheet); }
 
 int TileAttribute(int terrainSet, int sheet, int tile) {
     if (sheet == 2 || (sheet == 3 && terrainSet <= 2)) {
