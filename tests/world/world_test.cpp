@@ -85,3 +85,43 @@ TEST(ResetGame, ClearsTheWorldAndRestartsTheRandomNumbers) {
     EXPECT_EQ(World.localPlayer, 1);
     EXPECT_EQ(Random(), 65411);
 }
+
+// The record is saved as one raw block: other parts and old saves find each
+// field at its byte offset.
+TEST(WorldRecord, FieldsLieAtTheirSavedOffsets) {
+    World.Reset();
+    World.frame = 0x01020304;
+    World.viewY = 77;
+    World.gameStats.colour[3] = 9;
+    World.SheetMap[5] = 3;
+    World.FogMap[2][7] = 0x1234;
+    World.BlockMap[1] = 6;
+    World.AttrMap[10] = 512;
+    World.CropMap[22499] = 0x0a0d;
+    World.treasureCount = 4;
+    World.CommandSchedule[6][49].code = 0x55;
+    World.campaignNation = 2;
+    World.populationLimit[7] = 150;
+    World.dropOffs[3][599] = 0x2bc;
+    World.updateOrder[1] = 598;
+    World.scriptTransports[5][2] = 0x7f;
+    const auto* bytes = reinterpret_cast<const uint8_t*>(&World);
+    auto word = [&](size_t at) { return bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 | bytes[at + 3] << 24; };
+    auto half = [&](size_t at) { return bytes[at] | bytes[at + 1] << 8; };
+    EXPECT_EQ(word(0x4), 0x01020304);
+    EXPECT_EQ(word(0x14), 77);
+    EXPECT_EQ(bytes[0x170 + 3], 9);
+    EXPECT_EQ(bytes[0x1f8 + 5], 3);
+    EXPECT_EQ(half(0x59dc + 2 * (2 * MapCellCount + 7)), 0x1234);
+    EXPECT_EQ(bytes[0x737ac + 1], 6);
+    EXPECT_EQ(word(0x83f58 + 4 * 10), 512);
+    EXPECT_EQ(half(0xbae40 + 2 * 22499), 0x0a0d);
+    EXPECT_EQ(word(0xc6068), 4);
+    EXPECT_EQ(half(0xc6ad8 + 52 * (6 * 50 + 49) + 4), 0x55);
+    EXPECT_EQ(word(0xcc324), 2);
+    EXPECT_EQ(word(0xcc374 + 4 * 7), 150);
+    EXPECT_EQ(half(0xcc3e8 + 2 * (3 * 600 + 599)), 0x2bc);
+    EXPECT_EQ(half(0xce9b4 + 2), 598);
+    EXPECT_EQ(word(0xceea4 + 4 * (5 * 3 + 2)), 0x7f);
+    EXPECT_EQ(sizeof World, 0xceeecu);
+}
