@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "app/display_mode.h"
 #include "app/main.h"
 #include "app/states.h"
 #include "app/window_icon.h"
@@ -61,6 +62,7 @@ void ShutdownApp() {
     ReleaseDirectDraw();
     ReleaseDirectSound();
     CloseCdAudio();
+    FreeFst(&PanelImage);
     FreeAllSprites();
     FreeFst(&ScreenImage);
 }
@@ -93,7 +95,8 @@ int WinMain() {
     if (!InitApp()) return 0;
     RestoreSurfaces();
     ClearSurface(lpDDSPrimary.get());
-    if (!CreateOffScreen(lpDDSOff2, ScreenWidth, ScreenHeight, 0)) os::MessageBox("904567", "3268");
+    CreateBackBuffer();
+    LoadPanel();
     SpriteLoaded.fill(0);
     OpenCdAudio(MainWnd.get());
     InitDirectSound(MainWnd.get());
