@@ -59,7 +59,7 @@ bool IsBuildingKind(int kind);
 bool IsShipKind(int kind);
 bool IsFlyerKind(int kind);
 
-struct BaseSpec {
+struct BasePlan {
     int player;
     int x;  // headquarters centre
     int y;
@@ -70,7 +70,7 @@ struct BaseSpec {
     bool hq = true;                          // false: only room for one (start points, landings)
 };
 
-struct PlayerSpec {
+struct PlayerPlan {
     int nation = 0;
     int controller = PT_COM;
     int money = 10000;
@@ -98,11 +98,11 @@ class MapModel {
     void Rocks(int cx, int cy);  // a 3 x 3 outcrop
 
     // Players; every player has its own bit, techCap 8 and PT_NONE unless set.
-    void SetPlayer(int player, PlayerSpec spec);
+    void SetPlayer(int player, PlayerPlan plan);
     void Ally(int a, int b);  // both ways
 
     // Placing; seals the ground on first use.
-    void AddBase(const BaseSpec& spec);
+    void AddBase(const BasePlan& plan);
     void Place(int kind, int player, int x, int y);
     // At the free cell nearest (x, y) that fits the kind.
     void PlaceNear(int kind, int player, int x, int y, int count = 1);
@@ -166,7 +166,7 @@ class MapModel {
     std::vector<uint8_t> clear_;  // round a headquarters: no building, field or decoration
     int fieldCount_ = 0;
 
-    PlayerSpec players_[PlayerCount];
+    PlayerPlan players_[PlayerCount];
     bool playerSet_[PlayerCount] = {};
     int32_t allies_[PlayerCount] = {};
     std::vector<CharPlace> places_;

@@ -198,9 +198,9 @@ void MapModel::Field(MapRect r, bool wild) {
         }
 }
 
-void MapModel::AddBase(const BaseSpec& spec) {
+void MapModel::AddBase(const BasePlan& plan) {
     Seal();
-    const int x = spec.x, y = spec.y, p = spec.player;
+    const int x = plan.x, y = plan.y, p = plan.player;
     const std::string where = "the base of player " + std::to_string(p) + " at (" + std::to_string(x) + ", " +
                               std::to_string(y) + ")";
     for (int cy = y - 1; cy <= y + 1; ++cy)
@@ -209,12 +209,12 @@ void MapModel::AddBase(const BaseSpec& spec) {
     for (int cx = x - 1; cx <= x + 1; ++cx)
         if (!TerrainWalkable(cx, y + 2) || use_[At(cx, y + 2)] != Use::Free)
             Fail(where + ": no room for workers");
-    if (spec.hq)
+    if (plan.hq)
         PlaceUnchecked(K_HQ, p, x, y);
     else
         Mark({x - 1, y - 1, x + 1, y + 1}, Use::Kept);
     Mark({x - 1, y + 2, x + 1, y + 2}, Use::Kept);
-    for (int i = 0; i < std::min(3, spec.workers); ++i) PlaceUnchecked(K_FARMER, p, x - 1 + i, y + 2);
+    for (int i = 0; i < std::min(3, plan.workers); ++i) PlaceUnchecked(K_FARMER, p, x - 1 + i, y + 2);
     for (int cy = y - 2; cy <= y + 3; ++cy)
         for (int cx = x - 2; cx <= x + 2; ++cx)
             if (IsOn(cx, cy)) clear_[At(cx, cy)] = 1;
@@ -226,7 +226,7 @@ void MapModel::AddBase(const BaseSpec& spec) {
                 if (!IsOn(cx, cy) || !reach[At(cx, cy)]) return false;
         return true;
     };
-    for (int f = 0; f < spec.fields; ++f) {
+    for (int f = 0; f < plan.fields; ++f) {
         // The nearest 6 x 6 site wholly within 9 cells of the centre.
         int best = -1;
         MapRect site{};
@@ -243,8 +243,8 @@ void MapModel::AddBase(const BaseSpec& spec) {
         if (best < 0) Fail(where + ": no room for a field");
         Field(site, f % 2 == 1);
     }
-    if (spec.workers > 3) PlaceNear(K_FARMER, p, x, y + 3, spec.workers - 3);
-    for (const int kind : spec.buildings) {
+    if (plan.workers > 3) PlaceNear(K_FARMER, p, x, y + 3, plan.workers - 3);
+    for (const int kind : plan.buildings) {
         const bool found = Spiral(x, y, 3, 14, [&](int cx, int cy) {
             if (!IsOn(cx, cy) || !FitsBuilding(kind, cx, cy)) return false;
             const MapRect f = Footprint(kind, cx, cy);
@@ -254,8 +254,8 @@ void MapModel::AddBase(const BaseSpec& spec) {
         });
         if (!found) Fail(where + ": no site for kind " + std::to_string(kind));
     }
-    for (const auto& [kind, count] : spec.units) PlaceNear(kind, p, x, y + 4, count);
-    bases_.push_back({p, x, y, spec.hq});
+    for (const auto& [kind, count] : plan.units) PlaceNear(kind, p, x, y + 4, count);
+    bases_.push_back({p, x, y, plan.hq});
 }
 
 bool MapModel::FitsDeco(int kind, int x, int y) const {

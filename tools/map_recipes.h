@@ -24,7 +24,7 @@ inline constexpr std::initializer_list<int> BroadTrees = {50, 53, 56, 61, 62, 65
 inline constexpr std::initializer_list<int> Pines = {51, 63, 64, 71, 72};
 inline constexpr std::initializer_list<int> Bushes = {52, 54, 55, 66, 67, 68, 69, 70, 73, 74};
 
-inline PlayerSpec Human(int nation, int money) { return {nation, PT_HUMAN, money}; }
-inline PlayerSpec Computer(int nation, int money) { return {nation, PT_COM, money}; }
+inline PlayerPlan Human(int nation, int money) { return {nation, PT_HUMAN, money}; }
+inline PlayerPlan Computer(int nation, int money) { return {nation, PT_COM, money}; }
 
 }  // namespace tools::maps

@@ -13,9 +13,9 @@ namespace tools::maps {
 // The campaign's computer players start from the custom-map quotas too.
 void DefaultQuotas(_Player& player) { SetCustomMapQuota(player); }
 
-void MapModel::SetPlayer(int player, PlayerSpec spec) {
-    if (player < 0 || player >= PlayerCount || spec.nation < 0 || spec.nation > 1) Fail("bad player");
-    players_[player] = spec;
+void MapModel::SetPlayer(int player, PlayerPlan plan) {
+    if (player < 0 || player >= PlayerCount || plan.nation < 0 || plan.nation > 1) Fail("bad player");
+    players_[player] = plan;
     playerSet_[player] = true;
 }
 
@@ -31,13 +31,13 @@ void MapModel::ShipGroup(std::initializer_list<ShipTarget> targets) { shipGroups
 void MapModel::FillPlayers(_Stage& stage) const {
     for (int p = 0; p < PlayerCount; ++p) {
         _Player& player = stage.players[p];
-        const PlayerSpec& spec = players_[p];
+        const PlayerPlan& plan = players_[p];
         player.colour = DefaultPlayerColour[p];
         player.ownBit = 1 << p;
         player.allyMask = player.ownBit | allies_[p];
-        player.nation = spec.nation;
-        player.controller = playerSet_[p] ? spec.controller : PT_NONE;
-        player.money = playerSet_[p] ? spec.money : 0;
+        player.nation = plan.nation;
+        player.controller = playerSet_[p] ? plan.controller : PT_NONE;
+        player.money = playerSet_[p] ? plan.money : 0;
         if (player.controller == PT_COM) DefaultQuotas(player);
         player.techCap = 8;
     }
