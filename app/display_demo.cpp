@@ -3,26 +3,12 @@
 // mouse click.
 #include <cstdio>
 
+#include "app/demo_window.h"
 #include "os/message_box.h"
 #include "os/window.h"
 #include "platform/platform.h"
 
 namespace {
-
-bool quitRequested = false;
-
-intptr_t DemoWndProc(os::Window& window, os::Msg message, uint32_t wParam, int32_t lParam) {
-    switch (message) {
-        case os::Msg::KeyDown:
-            if (wParam == os::vk::Escape) quitRequested = true;
-            break;
-        case os::Msg::LButtonDown:
-        case os::Msg::RButtonDown: quitRequested = true; break;
-        case os::Msg::Destroy: os::PostQuitMessage(0); break;
-        default: break;
-    }
-    return os::DefWindowProc(window, message, wParam, lParam);
-}
 
 // Index 0 black, 1-6 the primaries and their mixes, 16-79 a grey ramp.
 Palette6 DemoPalette() {
@@ -56,7 +42,7 @@ void DrawPicture() {
 }  // namespace
 
 int main() {
-    MainWnd = os::Window::Create({"QEL+", DemoWndProc});
+    MainWnd = os::Window::Create({"QEL+", demo_window::WndProc});
     if (!MainWnd) {
         std::fprintf(stderr, "display_demo: no window\n");
         return 1;
@@ -73,24 +59,11 @@ int main() {
     os::ShowCursor(false);
     DrawPicture();
 
-    os::WindowMessage msg;
-    for (;;) {
-        if (os::PeekMessage(msg, false)) {
-            if (!os::GetMessage(msg)) break;
-            os::DispatchMessage(msg);
-            continue;
-        }
-        if (quitRequested) {
-            quitRequested = false;
-            MainWnd->Destroy();
-            continue;
-        }
-        os::WaitMessage();
-    }
+    const int code = demo_window::RunUntilDismissed(*MainWnd);
     lpDDPal.reset();
     lpDDSOff2.reset();
     lpDDSPrimary.reset();
     lpDD.reset();
     MainWnd.reset();
-    return static_cast<int>(msg.wParam);
+    return code;
 }

@@ -18,6 +18,7 @@
 #include "platform/paths.h"
 #include "platform/text_table.h"
 #include "ratio_reporter.h"
+#include "tests/window/map_preview.h"
 #include "world/deco.h"
 #include "world/fog.h"
 #include "world/game_setup.h"
@@ -75,35 +76,17 @@ struct LargestMapFolder {
         std::filesystem::temp_directory_path() / ("tovan_bench_map_" + std::to_string(getpid()));
 };
 
-void UseCustomMap(const char* file, const std::string& dataDir = TOVAN_DATA_DIR) {
-    DataPath = dataDir + "/";
-    CurStage = 0;
-    GameSetup = {};
-    GameSetup.dpid[0] = 1;
-    GameSetup.seats[0] = {0, 1};
-    GameSetup.humanCount = 1;
-    std::strncpy(GameSetup.mapFile, file, sizeof GameSetup.mapFile - 1);
-    OwnSlot = 0;
-}
-
-bool LoadWholeMap() {
-    FreeFieldSprites();
-    ResetGame();
-    if (!LoadStage() || !SetPlayers() || !MapSet() || !LoadMapTile()) return false;
-    BuildCellAttr();
-    InitMiniMap();
-    return true;
-}
-
 void LoadLargestMap(benchmark::State& state) {
     LargestMapFolder folder;
-    UseCustomMap("largest.stg", folder.root.string());
+    map_preview::UseCustomMap(folder.root.string(), "largest.stg");
     LoadLanguage();
-    for (auto _ : state)
-        if (!LoadWholeMap()) {
+    for (auto _ : state) {
+        FreeFieldSprites();
+        if (!map_preview::LoadMapData()) {
             state.SkipWithError("the map did not load");
             break;
         }
+    }
     state.counters["cells"] = MapWidth() * MapHeight();
 }
 BENCHMARK(LoadLargestMap)->Unit(benchmark::kMillisecond);
@@ -112,17 +95,14 @@ BENCHMARK(LoadLargestMap)->Unit(benchmark::kMillisecond);
 // edge of what the player has seen: its right quarter unexplored, a column of
 // fog edges between (argument 1).
 void DrawMapView(benchmark::State& state) {
-    UseCustomMap(LargeMap);
-    LoadLanguage();
     LoadInterfaceSprites();
     LoadAllSprites();
     BuildShadeTable();
-    if (!LoadWholeMap()) {
+    FreeFieldSprites();
+    if (!map_preview::LoadMap(TOVAN_DATA_DIR, LargeMap)) {
         state.SkipWithError("the map did not load");
         return;
     }
-    Stage.SetChar();
-    CreateStageDecos();
     LockedScreen screen;
     SetScreenLayout(1);
     World.viewX = 0;
@@ -132,9 +112,7 @@ void DrawMapView(benchmark::State& state) {
         for (int x = 0; x < explored; ++x) RevealCell(x, y, World.localPlayer);
     for (auto _ : state) {
         DrawTerrain();
-        for (int i = 0; i < ViewHeight; ++i)
-            for (int j = 0; j < ViewWidth; ++j)
-                if (_Deco* deco = DecoAtCell(World.viewX + j, World.viewY + i)) deco->Draw();
+        DrawViewDecos();
         DrawFog();
         EndDecoFrames();
         benchmark::ClobberMemory();

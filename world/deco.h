@@ -98,6 +98,9 @@ void ClearDecoFlags();
 _Deco* DecoAtCell(int x, int y);
 // The logic frame's part: EndFrame of every decoration in slot order.
 void EndDecoFrames();
+// Asks the decoration of every view cell to draw; one covering several
+// cells draws once, its drawn flag cleared by EndDecoFrames.
+void DrawViewDecos();
 // Stage start: one decoration per entry of the stage's list; entries of an
 // unknown kind get kind 0 in the stage and make nothing. When the table is
 // full the rest of the list is reported once and dropped.

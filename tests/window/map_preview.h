@@ -21,9 +21,9 @@
 
 namespace map_preview {
 
-inline bool LoadMap(const std::string& dataDir, const std::string& mapFile) {
+// A skirmish for one player on the custom map `mapFile` of `dataDir`.
+inline void UseCustomMap(const std::string& dataDir, const std::string& mapFile) {
     DataPath = dataDir + "/";
-    LoadLanguage();
     CurStage = 0;
     GameSetup = {};
     GameSetup.messageType = 3;
@@ -32,11 +32,22 @@ inline bool LoadMap(const std::string& dataDir, const std::string& mapFile) {
     GameSetup.humanCount = 1;
     std::snprintf(GameSetup.mapFile, sizeof GameSetup.mapFile, "%s", mapFile.c_str());
     OwnSlot = 0;
+}
+
+// The stage, players, terrain, sheets, ground kinds and minimap of that map.
+inline bool LoadMapData() {
     ResetGame();
-    if (!LoadStage() || !SetPlayers() || !MapSet()) return false;
-    if (!LoadMapTile()) return false;
+    if (!LoadStage() || !SetPlayers() || !MapSet() || !LoadMapTile()) return false;
     BuildCellAttr();
     InitMiniMap();
+    return true;
+}
+
+// All of it, with the zones and the decorations.
+inline bool LoadMap(const std::string& dataDir, const std::string& mapFile) {
+    UseCustomMap(dataDir, mapFile);
+    LoadLanguage();
+    if (!LoadMapData()) return false;
     Stage.SetChar();
     CreateStageDecos();
     return true;

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "map_preview.h"
+#include "app/demo_window.h"
 #include "os/message_box.h"
 #include "os/window.h"
 #include "platform/platform.h"
@@ -13,29 +14,12 @@
 
 namespace {
 
-bool quitRequested = false;
-
-intptr_t ViewWndProc(os::Window& window, os::Msg message, uint32_t wParam, int32_t lParam) {
-    switch (message) {
-        case os::Msg::KeyDown:
-            if (wParam == os::vk::Escape) quitRequested = true;
-            break;
-        case os::Msg::LButtonDown:
-        case os::Msg::RButtonDown: quitRequested = true; break;
-        case os::Msg::Destroy: os::PostQuitMessage(0); break;
-        default: break;
-    }
-    return os::DefWindowProc(window, message, wParam, lParam);
-}
-
 void DrawView() {
     if (!LockSurface(lpDDSOff2.get())) return;
     SetClipRect(0, 0, ScreenWidth - 1, ScreenHeight - 1);
     FillScreen(0);
     DrawTerrain();
-    for (int i = 0; i < ViewHeight; ++i)
-        for (int j = 0; j < ViewWidth; ++j)
-            if (_Deco* deco = DecoAtCell(World.viewX + j, World.viewY + i)) deco->Draw();
+    DrawViewDecos();
     DrawFog();
     DrawMiniMap();
     DrawMiniMapView();
@@ -50,7 +34,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: map_view DATA MAP VIEWX VIEWY COLUMNS\n");
         return 2;
     }
-    MainWnd = os::Window::Create({"QEL+", ViewWndProc});
+    MainWnd = os::Window::Create({"QEL+", demo_window::WndProc});
     if (!MainWnd) {
         std::fprintf(stderr, "map_view: no window\n");
         return 1;
@@ -78,20 +62,7 @@ int main(int argc, char** argv) {
     os::ShowCursor(false);
     DrawView();
 
-    os::WindowMessage msg;
-    for (;;) {
-        if (os::PeekMessage(msg, false)) {
-            if (!os::GetMessage(msg)) break;
-            os::DispatchMessage(msg);
-            continue;
-        }
-        if (quitRequested) {
-            quitRequested = false;
-            MainWnd->Destroy();
-            continue;
-        }
-        os::WaitMessage();
-    }
+    const int code = demo_window::RunUntilDismissed(*MainWnd);
     DeleteAllDecos();
     FreeAllSprites();
     lpDDPal.reset();
@@ -99,5 +70,5 @@ int main(int argc, char** argv) {
     lpDDSPrimary.reset();
     lpDD.reset();
     MainWnd.reset();
-    return static_cast<int>(msg.wParam);
+    return code;
 }
