@@ -7,37 +7,23 @@
 #include <string>
 
 #include "tools/map_model.h"
+#include "world/deco_kinds.h"
 
 namespace tools::maps {
 
 namespace {
 
-// The body (offset and size from the placement cell) and the blocked foot of
-// each decoration kind: `foot` cells of row y from x, or the whole body.
-struct DecoShape {
-    int dx, dy, w, h;
-    int foot;  // 0: the body
-};
-
-constexpr std::array<DecoShape, 25> DecoShapes{{
-    {0, -2, 2, 3, 2}, {0, -3, 3, 4, 3},  {0, -1, 2, 2, 2},  {0, -2, 3, 3, 3},  {0, -1, 1, 2, 1},   // 50-54
-    {0, -1, 1, 2, 1}, {0, -2, 2, 3, 2},  {0, -1, 2, 2, 1},  {0, 0, 1, 1, 1},   {0, -1, 1, 2, 1},   // 55-59
-    {0, -1, 1, 2, 1}, {0, -2, 2, 3, 2},  {0, -2, 2, 3, 2},  {0, -2, 2, 3, 2},  {0, -2, 2, 3, 2},   // 60-64
-    {0, -2, 3, 3, 3}, {0, -1, 2, 2, 2},  {0, -1, 2, 2, 2},  {0, -1, 1, 2, 1},  {0, -1, 1, 2, 1},   // 65-69
-    {0, -1, 1, 2, 1}, {-1, -2, 3, 3, 0}, {-1, -2, 2, 3, 0}, {-1, -1, 2, 2, 0}, {-1, -1, 2, 2, 0},  // 70-74
-}};
-
 // Slot 0 of the decoration table is never used.
 constexpr size_t DecoSlotLimit = 199;
 
-const DecoShape* ShapeOf(int kind) {
-    if (kind < 50 || kind > 74) return nullptr;
-    return &DecoShapes[static_cast<size_t>(kind - 50)];
+// The game's own geometry of a decoration kind: its body and blocked foot.
+MapRect BodyOf(const DecoKind& k, int x, int y) {
+    return {x + k.body.dx, y + k.body.dy, x + k.body.dx + k.body.w - 1, y + k.body.dy + k.body.h - 1};
 }
 
-MapRect FootOf(const DecoShape& s, int x, int y) {
-    if (s.foot == 0) return {x + s.dx, y + s.dy, x + s.dx + s.w - 1, y + s.dy + s.h - 1};
-    return {x, y, x + s.foot - 1, y};
+MapRect FootOf(const DecoKind& k, int x, int y) {
+    if (k.footCells == DecoBlocksBody) return BodyOf(k, x, y);
+    return {x, y, x + k.footCells - 1, y};
 }
 
 MapRect Footprint(int kind, int x, int y) {
@@ -259,10 +245,11 @@ void MapModel::AddBase(const BasePlan& plan) {
 }
 
 bool MapModel::FitsDeco(int kind, int x, int y) const {
-    const DecoShape* s = ShapeOf(kind);
-    if (!s) return false;
-    if (!IsOn(x + s->dx, y + s->dy) || !IsOn(x + s->dx + s->w - 1, y + s->dy + s->h - 1)) return false;
-    const MapRect foot = FootOf(*s, x, y);
+    const DecoKind* k = FindDecoKind(kind);
+    if (!k) return false;
+    const MapRect body = BodyOf(*k, x, y);
+    if (!IsOn(body.x1, body.y1) || !IsOn(body.x2, body.y2)) return false;
+    const MapRect foot = FootOf(*k, x, y);
     for (int cy = foot.y1 - 1; cy <= foot.y2 + 1; ++cy)
         for (int cx = foot.x1 - 1; cx <= foot.x2 + 1; ++cx) {
             if (!TerrainWalkable(cx, cy)) return false;
@@ -283,7 +270,7 @@ void MapModel::Deco(int kind, int x, int y) {
              std::to_string(y) + ")");
     if (decos_.size() >= DecoSlotLimit) Fail("more decorations than slots");
     decos_.push_back({kind, {x, y}});
-    Mark(FootOf(*ShapeOf(kind), x, y), Use::Deco);
+    Mark(FootOf(*FindDecoKind(kind), x, y), Use::Deco);
 }
 
 void MapModel::DecoNear(int kind, int x, int y, int rmin) {
