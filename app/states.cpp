@@ -1,5 +1,6 @@
 #include "app/states.h"
 
+#include "app/game_frame.h"
 #include "app/game_movies.h"
 #include "os/message_box.h"
 #include "platform/display.h"
@@ -15,6 +16,7 @@
 int CurState = ST_LOGO_MOVIE;
 int FadeNextState = ST_TITLE;
 int TitleLoaded = 0;
+int CampaignFinished = 0;
 
 namespace {
 
@@ -101,6 +103,18 @@ void RunState() {
                 RecreateSound();
                 ClearSurface(lpDDSPrimary.get());
             }
+            break;
+        case ST_GAME_LOGIC:
+            GameFrame(0);
+            if (CurState == ST_GAME_LOGIC) CurState = ST_GAME_DRAW;
+            break;
+        case ST_GAME_DRAW:
+            GameFrame(1);
+            if (CurState == ST_GAME_DRAW) CurState = ST_GAME_PRESENT;
+            break;
+        case ST_GAME_PRESENT:
+            GameFrame(2);
+            if (CurState == ST_GAME_PRESENT) CurState = ST_GAME_LOGIC;
             break;
         case ST_FADE: Fade(); break;
         case ST_QUIT:

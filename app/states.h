@@ -43,6 +43,8 @@ enum MainState : int {
 extern int CurState;
 extern int FadeNextState;
 extern int TitleLoaded;
+// The last stage of a campaign was won.
+extern int CampaignFinished;
 
 // Fade to `state`: the fade runs on the next pass.
 void FadeTo(int state);

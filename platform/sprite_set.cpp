@@ -6,6 +6,7 @@
 #include <string>
 
 #include "os/data_file.h"
+#include "platform/cursor.h"
 #include "platform/paths.h"
 
 std::array<SpriteSet, SpriteSetCount> SpriteSets{};
@@ -173,6 +174,7 @@ void LatchCursorShape(int shape) {
     if (CursorShapeLatched) return;
     CursorShape = shape;
     CursorShapeLatched = 1;
+    SetCursorShape(shape);
 }
 
 void ClearCursorLatch() { CursorShapeLatched = 0; }

@@ -1,6 +1,7 @@
 #include "world/char.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "os/message_box.h"
 #include "platform/sound.h"
@@ -76,13 +77,7 @@ int _Char::DrawBurning() { return 0; }    // drawing fills this in
 int _Char::DrawHitFlash() { return 0; }   // drawing fills this in
 void _Char::MakeReady() {}
 int _Char::DrawPanel() { return 0; }  // drawing fills this in
-int _Char::Fire() { return 0; }        // combat fills this in
-int _Char::AttackStep() { return 0; }  // combat fills this in
 int _Char::BoardStep() { return 0; }   // movement fills this in
-int _Char::SeekEnemy() { return 0; }   // combat fills this in
-int _Char::SetTargetAt(int, int) { return 0; }  // combat fills this in
-int _Char::AutoScan(int) { return 0; }          // combat fills this in
-int _Char::Retaliate(int) { return 0; }         // combat fills this in
 
 int _Char::IsBlocked(int cellX, int cellY) {
     return !IsOnMap(cellX, cellY) || (GetCellAttr(cellX, cellY) & moveMask) != 0;
@@ -125,6 +120,14 @@ int _Char::IsLaunchReady() { return 0; }
 int _Char::IsObjectWithin(int objectId, int cellX, int cellY, int cells) {
     // Empty cells hold id 0, which is no object.
     if (!IsCharId(objectId)) return 0;
+    // Most often the object stands where its words say: look there first.
+    if (const _Char* object = CharTable[objectId].get()) {
+        const int ox = object->x;
+        const int oy = object->y;
+        if (std::abs(int64_t{ox} - cellX) <= cells && std::abs(int64_t{oy} - cellY) <= cells &&
+            (GetCharAt(ox, oy) == objectId || GetAirChar(ox, oy) == objectId))
+            return 1;
+    }
     for (int cy = cellY - cells; cy <= cellY + cells; ++cy)
         for (int cx = cellX - cells; cx <= cellX + cells; ++cx)
             if (GetCharAt(cx, cy) == objectId || GetAirChar(cx, cy) == objectId) return 1;

@@ -121,6 +121,44 @@ class _Char : public CharWords {
     // A target the local player picked blinks for 20 ticks.
     void FlashAsTarget(int byId);
 
+    // --- fighting -----------------------------------------------------------
+    // 1 when the object may attack the object of that id: the target is on
+    // the map, the attacker armed (and able to hit the air for a flyer); a
+    // TorpedoShip only takes ships and Shipyards.
+    int CanAttack(int objectId) const;
+    // The target setters of the attack family, run when an order is taken.
+    // A live enemy (the flyer over the cell first, for an attacker that hits
+    // the air) on the cell becomes the target (1); else the cell itself (0).
+    int SetAttackTarget(int cellX, int cellY);
+    // 1 when the live enemy became the target. A flyer that cannot be hit
+    // is dropped with a stop.
+    int SetAttackTargetId(int objectId);
+    // A live object on the cell it can heal, else the cell itself.
+    int SetHealTargetAt(int cellX, int cellY);
+    // 0 and a stop when it cannot heal the object.
+    int SetHealTarget(int objectId);
+    // An own live Farmer on the cell, else the cell itself.
+    int SetTransformTarget(int cellX, int cellY);
+    // The decision of every automatic reaction to an enemy seen on a cell:
+    // 1 when an attack order was written (saving what it interrupts).
+    int Engage(int cellX, int cellY, int enemyId);
+    // Takes a hit after the armour; a kill is counted for the attacker's
+    // player only when the hit was more than the hit points left.
+    void TakeDamage(int damage, int attackerPlayer);
+    // Once a tick: armour from the hit points, idle power regain, the end of
+    // the alarm, reloading and the hit flash.
+    void TickStats();
+    // The repair action: a hit point for 1 money each tick after the first
+    // wait; stops when whole or when the owner cannot pay.
+    int RepairStep();
+
+    // --- visibility ---------------------------------------------------------
+    // Seen by the player's allies among players 1-7 for the next 30 timer
+    // steps; fades in when the local player is one of them.
+    void RevealTo(int player);
+    // 1 fade in, 2 fade out; nothing while a fade runs.
+    void StartFade(int type);
+
     // The census: the owner's produced or lost count, per-kind count and
     // population, and the drop-off lists.
     void CountIn();

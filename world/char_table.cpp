@@ -42,16 +42,3 @@ void ClearCharTable() {
     CharFreeAge.fill(0);
 }
 
-_Char* CharEntry(int id) { return IsCharId(id) ? CharTable[id].get() : nullptr; }
-
-_Char* CharAt(int id) {
-    _Char* object = CharEntry(id);
-    return object != nullptr && CharAlive[id] != 0 && object->hp > 0 ? object : nullptr;
-}
-
-int IsCharAlive(int id) { return CharAt(id) != nullptr; }
-
-int IsCharOnMap(int id) {
-    const _Char* object = CharAt(id);
-    return object != nullptr && object->onMap == 1;
-}

@@ -31,13 +31,18 @@ void FreeAllChars();
 // without touching the world record; for the reset before a game.
 void ClearCharTable();
 
-// 1 when the id is 1-599, in use, its object present and its hit points
-// above 0.
-int IsCharAlive(int id);
-// IsCharAlive and on the map.
-int IsCharOnMap(int id);
-// The object of a live id, else nullptr.
-_Char* CharAt(int id);
 // The object stored under an id 1-599 whatever its hit points (a dying
 // object still acts), else nullptr.
-_Char* CharEntry(int id);
+inline _Char* CharEntry(int id) { return IsCharId(id) ? CharTable[id].get() : nullptr; }
+// The object of a live id: 1-599, in use, its object present and its hit
+// points above 0; else nullptr.
+inline _Char* CharAt(int id) {
+    _Char* object = CharEntry(id);
+    return object != nullptr && CharAlive[id] != 0 && object->hp > 0 ? object : nullptr;
+}
+inline int IsCharAlive(int id) { return CharAt(id) != nullptr; }
+// IsCharAlive and on the map.
+inline int IsCharOnMap(int id) {
+    const _Char* object = CharAt(id);
+    return object != nullptr && object->onMap == 1;
+}

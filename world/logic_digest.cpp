@@ -23,17 +23,14 @@ void AddBytes(LogicDigest& digest, const T& record) {
     static_assert(std::is_trivially_copyable_v<T> && std::has_unique_object_representations_v<T>);
     const auto* bytes = reinterpret_cast<const uint8_t*>(&record);
     std::array<int32_t, 1024> chunk;
-    size_t filled = 0;
-    for (size_t at = 0; at < sizeof(T); at += 4) {
-        uint32_t word = 0;
-        std::memcpy(&word, bytes + at, std::min<size_t>(4, sizeof(T) - at));
-        chunk[filled++] = static_cast<int32_t>(word);  // the host is little-endian, as the files are
-        if (filled == chunk.size()) {
-            digest.Add(std::span<const int32_t>(chunk.data(), filled));
-            filled = 0;
-        }
+    for (size_t at = 0; at < sizeof(T);) {
+        const size_t n = std::min(sizeof(T) - at, sizeof chunk);
+        const size_t words = (n + 3) / 4;
+        chunk[words - 1] = 0;
+        std::memcpy(chunk.data(), bytes + at, n);  // the host is little-endian, as the files are
+        digest.Add(std::span<const int32_t>(chunk.data(), words));
+        at += n;
     }
-    digest.Add(std::span<const int32_t>(chunk.data(), filled));
 }
 
 void AddWord(LogicDigest& digest, int32_t word) { digest.Add(word); }

@@ -30,7 +30,6 @@ int Read(const Layer& layer, int x, int y, int offMap = 0) {
 }  // namespace
 
 int SetCellBlock(int zone, int x, int y) { return Write(World.BlockMap, x, y, zone); }
-int GetCellBlock(int x, int y) { return Read(World.BlockMap, x, y); }
 
 // The layer is a byte and the table has 200 slots, slot 0 unused.
 int SetDecoCell(int slot, int x, int y) {
@@ -41,24 +40,15 @@ int GetDecoCell(int x, int y) { return Read(World.DecoMap, x, y); }
 
 int SetCellAttr(int x, int y, int32_t value) { return Write(World.AttrMap, x, y, value); }
 int SetCellLand(int x, int y) { return Write(World.AttrMap, x, y, ATTR_LAND); }
-int32_t GetCellAttr(int x, int y) { return IsOnMap(x, y) ? World.AttrMap[CellIndex(x, y)] : ATTR_BLOCKED; }
-int32_t TestCellAttr(int x, int y, int32_t mask) { return IsOnMap(x, y) ? World.AttrMap[CellIndex(x, y)] & mask : 2; }
 
 int SetGroundChar(int id, int x, int y) { return IsCharId(id) ? Write(World.GroundMap, x, y, id) : 0; }
-int GetGroundChar(int x, int y) { return Read(World.GroundMap, x, y); }
 int ClearGroundChar(int x, int y) { return Write(World.GroundMap, x, y, 0); }
-int GetCharAt(int x, int y) {
-    const int ground = GetGroundChar(x, y);
-    return ground != 0 ? ground : GetMineChar(x, y);
-}
 
 int SetAirChar(int id, int x, int y) { return IsCharId(id) ? Write(World.AirMap, x, y, id) : 0; }
-int GetAirChar(int x, int y) { return Read(World.AirMap, x, y); }
 int ClearAirChar(int x, int y) { return Write(World.AirMap, x, y, 0); }
 int IsAirFree(int x, int y) { return IsOnMap(x, y) && World.AirMap[CellIndex(x, y)] == 0; }
 
 int SetMineChar(int id, int x, int y) { return IsCharId(id) ? Write(World.MineMap, x, y, id) : 0; }
-int GetMineChar(int x, int y) { return Read(World.MineMap, x, y); }
 int ClearMineChar(int x, int y) { return Write(World.MineMap, x, y, 0); }
 
 int SetPlaceCell(int place, int x, int y) { return Write(World.PlaceMap, x, y, place); }

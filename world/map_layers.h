@@ -46,23 +46,30 @@ constexpr int32_t ATTR_MOVING = 16;
 constexpr int32_t GroundMoveMask = 2 + 4 + 8 + 512;
 
 int SetCellBlock(int zone, int x, int y);
-int GetCellBlock(int x, int y);
+inline int GetCellBlock(int x, int y) { return IsOnMap(x, y) ? World.BlockMap[CellIndex(x, y)] : 0; }
 int SetDecoCell(int slot, int x, int y);
 int GetDecoCell(int x, int y);
 int SetCellAttr(int x, int y, int32_t value);
 int SetCellLand(int x, int y);
-int32_t GetCellAttr(int x, int y);  // 2 off the map, like TestCellAttr
-int32_t TestCellAttr(int x, int y, int32_t mask);
+// 2 off the map, like TestCellAttr.
+inline int32_t GetCellAttr(int x, int y) { return IsOnMap(x, y) ? World.AttrMap[CellIndex(x, y)] : ATTR_BLOCKED; }
+inline int32_t TestCellAttr(int x, int y, int32_t mask) {
+    return IsOnMap(x, y) ? World.AttrMap[CellIndex(x, y)] & mask : ATTR_BLOCKED;
+}
 int SetGroundChar(int id, int x, int y);
-int GetGroundChar(int x, int y);
+inline int GetGroundChar(int x, int y) { return IsOnMap(x, y) ? World.GroundMap[CellIndex(x, y)] : 0; }
 int ClearGroundChar(int x, int y);
-int GetCharAt(int x, int y);
 int SetAirChar(int id, int x, int y);
-int GetAirChar(int x, int y);
+inline int GetAirChar(int x, int y) { return IsOnMap(x, y) ? World.AirMap[CellIndex(x, y)] : 0; }
 int ClearAirChar(int x, int y);
 int IsAirFree(int x, int y);
 int SetMineChar(int id, int x, int y);
-int GetMineChar(int x, int y);
+inline int GetMineChar(int x, int y) { return IsOnMap(x, y) ? World.MineMap[CellIndex(x, y)] : 0; }
+// The ground object of the cell, else its mine.
+inline int GetCharAt(int x, int y) {
+    const int ground = GetGroundChar(x, y);
+    return ground != 0 ? ground : GetMineChar(x, y);
+}
 int ClearMineChar(int x, int y);
 int SetPlaceCell(int place, int x, int y);
 int GetPlaceCell(int x, int y);  // -1 off the map, as for a cell of no placement

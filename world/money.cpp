@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "world/rules.h"
 #include "world/stage.h"
 #include "world/world.h"
 
@@ -36,4 +37,8 @@ int AddMoney(int player, int amount) {
     if (!money) return 0;
     *money = Saturate(int64_t{*money} + amount);
     return 1;
+}
+
+void DrawMoney() {
+    if (const int32_t* money = MoneyOf(World.localPlayer)) DrawNumber(35, 17, *money);
 }

@@ -54,6 +54,10 @@ struct SearchWork {
     // Step number of each cell, x * 150 + y; 0 unvisited, the start 1, or
     // BlockedMark.
     std::array<uint16_t, MapCellCount> steps;
+    // The cells of the last search whose entry is not 0: clearing only those
+    // costs a short search far less than clearing the whole grid.
+    std::array<int32_t, MapCellCount> touched;
+    int touchedCount;
     // The open list, one array per field, so that the scan for the nearest
     // entry reads the distances alone.
     std::array<uint64_t, OpenCapacity> openDistance;  // squared, to the goal
@@ -94,9 +98,17 @@ int BlockedFor(_Char* object, int x, int y) {
 // looked at from up to eight sides. A cell found blocked keeps BlockedMark in
 // the step grid; one that holds a step was found free. The map test comes
 // first, so no object's test can make the search read outside the grid.
+void Touch(int index) { Work.touched[Work.touchedCount++] = index; }
+
+void ClearSteps() {
+    for (int i = 0; i < Work.touchedCount; ++i) Work.steps[Work.touched[i]] = 0;
+    Work.touchedCount = 0;
+}
+
 bool AskRouted(uint16_t& mark, int x, int y) {
     if (Work.routed != nullptr && Work.routed->IsBlocked(x, y) == 0) return false;
     mark = BlockedMark;
+    Touch(StepIndex(x, y));
     return true;
 }
 
@@ -151,8 +163,9 @@ void TakeNearestOpen(int& x, int& y) {
 // Best-first flood from the start; gives whether the goal was reached and
 // leaves the cell nearest to the goal in bestX, bestY.
 bool Flood(int budget, int& bestX, int& bestY) {
-    Work.steps.fill(0);
+    ClearSteps();
     Work.steps[StepIndex(Work.startX, Work.startY)] = 1;
+    Touch(StepIndex(Work.startX, Work.startY));
     Work.openCount = 0;
     uint64_t bestDistance = SquaredDistance(Work.startX, Work.startY, Work.goalX, Work.goalY);
     AddOpen(Work.startX, Work.startY, bestDistance);
@@ -168,6 +181,7 @@ bool Flood(int budget, int& bestX, int& bestY) {
             uint16_t& step = Work.steps[StepIndex(c.x, c.y)];
             if (step != 0) continue;
             step = static_cast<uint16_t>(next);
+            Touch(StepIndex(c.x, c.y));
             const uint64_t distance = SquaredDistance(c.x, c.y, Work.goalX, Work.goalY);
             AddOpen(c.x, c.y, distance);
             if (distance < bestDistance) {

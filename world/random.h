@@ -14,3 +14,9 @@ void ResetRandom();
 
 // The next number, 1 to 65530: seed = seed x 65411 mod 65531.
 int Random();
+
+// One draw per logic frame, made by the frame itself (so every machine draws
+// alike); periodic and chance tests of the objects read it. Both 0 after a
+// game reset.
+extern int32_t FrameRandom;
+extern int32_t PreviousFrameRandom;

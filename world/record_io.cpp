@@ -30,13 +30,11 @@ bool ByteReader::Skip(size_t count) {
     return true;
 }
 
+// A whole word per step: the digest runs over the world record every frame
+// of a determinism test.
 void LogicDigest::Add(int32_t word) {
     constexpr uint64_t prime = 0x100000001b3u;
-    const auto bits = static_cast<uint32_t>(word);
-    for (int shift = 0; shift < 32; shift += 8) {
-        value_ ^= (bits >> shift) & 0xffu;
-        value_ *= prime;
-    }
+    value_ = (value_ ^ static_cast<uint32_t>(word)) * prime;
 }
 
 void LogicDigest::Add(std::span<const int32_t> words) {

@@ -135,7 +135,7 @@ void WriteImage(Record& record, ByteWriter& out) {
 }
 
 template <typename Record>
-std::vector<uint8_t> SaveImage(Record& record) {
+std::vector<uint8_t> ImageBytes(Record& record) {
     std::vector<uint8_t> bytes;
     ByteWriter out(bytes);
     WriteImage(record, out);

@@ -4,10 +4,13 @@
 // keep (the standing picture of a stopped unit, a building's rally point and
 // production timing), reading the order's cell from orderX/orderY, which
 // taking leaves in place.
+#include "platform/text_table.h"
 #include "world/char.h"
 #include "world/char_table.h"
 #include "world/map_layers.h"
 #include "world/order_codes.h"
+#include "world/status_line.h"
+#include "world/world.h"
 
 namespace {
 
@@ -31,14 +34,19 @@ void SetTarget(_Char& object, Aim aim, int a, int b) {
             object.SetTargetAt(a, b);
             break;
         case Aim::AttackCell:
+            object.SetAttackTarget(a, b);
+            break;
         case Aim::AttackObject:
+            object.SetAttackTargetId(a);
+            break;
         case Aim::HealObject:
+            object.SetHealTarget(a);
+            break;
         case Aim::HealCell:
+            object.SetHealTargetAt(a, b);
+            break;
         case Aim::TransformCell:
-            // Combat's target setters (SetAttackTarget, SetAttackTargetId,
-            // SetHealTarget, SetHealTargetAt, SetTransformTarget) choose
-            // these; until they exist the action starts at its range test
-            // with the target words as they were.
+            object.SetTransformTarget(a, b);
             break;
     }
 }
@@ -150,8 +158,8 @@ int TakeUnitOrder(_Char& unit, const PendingOrder& order) {
         case ORDER_BETRAY:
         case ORDER_TRANSFORM:
             if (unit.power < SpellPower) {
-                // The caster's owner reads MSG_LOW_POWER on the status line
-                // once the game frame has one; the order is dropped either way.
+                if (unit.owner == World.localPlayer)
+                    SetStatusLine(unit.owner, TextCell(MSG_LOW_POWER, MessageCells.width));
                 return 0;
             }
             return AcceptAimed(unit, code, order,

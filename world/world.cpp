@@ -5,8 +5,12 @@
 
 #include "platform/mouse_queue.h"
 #include "world/char_table.h"
+#include "world/game_options.h"
 #include "world/deco.h"
+#include "world/frame_input.h"
+#include "world/net_game.h"
 #include "world/random.h"
+#include "world/status_line.h"
 
 _World World;
 
@@ -81,8 +85,14 @@ int _World::RemoveDropOff(int player, int id) {
 int ResetGame() {
     World.Reset();
     ClearMouseQueue();
+    PreviousFrameRandom = 0;
+    FrameRandom = 0;
     ResetRandom();
+    if (NetGame == 1) AutoAttackBuildings = 0;  // every machine plays with one setting
+    ResetStatusLine();
     ClearCharTable();
     DeleteAllDecos();
+    EventMouseX = MouseX;
+    EventMouseY = MouseY;
     return 1;
 }

@@ -1,3 +1,4 @@
+#include "platform/cursor.h"
 #include "platform/sprite_set.h"
 
 #include <gtest/gtest.h>
@@ -298,6 +299,7 @@ TEST(CursorLatch, TheFirstShapeOfAFrameWins) {
     LatchCursorShape(5);
     EXPECT_EQ(CursorShape, 3);
     EXPECT_EQ(LatchedCursorShape(), 3);
+    EXPECT_EQ(CurrentCursorShape().firstFrame, 21);  // the cursor draws the latched shape
     ClearCursorLatch();  // the next frame
     LatchCursorShape(5);
     LatchCursorShape(7);

@@ -71,7 +71,7 @@ TEST_F(CharImage, EveryWordLandsAtItsOffsetAfterAZeroClassWord) {
     TestChar object(7, 3, 4, 2, KIND_ARCHER);
     const CharWords words = DistinctWords();
     static_cast<CharWords&>(object) = words;
-    const std::vector<uint8_t> image = SaveImage(object);
+    const std::vector<uint8_t> image = ImageBytes(object);
     ASSERT_EQ(image.size(), CharImageBytes);
     EXPECT_EQ(WordAt(image, 0), 0);
     std::array<int32_t, CharWordCount> memory{};
@@ -101,7 +101,7 @@ TEST_F(CharImage, EveryWordLandsAtItsOffsetAfterAZeroClassWord) {
 
 TEST_F(CharImage, ANewObjectHoldsOnlyTheStartingValues) {
     TestChar object(7, 3, 4, 2, KIND_ARCHER, CF_CAN_ATTACK);
-    const std::vector<uint8_t> image = SaveImage(object);
+    const std::vector<uint8_t> image = ImageBytes(object);
     ASSERT_EQ(image.size(), CharImageBytes);
     std::map<size_t, int32_t> want = {
         {4, 7},          {8, KIND_ARCHER}, {12, 2},   {16, 3},   {20, 4},  {24, 2},   // id .. layer
@@ -127,7 +127,7 @@ TEST_F(CharImage, ANewObjectHoldsOnlyTheStartingValues) {
 TEST_F(CharImage, AnImageReadBackGivesTheSameWords) {
     TestChar saved(7, 3, 4, 2, KIND_ARCHER);
     static_cast<CharWords&>(saved) = DistinctWords();
-    std::vector<uint8_t> bytes = SaveImage(saved);
+    std::vector<uint8_t> bytes = ImageBytes(saved);
     bytes[0] = 0x5a;  // the class word is never taken from a file
     bytes.push_back(0x77);
 
@@ -142,7 +142,7 @@ TEST_F(CharImage, AnImageReadBackGivesTheSameWords) {
 TEST_F(CharImage, AShortImageIsRefusedWithNothingChanged) {
     TestChar saved(7, 3, 4, 2, KIND_ARCHER);
     static_cast<CharWords&>(saved) = DistinctWords();
-    const std::vector<uint8_t> full = SaveImage(saved);
+    const std::vector<uint8_t> full = ImageBytes(saved);
     for (size_t size : {size_t{0}, size_t{3}, size_t{4}, CharImageBytes - 1}) {
         TestChar loaded(9, 1, 1, 1, KIND_FARMER);
         const CharWords before = loaded;
@@ -185,13 +185,21 @@ TEST_F(CharImage, TheWalkCoversEveryWordOnceInMemoryOrder) {
     EXPECT_EQ(list.entries[124].name, "buttons");
 }
 
-TEST(LogicDigest, IsFnv1aOverLittleEndianWords) {
-    LogicDigest digest;
-    EXPECT_EQ(digest.Value(), 0xcbf29ce484222325u);
-    digest.Add(0x01020304);
-    EXPECT_EQ(digest.Value(), 0xb345225e3644edb5u);
-    digest.Add(-1);
-    EXPECT_EQ(digest.Value(), 0x8a8e4b80f29e3ee1u);
+TEST(LogicDigest, EveryWordAndItsPlaceCountAndASpanIsItsWords) {
+    const auto of = [](std::initializer_list<int32_t> words) {
+        LogicDigest digest;
+        for (int32_t w : words) digest.Add(w);
+        return digest.Value();
+    };
+    EXPECT_EQ(of({1, 2, 3}), of({1, 2, 3}));
+    EXPECT_NE(of({1, 2, 3}), of({1, 3, 2}));
+    EXPECT_NE(of({1, 2, 3}), of({1, 2, 4}));
+    EXPECT_NE(of({0}), of({}));
+    EXPECT_NE(of({-1, 0}), of({0, -1}));
+    const std::array<int32_t, 3> words{7, -8, 9};
+    LogicDigest spanned;
+    spanned.Add(std::span<const int32_t>(words));
+    EXPECT_EQ(spanned.Value(), of({7, -8, 9}));
 }
 
 TEST_F(CharImage, TheDigestLeavesOutExactlyThePerMachineWords) {

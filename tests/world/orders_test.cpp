@@ -361,6 +361,7 @@ struct MappingCase {
     bool gotoSet = false;   // gotoX/gotoY = the order's cell
     bool progressCleared = false;
     std::vector<Call> calls = {};
+    int32_t pendingOrder = 0;  // what taking it left for the next tick
 };
 
 MappingCase Dropped(const char* what, int32_t flags, int32_t code) {
@@ -409,7 +410,7 @@ class TakeOrderMapping : public CharFixture {
                         object.gotoX,  object.gotoY, object.buttons[0]};
         EXPECT_EQ(got, want) << c.what;
         EXPECT_EQ(object.calls, c.calls) << c.what;
-        EXPECT_EQ(object.order, 0) << c.what << ": the code is cleared in every case";
+        EXPECT_EQ(object.order, c.pendingOrder) << c.what << ": the code is cleared, or replaced by the stop it led to";
         EXPECT_EQ(object.orderX, OrderX) << c.what;
         EXPECT_EQ(object.orderY, OrderY) << c.what;
     }
@@ -426,7 +427,6 @@ TEST_F(TakeOrderMapping, AUnitTurnsEachCodeIntoItsAction) {
         Dropped("attack a cell, unarmed", Unit, ORDER_ATTACK),
         Acts("attack an object", Unit | CF_CAN_ATTACK, ORDER_ATTACK_OBJECT, ACTION_ATTACK, 40),
         Dropped("attack an object, unarmed", Unit, ORDER_ATTACK_OBJECT),
-        Acts("heal an object", Unit | CF_HEALER, ORDER_HEAL, ORDER_HEAL_AT, 40),
         Dropped("heal an object, no healer", Unit, ORDER_HEAL),
         Acts("die", Unit, ORDER_DIE, ACTION_DIE),
         Acts("remove", Unit, ORDER_REMOVE, ACTION_REMOVE),
@@ -462,6 +462,10 @@ TEST_F(TakeOrderMapping, AUnitTurnsEachCodeIntoItsAction) {
         Dropped("beyond the codes", Unit, 77),
         Dropped("a negative code", Unit, -4),
     };
+    // The order names id 6, which is no live object: the healer stops next tick.
+    MappingCase heal = Acts("heal an object", Unit | CF_HEALER, ORDER_HEAL, ORDER_HEAL_AT, 40);
+    heal.pendingOrder = ORDER_STOP;
+    cases.push_back(heal);
     // Back to the main menu; the action and its source stay.
     MappingCase cancel{"cancel", Unit, ORDER_CANCEL};
     cancel.calls = {{"SetMainMenu", 0, 0}};

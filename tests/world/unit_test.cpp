@@ -118,7 +118,7 @@ TEST_F(UnitTest, ImageContinuesTheObjectWordsAndRoundTrips) {
     EXPECT_TRUE(unit.HasFlag(CF_UNIT));
     unit.moveTicks = 0x01020304;
     unit.familyWord = -7;
-    std::vector<uint8_t> bytes = SaveImage(unit);
+    std::vector<uint8_t> bytes = ImageBytes(unit);
     ASSERT_EQ(bytes.size(), 576u);
     EXPECT_EQ(bytes[572], 0x04);  // moveTicks is the last word, little-endian
     EXPECT_EQ(bytes[575], 0x01);

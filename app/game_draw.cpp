@@ -1,0 +1,56 @@
+// The drawing phase of a frame: the world, layer by layer, into the
+// off-screen surface.
+#include "app/game_frame.h"
+#include "app/main.h"
+#include "os/window.h"
+#include "platform/cursor.h"
+#include "platform/display.h"
+#include "platform/draw.h"
+#include "platform/fst_image.h"
+#include "platform/mouse_queue.h"
+#include "world/map_size.h"
+#include "world/screen_layout.h"
+#include "world/terrain.h"
+#include "world/view_draw.h"
+
+namespace {
+
+void PollCursor() {
+    int x = 0;
+    int y = 0;
+    os::GetCursorPos(x, y);
+    MouseX = x;
+    MouseY = y;
+    UpdateCursor();
+}
+
+}  // namespace
+
+int GameDraw() {
+    // The health bars show for every object while Ctrl is held.
+    if (InGameMenuOpen) return 0;
+    os::Surface* off = lpDDSOff2.get();
+    if (DrawSkip == 0) {
+        if (LockSurface(off)) {
+            DrawTerrain();
+            UnlockSurface(off);
+        }
+        PollCursor();
+    }
+    if (DrawSkip == 1 || !LockSurface(off)) return 0;
+    if (ScreenLayout == 2 && !PanelImage.pixels.empty())
+        PutImageFast(0, 0, PanelWidth, ScreenHeight, PanelImage.pixels);
+    // 600 rows are not a whole number of cells: the strip below the view.
+    if (VideoMode == 2)
+        FillRectangle(ScreenLayout == 2 ? PanelWidth : 0, ViewHeight * CellPixels, ScreenWidth - 1,
+                      ScreenHeight - 1, 0);
+    // The craters, the area strike and the whirlpools lie under everything.
+    DrawTreasures();
+    DrawGroundLayer();
+    // The ground projectiles and the effects, over the ground.
+    DrawAirLayer();
+    // The projectiles in the air.
+    DrawFog();
+    UnlockSurface(off);
+    return 0;
+}

@@ -1,0 +1,36 @@
+#include "app/game_frame.h"
+
+#include "os/messages.h"
+#include "os/window.h"
+#include "platform/mouse_queue.h"
+#include "world/frame_input.h"
+
+int GameFrame(int phase) {
+    CtrlHeld = os::GetAsyncKeyState(os::vk::Control) ? 1 : 0;
+    int left = -1;
+    int right = -1;
+    int x = 0;
+    int y = 0;
+    if (PopMouseEvent(left, right, x, y)) {
+        if (left >= 0) EventLeft = left;
+        if (right >= 0) EventRight = right;
+        EventMouseX = x;
+        EventMouseY = y;
+    }
+    // The in-game menu, the mouse actions and the group keys are served here
+    // on every pass.
+    switch (phase) {
+        case 0:
+            GameLogic();
+            break;
+        case 1:
+            GameDraw();
+            break;
+        case 2:
+            Game();
+            break;
+        default:
+            break;
+    }
+    return 1;
+}

@@ -1,0 +1,70 @@
+#include "app/game_texts.h"
+
+#include <cstdio>
+#include <string_view>
+
+#include "app/main.h"
+#include "os/message_box.h"
+#include "platform/device_context.h"
+#include "platform/display.h"
+#include "platform/sound.h"
+#include "platform/text_table.h"
+#include "world/map_layers.h"
+#include "world/stage.h"
+#include "world/status_line.h"
+#include "world/world.h"
+
+namespace {
+
+constexpr os::ColorRef TextColour = os::Rgb(220, 220, 220);
+constexpr os::ColorRef GreenText = os::Rgb(0, 150, 0);
+constexpr os::ColorRef ClockColour = os::Rgb(255, 255, 0);
+// The objective shows for the first 100 frames of every 3,000.
+constexpr uint32_t TitleFrames = 100;
+constexpr uint32_t TitlePeriods = 30;
+// Light text cannot be read on the snow terrain.
+constexpr int SnowTerrain = 1;
+
+std::string_view Terminated(const char* text, size_t size) {
+    std::string_view all(text, size);
+    return all.substr(0, all.find('\0'));
+}
+
+}  // namespace
+
+void DrawGameTexts() {
+    SurfaceDC dc(lpDDSOff2.get());
+    if (!dc.Valid()) {
+        ErrorBox(nullptr, "0001 Game()");
+        return;
+    }
+    dc.SelectFont(GameFont::Bold15);
+    dc.SetTextColor(TextColour);
+    const os::ColorRef lineColour = MapHeader.terrainSet == SnowTerrain ? GreenText : TextColour;
+    if (CurStage != 0 && (World.frame / TitleFrames) % TitlePeriods == 0) {
+        if (World.frame % TitleFrames == 3) PlayEffect(EF_MISSION, SoundVolume, 0, 0);
+        dc.TextOut(160, 10, StageObjectiveText(CurStage));
+    }
+    if (StatusLine.framesLeft > 0) {
+        --StatusLine.framesLeft;
+        dc.SetTextColor(lineColour);
+        dc.TextOut(StatusLine.x, StatusLine.y, Terminated(StatusLine.text.data(), StatusLine.text.size()));
+    }
+    // Then the chat line being typed, the player list and the tooltip.
+}
+
+void DrawGameClock() {
+    if (ClockOn != 1) return;
+    SurfaceDC dc(lpDDSOff2.get());
+    if (!dc.Valid()) {
+        os::MessageBox("31234r123d", "error");
+        return;
+    }
+    const int seconds = World.clockSeconds;
+    const int hours = seconds / 3600;
+    char text[32];
+    std::snprintf(text, sizeof text, "%d : %d ", hours, (seconds - 3600 * hours) / 60);
+    dc.SelectFont(GameFont::Bold14);
+    dc.SetTextColor(ClockColour);
+    dc.TextOut(ScreenWidth - 80, ScreenHeight - 25, text);
+}

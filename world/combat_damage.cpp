@@ -1,0 +1,79 @@
+// What hits do to an object, its upkeep once a tick, and repair.
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
+#include "platform/sound.h"
+#include "platform/text_table.h"
+#include "world/char.h"
+#include "world/money.h"
+#include "world/orders.h"
+#include "world/status_line.h"
+#include "world/world.h"
+
+namespace {
+
+constexpr int32_t PowerRegainTicks = 50;
+constexpr int32_t HitFlashFrames = 16;
+constexpr int RepairPrice = 1;  // money per hit point
+
+int32_t ToWord(int64_t value) {
+    return static_cast<int32_t>(
+        std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+}
+
+}  // namespace
+
+void _Char::TakeDamage(int damage, int attackerPlayer) {
+    // Wide: armour and hit points come back from saved words as they were.
+    int64_t hit = int64_t{damage} - int64_t{damage} * armour / 100;
+    if (hit < 1) hit = 1;
+    if (hp < hit) {
+        hp = 0;
+        // A hit of exactly the hit points left kills without being counted;
+        // player 0 scores nothing.
+        if (attackerPlayer > 0 && attackerPlayer < PlayerCount) ++World.gameStats.kills[attackerPlayer];
+    } else {
+        hp = ToWord(hp - hit);
+    }
+}
+
+void _Char::TickStats() {
+    if (hp <= 0) return;
+    // A saved object may hold no maximum; its armour then stays as it is.
+    if (maxHp > 0) armour = ToWord(int64_t{ToWord(int64_t{hp} * 100 / maxHp)} * maxArmour / 100);
+    if (power < maxPower && action == ACTION_IDLE) {
+        if (frameCount == 0) ++power;
+        frameCount = static_cast<int32_t>((int64_t{frameCount} + 1) % PowerRegainTicks);
+    }
+    if (underAttack == 1) {
+        if (alarmTicks <= 0)
+            underAttack = 0;
+        else
+            --alarmTicks;
+    }
+    if (reloadCount < reloadTime) ++reloadCount;
+    if (flashOn == 1 && flashFrame < HitFlashFrames) ++flashFrame;
+}
+
+int _Char::RepairStep() {
+    // Above the maximum too: hit points from a saved object would
+    // otherwise be paid for without end.
+    if (hp >= maxHp) {
+        SetOrderStop(id, SRC_AUTO);
+        return 1;
+    }
+    // Never reset: only the first repair of an object's life waits.
+    if (repairCount < std::numeric_limits<int32_t>::max()) ++repairCount;
+    if (repairCount <= repairPeriod) return 1;
+    if (SpendMoney(owner, RepairPrice)) {
+        ++hp;
+        return 1;
+    }
+    if (owner == World.localPlayer) {
+        PlayEffect(EF_VOICE_OUTOFMONEY, 0, 0, 0);
+        SetStatusLine(owner, TextCell(MSG_NO_MONEY, MessageCells.width));
+    }
+    SetOrderStop(id, SRC_AUTO);
+    return 1;
+}
