@@ -1,5 +1,6 @@
 #include "app/game_texts.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string_view>
 
@@ -7,9 +8,12 @@
 #include "os/message_box.h"
 #include "platform/device_context.h"
 #include "platform/display.h"
+#include "platform/palette.h"
 #include "platform/sound.h"
 #include "platform/text_table.h"
+#include "world/game_setup.h"
 #include "world/map_layers.h"
+#include "world/screen_layout.h"
 #include "world/stage.h"
 #include "world/status_line.h"
 #include "world/world.h"
@@ -28,6 +32,24 @@ constexpr int SnowTerrain = 1;
 std::string_view Terminated(const char* text, size_t size) {
     std::string_view all(text, size);
     return all.substr(0, all.find('\0'));
+}
+
+// Each seat's player in the seat's colour, seat by seat; the list goes off
+// when its time is up, after this last showing.
+void DrawPlayerList(SurfaceDC& dc) {
+    if (!PlayerListOn) return;
+    if (--PlayerListFrames <= 0) PlayerListOn = 0;
+    int row = 0;
+    for (int seat = 0; seat < SetupSlotCount; ++seat) {
+        if (GameSetup.dpid[seat] == 0) continue;
+        const size_t colour = static_cast<size_t>(std::clamp<int>(GameSetup.seats[seat].colour, 0, 255)) * 3;
+        dc.SetTextColor(os::Rgb(static_cast<uint8_t>(GamePalette[colour] * 4),
+                                static_cast<uint8_t>(GamePalette[colour + 1] * 4),
+                                static_cast<uint8_t>(GamePalette[colour + 2] * 4)));
+        const auto& name = PlayerNames[static_cast<size_t>(seat)];
+        dc.TextOut(ViewPixelX + 10, ViewPixelY + 10 + 25 * row, Terminated(name.data(), name.size()));
+        ++row;
+    }
 }
 
 }  // namespace
@@ -50,7 +72,9 @@ void DrawGameTexts() {
         dc.SetTextColor(lineColour);
         dc.TextOut(StatusLine.x, StatusLine.y, Terminated(StatusLine.text.data(), StatusLine.text.size()));
     }
-    // Then the chat line being typed, the player list and the tooltip.
+    // The chat line being typed comes here.
+    DrawPlayerList(dc);
+    // Then the tooltip.
 }
 
 void DrawGameClock() {

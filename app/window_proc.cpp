@@ -5,6 +5,13 @@
 #include "platform/mouse_queue.h"
 #include "platform/music.h"
 #include "platform/screenshot.h"
+#include "platform/text_table.h"
+#include "world/game_options.h"
+#include "world/map_layers.h"
+#include "world/net_game.h"
+#include "world/screen_layout.h"
+#include "world/status_line.h"
+#include "world/world.h"
 
 int TooltipOn = 1;
 int ClockOn = 0;
@@ -20,9 +27,36 @@ int FunctionKeyIndex(uint32_t key) {
     return key >= os::vk::F1 && key < os::vk::F1 + 8 ? static_cast<int>(key - os::vk::F1) : -1;
 }
 
+// Message cells of the Insert key.
+constexpr int MSG_OPTION_LOCKED = 34912;  // the option cannot change in a network game
+constexpr int MSG_AUTO_ATTACK_ON = 34464;
+constexpr int MSG_AUTO_ATTACK_OFF = 34528;
+constexpr int PlayerListShowFrames = 100;
+
+void CentreViewOn(int cellX, int cellY) {
+    World.viewX = ClampViewOrigin(cellX - ViewWidth / 2, ViewWidth, MapWidth());
+    World.viewY = ClampViewOrigin(cellY - ViewHeight / 2, ViewHeight, MapHeight());
+}
+
+void ShowMessage(int offset) { SetStatusLine(0, TextCell(offset, MessageCells.width)); }
+
+void ToggleAutoAttack() {
+    if (NetGame == 1) {
+        ShowMessage(MSG_OPTION_LOCKED);  // every machine must play with one setting
+        return;
+    }
+    AutoAttackBuildings = AutoAttackBuildings ? 0 : 1;
+    ShowMessage(AutoAttackBuildings ? MSG_AUTO_ATTACK_ON : MSG_AUTO_ATTACK_OFF);
+}
+
 void OnKeyDown(uint32_t key) {
+    const bool inGame = InGameState(CurState);
     if (key == os::vk::F12) SaveScreenshot();
     if (int f = FunctionKeyIndex(key); f >= 0) FunctionKeys[f] = 1;
+    // The chat line, when it comes, keeps Space for itself while open.
+    if (key == os::vk::Space && inGame) CentreViewOn(World.alertCell[0], World.alertCell[1]);
+    if (key == os::vk::Home && inGame) CentreViewOn(World.homeX, World.homeY);
+    if (key == os::vk::Insert && inGame) ToggleAutoAttack();
 }
 
 void OnKeyUp(uint32_t key) {
@@ -33,6 +67,11 @@ void OnKeyUp(uint32_t key) {
 void OnChar(uint32_t c) {
     if (c == 'H' || c == 'h') TooltipOn = !TooltipOn;
     if (c == 'T' || c == 't') ClockOn = !ClockOn;
+    if (c == 'M' || c == 'm') World.miniMapMode = World.miniMapMode ? 0 : 1;
+    if ((c == 'P' || c == 'p') && NetGame == 1) {
+        PlayerListOn = PlayerListOn ? 0 : 1;
+        PlayerListFrames = PlayerListOn ? PlayerListShowFrames : 0;
+    }
 }
 
 }  // namespace
@@ -50,16 +89,27 @@ void OnActivateApp(bool activated, const os::Window& window) {
 intptr_t MainWndProc(os::Window& window, os::Msg message, uint32_t wParam, int32_t lParam) {
     using os::Msg;
     switch (message) {
-        case Msg::Create: CreateGameFonts(); break;
+        case Msg::Create:
+            CreateGameFonts();
+            break;
         case Msg::Destroy:
             ShutdownApp();
             os::PostQuitMessage(0);
             break;
-        case Msg::ActivateApp: OnActivateApp(wParam != 0, window); break;
-        case Msg::SetCursor: return 1;
-        case Msg::KeyDown: OnKeyDown(wParam); break;
-        case Msg::KeyUp: OnKeyUp(wParam); break;
-        case Msg::Char: OnChar(wParam); break;
+        case Msg::ActivateApp:
+            OnActivateApp(wParam != 0, window);
+            break;
+        case Msg::SetCursor:
+            return 1;
+        case Msg::KeyDown:
+            OnKeyDown(wParam);
+            break;
+        case Msg::KeyUp:
+            OnKeyUp(wParam);
+            break;
+        case Msg::Char:
+            OnChar(wParam);
+            break;
         case Msg::MouseMove:
             MouseX = os::LoWord(lParam);
             MouseY = os::HiWord(lParam);
@@ -75,10 +125,17 @@ intptr_t MainWndProc(os::Window& window, os::Msg message, uint32_t wParam, int32
             PushMouseEvent(TakingMouseEvents(), 0, 0, MouseX, MouseY);
             MouseDown = 0;
             break;
-        case Msg::RButtonDown: PushMouseEvent(TakingMouseEvents(), 0, 1, MouseX, MouseY); break;
-        case Msg::RButtonUp: PushMouseEvent(TakingMouseEvents(), 0, 0, MouseX, MouseY); break;
-        case Msg::MciNotify: CdNotifyMessage(wParam, lParam); break;
-        default: break;
+        case Msg::RButtonDown:
+            PushMouseEvent(TakingMouseEvents(), 0, 1, MouseX, MouseY);
+            break;
+        case Msg::RButtonUp:
+            PushMouseEvent(TakingMouseEvents(), 0, 0, MouseX, MouseY);
+            break;
+        case Msg::MciNotify:
+            CdNotifyMessage(wParam, lParam);
+            break;
+        default:
+            break;
     }
     return os::DefWindowProc(window, message, wParam, lParam);
 }

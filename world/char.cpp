@@ -128,9 +128,20 @@ int _Char::IsObjectWithin(int objectId, int cellX, int cellY, int cells) {
             (GetCharAt(ox, oy) == objectId || GetAirChar(ox, oy) == objectId))
             return 1;
     }
-    for (int cy = cellY - cells; cy <= cellY + cells; ++cy)
-        for (int cx = cellX - cells; cx <= cellX + cells; ++cx)
-            if (GetCharAt(cx, cy) == objectId || GetAirChar(cx, cy) == objectId) return 1;
+    // The square clipped to the map once, then the layers read directly.
+    const int64_t width = std::min(MapWidth(), MapMaxSide);
+    const int64_t height = std::min(MapHeight(), MapMaxSide);
+    const int x1 = static_cast<int>(std::max<int64_t>(int64_t{cellX} - cells, 0));
+    const int x2 = static_cast<int>(std::min<int64_t>(int64_t{cellX} + cells, width - 1));
+    const int y1 = static_cast<int>(std::max<int64_t>(int64_t{cellY} - cells, 0));
+    const int y2 = static_cast<int>(std::min<int64_t>(int64_t{cellY} + cells, height - 1));
+    const auto id16 = static_cast<int16_t>(objectId);
+    for (int cy = y1; cy <= y2; ++cy)
+        for (int cx = x1; cx <= x2; ++cx) {
+            const int at = CellIndex(cx, cy);
+            const int16_t ground = World.GroundMap[at];
+            if ((ground != 0 ? ground : World.MineMap[at]) == id16 || World.AirMap[at] == id16) return 1;
+        }
     return 0;
 }
 

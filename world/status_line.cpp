@@ -7,6 +7,8 @@
 #include "world/world.h"
 
 StatusLineState StatusLine;
+int PlayerListOn = 0;
+int PlayerListFrames = 0;
 
 namespace {
 constexpr int StatusLineFrames = 100;
@@ -24,4 +26,6 @@ void SetStatusLine(int player, std::string_view text) {
 void ResetStatusLine() {
     StatusLine = StatusLineState{};
     StatusLine.y = ScreenHeight - 100;
+    PlayerListOn = 0;
+    PlayerListFrames = 0;
 }

@@ -1,5 +1,6 @@
 #pragma once
-// The in-game message line: one text at a time, shown for 100 frames.
+// The in-game message line: one text at a time, shown for 100 frames; and
+// the list of the players' names a network game shows on request.
 #include <array>
 #include <string_view>
 
@@ -16,5 +17,9 @@ extern StatusLineState StatusLine;
 // other player's message shows nothing.
 void SetStatusLine(int player, std::string_view text);
 
-// Off, at its place for the current screen height.
+// Off, at its place for the current screen height; the player list off.
 void ResetStatusLine();
+
+// The player list: shown while on, for the frames left.
+extern int PlayerListOn;
+extern int PlayerListFrames;

@@ -256,6 +256,17 @@ TEST_F(GameFrameTest, TheMessageLineCountsDownWhileItIsShown) {
     EXPECT_EQ(StatusLine.framesLeft, 97);
 }
 
+TEST_F(GameFrameTest, ThePlayerListGoesOffWhenItsTimeIsUp) {
+    PlayerListOn = 1;
+    PlayerListFrames = 2;
+    Game();
+    EXPECT_EQ((std::array{PlayerListOn, PlayerListFrames}), (std::array{1, 1}));
+    Game();  // the last frame it shows
+    EXPECT_EQ(PlayerListOn, 0);
+    Game();
+    EXPECT_EQ(PlayerListFrames, 0);
+}
+
 TEST_F(GameFrameTest, APresentedFrameShowsTheOffScreenPictureRaisedWhileItShakes) {
     auto off = lpDDSOff2->Pixels();
     for (int y = 0; y < 480; ++y) std::fill_n(off.begin() + y * 640, 640, static_cast<uint8_t>(y % 200));

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "../platform/mouse_events.h"
@@ -7,13 +12,20 @@
 #include "app/main.h"
 #include "app/states.h"
 #include "platform/mouse_queue.h"
+#include "platform/text_table.h"
+#include "world/game_options.h"
+#include "world/map_layers.h"
+#include "world/net_game.h"
+#include "world/screen_layout.h"
+#include "world/status_line.h"
+#include "world/world.h"
 
 namespace {
 
 using os::Msg;
 
 class WindowProcedure : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         window = os::Window::Create({"QEL+", nullptr, true});
         ClearMouseQueue();
@@ -44,7 +56,9 @@ TEST_F(WindowProcedure, ButtonsCarryTheLastMoveAndReportTheOtherButtonReleased) 
     EXPECT_EQ(MouseDown, 0);
     Send(Msg::RButtonDown);
     Send(Msg::RButtonUp);
-    EXPECT_EQ(Drain(), (std::vector<Event>{{-1, -1, 31, 41}, {1, 0, 31, 41}, {0, 0, 31, 41}, {0, 1, 31, 41}, {0, 0, 31, 41}}));
+    EXPECT_EQ(Drain(),
+              (std::vector<Event>{
+                  {-1, -1, 31, 41}, {1, 0, 31, 41}, {0, 0, 31, 41}, {0, 1, 31, 41}, {0, 0, 31, 41}}));
     EXPECT_EQ(MouseX, 31);
     EXPECT_EQ(MouseY, 41);
 }
@@ -55,11 +69,11 @@ TEST_F(WindowProcedure, MouseEventsAreQueuedOnlyInAGameWithTheMenuClosed) {
         bool queued;
     };
     for (auto [state, menuOpen, queued] : std::to_array<Case>({{ST_GAME_LOGIC, 0, true},
-                                                                {ST_GAME_DRAW, 0, true},
-                                                                {ST_GAME_PRESENT, 0, true},
-                                                                {ST_GAME_PRESENT, 1, false},
-                                                                {ST_TITLE_MENU, 0, false},
-                                                                {ST_STAGE_START, 0, false}})) {
+                                                               {ST_GAME_DRAW, 0, true},
+                                                               {ST_GAME_PRESENT, 0, true},
+                                                               {ST_GAME_PRESENT, 1, false},
+                                                               {ST_TITLE_MENU, 0, false},
+                                                               {ST_STAGE_START, 0, false}})) {
         CurState = state;
         InGameMenuOpen = menuOpen;
         Send(Msg::LButtonDown);
@@ -113,6 +127,94 @@ TEST_F(WindowProcedure, DeactivationPausesAndActivationResumes) {
     Send(Msg::ActivateApp, 1);
     EXPECT_EQ(AppActive, 1);
     EXPECT_EQ(AppPaused, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The game keys on a 40 x 30 map with a 20 x 15 view.
+class GameKeys : public WindowProcedure {
+  protected:
+    void SetUp() override {
+        WindowProcedure::SetUp();
+        saved = MapHeader;
+        MapHeader.width = 40;
+        MapHeader.height = 30;
+        ViewWidth = 20;
+        ViewHeight = 15;
+        World.viewX = World.viewY = 0;
+        NetGame = 0;
+        AutoAttackBuildings = 0;
+        PlayerListOn = PlayerListFrames = 0;
+        World.localPlayer = 1;
+        // Distinct texts in the Insert key's message cells.
+        TextTable.fill(0);
+        for (auto [offset, text] : std::to_array<std::pair<int, const char*>>(
+                 {{34912, "locked"}, {34464, "attack on"}, {34528, "attack off"}}))
+            std::copy_n(text, std::strlen(text), TextTable.begin() + offset);
+    }
+    void TearDown() override {
+        MapHeader = saved;
+        World.Reset();
+        NetGame = 0;
+        AutoAttackBuildings = 0;
+        TextTable.fill(0);
+        WindowProcedure::TearDown();
+    }
+    std::string Status() const { return StatusLine.text.data(); }
+    TerrainHeader saved{};
+};
+
+TEST_F(GameKeys, SpaceAndHomeCentreTheViewOnTheMap) {
+    struct Case {
+        uint32_t key;
+        int x, y;  // the alert or home cell
+        int viewX, viewY;
+    };
+    for (auto [key, x, y, viewX, viewY] : std::to_array<Case>({
+             {os::vk::Space, 20, 15, 10, 8},
+             {os::vk::Space, 2, 3, 0, 0},     // never above or left of the map
+             {os::vk::Home, 39, 29, 20, 15},  // nor past its far edges
+             {os::vk::Home, 25, 9, 15, 2},
+         })) {
+        World.alertCell[0] = World.homeX = x;
+        World.alertCell[1] = World.homeY = y;
+        Send(Msg::KeyDown, key);
+        EXPECT_EQ((std::array{World.viewX, World.viewY}), (std::array{viewX, viewY}))
+            << key << " " << x << "," << y;
+    }
+    CurState = ST_TITLE_MENU;  // only in a game
+    World.alertCell[0] = 30;
+    Send(Msg::KeyDown, os::vk::Space);
+    EXPECT_EQ(World.viewX, 15);
+}
+
+TEST_F(GameKeys, InsertTogglesTheAutomaticAttackOnBuildingsExceptInANetworkGame) {
+    Send(Msg::KeyDown, os::vk::Insert);
+    EXPECT_EQ(AutoAttackBuildings, 1);
+    EXPECT_EQ(Status(), "attack on");
+    Send(Msg::KeyDown, os::vk::Insert);
+    EXPECT_EQ(AutoAttackBuildings, 0);
+    EXPECT_EQ(Status(), "attack off");
+    NetGame = 1;
+    Send(Msg::KeyDown, os::vk::Insert);
+    EXPECT_EQ(AutoAttackBuildings, 0);
+    EXPECT_EQ(Status(), "locked");
+}
+
+TEST_F(GameKeys, MSwitchesTheMinimapAndPThePlayerListOfANetworkGame) {
+    Send(Msg::Char, 'm');
+    EXPECT_EQ(World.miniMapMode, 1);
+    Send(Msg::Char, 'M');
+    EXPECT_EQ(World.miniMapMode, 0);
+    Send(Msg::Char, 'p');
+    EXPECT_EQ(PlayerListOn, 0);  // no network game
+    NetGame = 1;
+    Send(Msg::Char, 'p');
+    EXPECT_EQ((std::array{PlayerListOn, PlayerListFrames}), (std::array{1, 100}));
+    Send(Msg::Char, 'P');
+    EXPECT_EQ((std::array{PlayerListOn, PlayerListFrames}), (std::array{0, 0}));
 }
 
 }  // namespace
