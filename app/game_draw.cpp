@@ -2,29 +2,14 @@
 // off-screen surface.
 #include "app/game_frame.h"
 #include "app/main.h"
-#include "os/window.h"
 #include "platform/cursor.h"
 #include "platform/display.h"
 #include "platform/draw.h"
 #include "platform/fst_image.h"
-#include "platform/mouse_queue.h"
 #include "world/map_size.h"
 #include "world/screen_layout.h"
 #include "world/terrain.h"
 #include "world/view_draw.h"
-
-namespace {
-
-void PollCursor() {
-    int x = 0;
-    int y = 0;
-    os::GetCursorPos(x, y);
-    MouseX = x;
-    MouseY = y;
-    UpdateCursor();
-}
-
-}  // namespace
 
 int GameDraw() {
     // The health bars show for every object while Ctrl is held.

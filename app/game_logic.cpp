@@ -11,7 +11,6 @@
 #include "os/messages.h"
 #include "os/window.h"
 #include "platform/cursor.h"
-#include "platform/mouse_queue.h"
 #include "world/frame_input.h"
 #include "world/game_options.h"
 #include "world/map_layers.h"
@@ -45,12 +44,7 @@ void TickGameClock(uint32_t now) {
 // free and lets a fake clock move.
 void WaitFrame(uint32_t start, uint32_t waitMs) {
     while (true) {
-        int x = 0;
-        int y = 0;
-        os::GetCursorPos(x, y);
-        MouseX = x;
-        MouseY = y;
-        UpdateCursor();
+        PollCursor();
         if (os::TimeGetTime() - start >= waitMs) return;
         os::SleepMs(1);
     }

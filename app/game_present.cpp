@@ -8,7 +8,6 @@
 #include "os/window.h"
 #include "platform/cursor.h"
 #include "platform/display.h"
-#include "platform/mouse_queue.h"
 #include "platform/screenshot.h"
 #include "platform/sprite_set.h"
 #include "world/minimap.h"
@@ -16,15 +15,6 @@
 #include "world/world.h"
 
 namespace {
-
-void PollCursor() {
-    int x = 0;
-    int y = 0;
-    os::GetCursorPos(x, y);
-    MouseX = x;
-    MouseY = y;
-    UpdateCursor();
-}
 
 void DrawOverlay() {
     if (InGameMenuOpen == 0) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "os/window.h"
 #include "platform/display.h"
 #include "platform/draw.h"
 #include "platform/mouse_queue.h"
@@ -122,6 +123,15 @@ void UpdateCursor() {
         DrawFrame(s.firstFrame, x, y);
     });
     UnlockSurface(lpDDSPrimary.get());
+}
+
+void PollCursor() {
+    int x = 0;
+    int y = 0;
+    os::GetCursorPos(x, y);
+    MouseX = x;
+    MouseY = y;
+    UpdateCursor();
 }
 
 void EraseCursor() {

@@ -21,5 +21,8 @@ const CursorShapeInfo& CurrentCursorShape();
 void DrawCursor(int gameFrame);
 // Moves the cursor on the primary when the mouse has moved.
 void UpdateCursor();
+// Reads where the mouse is now into MouseX, MouseY (without dispatching
+// messages) and moves the cursor there.
+void PollCursor();
 // Puts back on lpDDSOff2 what the cursor covered.
 void EraseCursor();

@@ -21,12 +21,16 @@ int _Char::CanAttack(int objectId) const {
 namespace {
 
 // The goal is the target's cell now; the range test follows it as it moves.
+void AimAt(_Char& object, int targetId, const _Char& target) {
+    object.targetId = targetId;
+    object.goalX = target.x;
+    object.goalY = target.y;
+    object.targetType = TARGET_OBJECT;
+}
+
 void TakeTarget(_Char& attacker, _Char& target, int32_t targetLayer) {
     target.FlashAsTarget(attacker.id);
-    attacker.targetId = target.id;
-    attacker.goalX = target.x;
-    attacker.goalY = target.y;
-    attacker.targetType = TARGET_OBJECT;
+    AimAt(attacker, target.id, target);
     attacker.targetLayer = targetLayer;
 }
 
@@ -79,10 +83,7 @@ int _Char::SetTargetAt(int cellX, int cellY) {
     const int ground = GetGroundChar(cellX, cellY);
     if (_Char* target = CharAt(ground); target != nullptr && !IsFriendOf(ground, id)) {
         target->FlashAsTarget(id);
-        targetId = ground;
-        goalX = target->x;
-        goalY = target->y;
-        targetType = TARGET_OBJECT;
+        AimAt(*this, ground, *target);
         return 1;
     }
     TakeGroundPoint(*this, cellX, cellY);
@@ -93,10 +94,7 @@ int _Char::SetHealTargetAt(int cellX, int cellY) {
     reloadCount = 0;
     const int ground = GetGroundChar(cellX, cellY);
     if (const _Char* target = CharAt(ground); target != nullptr && CanHeal(id, ground)) {
-        targetId = ground;
-        goalX = target->x;
-        goalY = target->y;
-        targetType = TARGET_OBJECT;
+        AimAt(*this, ground, *target);
         return 1;
     }
     TakeGroundPoint(*this, cellX, cellY);
@@ -106,10 +104,7 @@ int _Char::SetHealTargetAt(int cellX, int cellY) {
 int _Char::SetHealTarget(int objectId) {
     reloadCount = 0;
     if (const _Char* target = CharAt(objectId); target != nullptr && CanHeal(id, objectId)) {
-        targetId = objectId;
-        goalX = target->x;
-        goalY = target->y;
-        targetType = TARGET_OBJECT;
+        AimAt(*this, objectId, *target);
         return 1;
     }
     targetId = 0;
