@@ -11,6 +11,7 @@
 #include "platform/palette.h"
 #include "platform/sound.h"
 #include "platform/text_table.h"
+#include "world/chat_line.h"
 #include "world/game_setup.h"
 #include "world/map_layers.h"
 #include "world/screen_layout.h"
@@ -72,7 +73,10 @@ void DrawGameTexts() {
         dc.SetTextColor(lineColour);
         dc.TextOut(StatusLine.x, StatusLine.y, Terminated(StatusLine.text.data(), StatusLine.text.size()));
     }
-    // The chat line being typed comes here.
+    if (ChatActive) {
+        dc.SetTextColor(lineColour);
+        dc.TextOut(170, 50, Terminated(ChatLine.text.data(), ChatLine.text.size()));
+    }
     DrawPlayerList(dc);
     // Then the tooltip.
 }

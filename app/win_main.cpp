@@ -17,6 +17,7 @@
 #include "platform/sound.h"
 #include "platform/sprite_set.h"
 #include "platform/text_table.h"
+#include "world/chat_line.h"
 #include "world/kind_table.h"
 
 int AppActive = 0;
@@ -73,6 +74,7 @@ int InitApp() {
     const auto icon = WindowIcon();
     MainWnd->SetIcon(icon, WindowIconSize, WindowIconSize);
     MainWnd->Show();
+    SetImeNative(0);  // keys type their letters until the chat line opens
     ReadDataPaths();
     lpDD = os::Display::Create(MainWnd.get());
     EnumVideoModes();

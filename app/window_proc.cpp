@@ -6,6 +6,7 @@
 #include "platform/music.h"
 #include "platform/screenshot.h"
 #include "platform/text_table.h"
+#include "world/chat_line.h"
 #include "world/game_options.h"
 #include "world/map_layers.h"
 #include "world/net_game.h"
@@ -53,8 +54,7 @@ void OnKeyDown(uint32_t key) {
     const bool inGame = InGameState(CurState);
     if (key == os::vk::F12) SaveScreenshot();
     if (int f = FunctionKeyIndex(key); f >= 0) FunctionKeys[f] = 1;
-    // The chat line, when it comes, keeps Space for itself while open.
-    if (key == os::vk::Space && inGame) CentreViewOn(World.alertCell[0], World.alertCell[1]);
+    if (key == os::vk::Space && inGame && !ChatActive) CentreViewOn(World.alertCell[0], World.alertCell[1]);
     if (key == os::vk::Home && inGame) CentreViewOn(World.homeX, World.homeY);
     if (key == os::vk::Insert && inGame) ToggleAutoAttack();
 }
@@ -64,7 +64,23 @@ void OnKeyUp(uint32_t key) {
     if (int f = FunctionKeyIndex(key); f >= 0) FunctionKeys[f] = 0;
 }
 
-void OnChar(uint32_t c) {
+bool IsLineEnd(uint32_t c) { return c == '\n' || c == '\r'; }
+
+void OnChar(uint32_t c, int32_t lParam) {
+    const bool inGame = InGameState(CurState);
+    if (ChatActive) {
+        ChatInput(c, os::LoWord(lParam), ChatLimit);
+        if (inGame && IsLineEnd(c)) {
+            ChatActive = 0;
+            SetImeNative(0);
+        }
+        return;
+    }
+    if (IsLineEnd(c) && inGame) {
+        SetImeNative(1);
+        ChatActive = 1;
+        PlayerListOn = 0;
+    }
     if (c == 'H' || c == 'h') TooltipOn = !TooltipOn;
     if (c == 'T' || c == 't') ClockOn = !ClockOn;
     if (c == 'M' || c == 'm') World.miniMapMode = World.miniMapMode ? 0 : 1;
@@ -108,7 +124,7 @@ intptr_t MainWndProc(os::Window& window, os::Msg message, uint32_t wParam, int32
             OnKeyUp(wParam);
             break;
         case Msg::Char:
-            OnChar(wParam);
+            OnChar(wParam, lParam);
             break;
         case Msg::MouseMove:
             MouseX = os::LoWord(lParam);

@@ -73,6 +73,19 @@ int32_t Position(const Window* window, int x, int y) {
     return MakeLParam(std::clamp(x, 0, w - 1), std::clamp(y, 0, h - 1));
 }
 
+// With the input method off SDL sends no text at all, so a printable key
+// types its own character, as a keyboard without an input method would.
+// Held Ctrl or Alt makes it a shortcut, which types nothing. 0: none.
+uint32_t TypedCharacter(const SDL_Keysym& key) {
+    if (SDL_IsTextInputActive()) return 0;
+    if (key.mod & (KMOD_CTRL | KMOD_ALT)) return 0;
+    if (key.sym < ' ' || key.sym > '~') return 0;
+    uint32_t c = static_cast<uint32_t>(key.sym);
+    const bool upper = ((key.mod & KMOD_SHIFT) != 0) != ((key.mod & KMOD_CAPS) != 0);
+    if (upper && c >= 'a' && c <= 'z') c -= 'a' - 'A';
+    return c;
+}
+
 }  // namespace
 
 void TranslateEvent(const SDL_Event& event, Window* window, std::vector<WindowMessage>& out) {
@@ -110,6 +123,7 @@ void TranslateEvent(const SDL_Event& event, Window* window, std::vector<WindowMe
             if (!key) break;
             post(Msg::KeyDown, key, 1);
             if (uint32_t c = ControlCharacter(key)) post(Msg::Char, c, 1);
+            if (uint32_t c = TypedCharacter(event.key.keysym)) post(Msg::Char, c, 1);
             break;
         }
         case SDL_KEYUP: {

@@ -18,6 +18,11 @@ std::deque<WindowMessage> queue;
 Window* pumpWindow = nullptr;  // the window whose SDL input feeds the queue
 int cursorX = 100;
 int cursorY = 100;
+// SDL turns its text input on when its video starts.
+bool textInputOn = true;
+
+bool RealWindow() { return pumpWindow && !pumpWindow->Headless(); }
+
 
 void Enqueue(std::vector<WindowMessage>& messages) {
     for (const WindowMessage& m : messages) {
@@ -64,6 +69,7 @@ std::unique_ptr<Window> Window::Create(Options options) {
     std::unique_ptr<Window> window(new Window(std::move(options), std::move(impl)));
     if (window->impl_->sdl) SetMessageBoxWindow(window->impl_->sdl.get());
     pumpWindow = window.get();
+    if (RealWindow() && !textInputOn) SDL_StopTextInput();
     window->Send(Msg::Create);
     return window;
 }
@@ -215,5 +221,16 @@ void GetCursorPos(int& x, int& y) {
 void ShowCursor(bool show) {
     if (pumpWindow && !pumpWindow->Headless()) SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
 }
+
+void SetTextInput(bool on) {
+    textInputOn = on;
+    if (!RealWindow()) return;
+    if (on)
+        SDL_StartTextInput();
+    else
+        SDL_StopTextInput();
+}
+
+bool TextInputOn() { return textInputOn; }
 
 }  // namespace os

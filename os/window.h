@@ -85,4 +85,11 @@ bool GetAsyncKeyState(uint32_t virtualKey);
 void GetCursorPos(int& x, int& y);
 void ShowCursor(bool show);
 
+// The desktop's input method. On, it composes (Korean and the like) and the
+// text it commits arrives as Char messages, one CP949 byte each. Off, it
+// stays out of the way: a printable key then types its own ASCII character.
+// The setting holds for later windows too; headless only the setting is kept.
+void SetTextInput(bool on);
+bool TextInputOn();
+
 }  // namespace os

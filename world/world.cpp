@@ -5,6 +5,7 @@
 
 #include "platform/mouse_queue.h"
 #include "world/char_table.h"
+#include "world/chat_line.h"
 #include "world/game_options.h"
 #include "world/deco.h"
 #include "world/frame_input.h"
@@ -84,6 +85,8 @@ int _World::RemoveDropOff(int player, int id) {
 
 int ResetGame() {
     World.Reset();
+    ClearChat();
+    ClearChatHistory();
     ClearMouseQueue();
     PreviousFrameRandom = 0;
     FrameRandom = 0;

@@ -11,8 +11,10 @@
 
 #include "app/main.h"
 #include "app/states.h"
+#include "os/window.h"
 #include "platform/mouse_queue.h"
 #include "platform/text_table.h"
+#include "world/chat_line.h"
 #include "world/game_options.h"
 #include "world/map_layers.h"
 #include "world/net_game.h"
@@ -215,6 +217,35 @@ TEST_F(GameKeys, MSwitchesTheMinimapAndPThePlayerListOfANetworkGame) {
     EXPECT_EQ((std::array{PlayerListOn, PlayerListFrames}), (std::array{1, 100}));
     Send(Msg::Char, 'P');
     EXPECT_EQ((std::array{PlayerListOn, PlayerListFrames}), (std::array{0, 0}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GameKeys, EnterOpensTheChatLineWhichTakesTheKeysUntilEnterSendsIt) {
+    ChatActive = 0;
+    ClearChat();
+    ClearChatHistory();
+    const int tooltip = TooltipOn;
+    Send(Msg::Char, '\r', 1);
+    EXPECT_EQ(ChatActive, 1);
+    EXPECT_TRUE(os::TextInputOn());
+    Send(Msg::Char, 'h', 2);  // a repeat count of 2
+    Send(Msg::KeyDown, os::vk::Space);
+    World.alertCell[0] = 30;
+    EXPECT_EQ(World.viewX, 0);  // Space is the chat's now
+    EXPECT_EQ(TooltipOn, tooltip);
+    EXPECT_EQ(std::string(ChatText()), "hh");
+    Send(Msg::Char, '\r', 1);
+    EXPECT_EQ(ChatActive, 0);
+    EXPECT_FALSE(os::TextInputOn());
+    EXPECT_EQ(ChatHistory.count, 1);
+    EXPECT_EQ(std::string(ChatText()), "");
+    Send(Msg::Char, 'h', 1);  // a hotkey again
+    EXPECT_EQ(TooltipOn, !tooltip);
+    TooltipOn = tooltip;
+    ClearChatHistory();
 }
 
 }  // namespace
