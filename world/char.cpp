@@ -77,7 +77,7 @@ int _Char::DrawBurning() { return 0; }    // drawing fills this in
 int _Char::DrawHitFlash() { return 0; }   // drawing fills this in
 void _Char::MakeReady() {}
 int _Char::DrawPanel() { return 0; }  // drawing fills this in
-int _Char::BoardStep() { return 0; }   // movement fills this in
+int _Char::BoardStep() { return 0; }  // movement fills this in
 
 int _Char::IsBlocked(int cellX, int cellY) {
     return !IsOnMap(cellX, cellY) || (GetCellAttr(cellX, cellY) & moveMask) != 0;
@@ -128,6 +128,13 @@ int _Char::IsObjectWithin(int objectId, int cellX, int cellY, int cells) {
             (GetCharAt(ox, oy) == objectId || GetAirChar(ox, oy) == objectId))
             return 1;
     }
+    int foundX = 0;
+    int foundY = 0;
+    return FindObjectCell(objectId, cellX, cellY, foundX, foundY, cells);
+}
+
+int _Char::FindObjectCell(int objectId, int cellX, int cellY, int& outX, int& outY, int cells) const {
+    if (!IsCharId(objectId)) return 0;
     // The square clipped to the map once, then the layers read directly.
     const int64_t width = std::min(MapWidth(), MapMaxSide);
     const int64_t height = std::min(MapHeight(), MapMaxSide);
@@ -140,7 +147,11 @@ int _Char::IsObjectWithin(int objectId, int cellX, int cellY, int cells) {
         for (int cx = x1; cx <= x2; ++cx) {
             const int at = CellIndex(cx, cy);
             const int16_t ground = World.GroundMap[at];
-            if ((ground != 0 ? ground : World.MineMap[at]) == id16 || World.AirMap[at] == id16) return 1;
+            if ((ground != 0 ? ground : World.MineMap[at]) == id16 || World.AirMap[at] == id16) {
+                outX = cx;
+                outY = cy;
+                return 1;
+            }
         }
     return 0;
 }

@@ -121,6 +121,11 @@ class _Char : public CharWords {
     // A target the local player picked blinks for 20 ticks.
     void FlashAsTarget(int byId);
 
+    // IsObjectWithin's search, giving the first cell where it finds the
+    // object, row by row from the top and each row from the left; 0 and the
+    // outputs untouched when it is not there.
+    int FindObjectCell(int objectId, int cellX, int cellY, int& outX, int& outY, int cells) const;
+
     // --- fighting -----------------------------------------------------------
     // 1 when the object may attack the object of that id: the target is on
     // the map, the attacker armed (and able to hit the air for a flyer); a

@@ -104,15 +104,39 @@ TEST_F(CharImage, ANewObjectHoldsOnlyTheStartingValues) {
     const std::vector<uint8_t> image = ImageBytes(object);
     ASSERT_EQ(image.size(), CharImageBytes);
     std::map<size_t, int32_t> want = {
-        {4, 7},          {8, KIND_ARCHER}, {12, 2},   {16, 3},   {20, 4},  {24, 2},   // id .. layer
-        {64, CF_CAN_ATTACK}, {68, 100},    {72, 100},                              // flags, hit points
-        {88, 1},         {120, 1},         {132, 3},                              // armour class, shot cost, startX
-        {148, 3},        {152, 4},         {180, 255},                            // next cell, seenBy
-        {220, 16},       {224, 1},         {228, 1},  {252, 16},                  // facings, footprint
-        {264, 2},        {268, 2},         {280, 5},                              // target type, layer, retries
-        {324, 1 << 14},  {344, 4},         {348, 2},  {352, 100},                 // moveMask, savedY, layer, built
-        {396, 3},        {400, 3},         {404, 4},  {416, 2},                   // sources, fade
-        {424, 1},        {428, 1},         {436, 1},                              // on map, visible, sight due
+        {4, 7},
+        {8, KIND_ARCHER},
+        {12, 2},
+        {16, 3},
+        {20, 4},
+        {24, 2},  // id .. layer
+        {64, CF_CAN_ATTACK},
+        {68, 100},
+        {72, 100},  // flags, hit points
+        {88, 1},
+        {120, 1},
+        {132, 3},  // armour class, shot cost, startX
+        {148, 3},
+        {152, 4},
+        {180, 255},  // next cell, seenBy
+        {220, 16},
+        {224, 1},
+        {228, 1},
+        {252, 16},  // facings, footprint
+        {264, 2},
+        {268, 2},
+        {280, 5},  // target type, layer, retries
+        {324, 1 << 14},
+        {344, 4},
+        {348, 2},
+        {352, 100},  // moveMask, savedY, layer, built
+        {396, 3},
+        {400, 3},
+        {404, 4},
+        {416, 2},  // sources, fade
+        {424, 1},
+        {428, 1},
+        {436, 1},  // on map, visible, sight due
     };
     for (size_t offset = 188; offset < 220; offset += 4) want[offset] = 1;  // seen timers
     for (size_t offset = 4; offset < CharImageBytes; offset += 4) {
@@ -177,7 +201,8 @@ TEST_F(CharImage, TheWalkCoversEveryWordOnceInMemoryOrder) {
     const auto* base = reinterpret_cast<const char*>(&WordsOf(object));
     std::set<std::string> names;
     for (size_t i = 0; i < list.entries.size(); ++i) {
-        EXPECT_EQ(reinterpret_cast<const char*>(list.entries[i].word) - base, static_cast<ptrdiff_t>(4 * i)) << i;
+        EXPECT_EQ(reinterpret_cast<const char*>(list.entries[i].word) - base, static_cast<ptrdiff_t>(4 * i))
+            << i;
         names.insert(list.entries[i].name);
     }
     EXPECT_EQ(names.size(), static_cast<size_t>(list.fields));  // no name used twice
@@ -210,9 +235,9 @@ TEST_F(CharImage, TheDigestLeavesOutExactlyThePerMachineWords) {
     std::set<std::string> perMachine;
     for (const WordEntry& entry : list.entries)
         if (entry.scope == WordScope::PerMachine) perMachine.insert(entry.name);
-    EXPECT_EQ(perMachine, (std::set<std::string>{"selectTime", "blink", "flashFrame", "flashOn", "screenX", "screenY",
-                                                 "fadeCount", "fadeLevel", "fadeDir", "fading", "visible", "drawn",
-                                                 "selected", "buttonCount", "buttons"}));
+    EXPECT_EQ(perMachine, (std::set<std::string>{"selectTime", "blink", "flashFrame", "flashOn", "screenX",
+                                                 "screenY", "fadeCount", "fadeLevel", "fadeDir", "fading",
+                                                 "visible", "drawn", "selected", "buttonCount", "buttons"}));
 
     const uint64_t reference = DigestOf(object);
     for (const WordEntry& entry : list.entries) {
@@ -371,9 +396,9 @@ TEST_F(CharSelect, OnlyTheLocalPlayersLivingObjectsAnswerWithTheirKindsVoice) {
              {KIND_WARBUDA, 1, CF_ORGANIC, 1, EF_VOICE_WYES1},
              {KIND_HORSEMAN, 1, CF_ORGANIC, 1, EF_VOICE_YES3},
              {KIND_ARCHER, 1, CF_ORGANIC, 1, EF_VOICE_YES2},
-             {KIND_TANK, 1, 0, 1, 0},               // not living
-             {KIND_ARCHER, 2, CF_ORGANIC, 1, 0},    // another player's
-             {KIND_ARCHER, 1, CF_ORGANIC, 0, 0},    // no voice asked
+             {KIND_TANK, 1, 0, 1, 0},             // not living
+             {KIND_ARCHER, 2, CF_ORGANIC, 1, 0},  // another player's
+             {KIND_ARCHER, 1, CF_ORGANIC, 0, 0},  // no voice asked
          })) {
         ClearCharTable();
         World.Reset();
@@ -523,7 +548,8 @@ TEST_F(CharPassengers, AnAttackerIsNotedOnlyWhileAlive) {
         int attacker;
         int want;
     };
-    for (auto [by, want] : std::to_array<Case>({{attacker, 1}, {dead, 0}, {0, 0}, {CharCapacity, 0}, {-3, 0}})) {
+    for (auto [by, want] :
+         std::to_array<Case>({{attacker, 1}, {dead, 0}, {0, 0}, {CharCapacity, 0}, {-3, 0}})) {
         TestChar target(9, 5, 5, 1, KIND_ARCHER);
         EXPECT_EQ(target.NoteAttacker(by), want) << by;
         EXPECT_EQ(target.attackerId, want ? by : 0) << by;
@@ -542,10 +568,7 @@ TEST_F(CharPassengers, OnlyATargetPickedByTheLocalPlayerBlinks) {
         int32_t want;
     };
     for (auto [picker, before, want] : std::to_array<Case>({
-             {mine, 0, 20},
-             {theirs, 0, 0},
-             {deadMine, 0, 0},
-             {mine, 7, 7},  // blinking already
+             {mine, 0, 20}, {theirs, 0, 0}, {deadMine, 0, 0}, {mine, 7, 7},  // blinking already
          })) {
         TestChar target(9, 5, 5, 2, KIND_ARCHER);
         target.blink = before;
@@ -571,7 +594,8 @@ TEST_F(CharRoot, BlockedOffTheMapOrWhereTheCellSharesAMoveBit) {
     struct Case {
         int x, y, want;
     };
-    for (auto [x, y, want] : std::to_array<Case>({{1, 1, 1}, {2, 1, 0}, {3, 3, 0}, {-1, 0, 1}, {20, 0, 1}, {0, 15, 1}}))
+    for (auto [x, y, want] :
+         std::to_array<Case>({{1, 1, 1}, {2, 1, 0}, {3, 3, 0}, {-1, 0, 1}, {20, 0, 1}, {0, 15, 1}}))
         EXPECT_EQ(object.IsBlocked(x, y), want) << x << " " << y;
 }
 
@@ -592,6 +616,35 @@ TEST_F(CharRoot, FindsAnObjectOnEitherLayerWithinTheSquare) {
              {0, 10, 10, 2, 0},  // empty cells hold no object 0
          }))
         EXPECT_EQ(looker.IsObjectWithin(id, x, y, cells), want) << id << " " << x << " " << y << " " << cells;
+}
+
+TEST_F(CharRoot, FindsTheFirstCellOfAnObjectInRowOrderWhereverItsWordsSayItIs) {
+    TestChar looker(7, 3, 4, 2, KIND_ARCHER);
+    // A building's footprint: its id on four cells, its words naming the
+    // bottom-right one.
+    const int building = testing_support::MakeTestChar(KIND_BARRACK, 6, 6, 2);
+    for (auto [x, y] : std::to_array<std::array<int, 2>>({{5, 5}, {6, 5}, {5, 6}, {6, 6}}))
+        SetGroundChar(building, x, y);
+    // A unit whose words say (2, 2) but whose mark lies on (9, 2).
+    const int stray = testing_support::MakeTestChar(KIND_FOOTMAN, 2, 2, 2);
+    SetGroundChar(stray, 9, 2);
+    struct Case {
+        int id, x, y, cells;
+        int found, cellX, cellY;
+    };
+    for (auto [id, x, y, cells, found, cellX, cellY] : std::to_array<Case>({
+             {building, 7, 7, 2, 1, 5, 5},  // the first footprint cell in row order
+             {building, 8, 8, 2, 1, 6, 6},
+             {building, 9, 9, 2, 0, -1, -1},
+             {stray, 2, 2, 1, 0, -1, -1},  // nothing on the cells round (2, 2)
+             {stray, 8, 3, 1, 1, 9, 2},
+         })) {
+        int outX = -1;
+        int outY = -1;
+        EXPECT_EQ(looker.FindObjectCell(id, x, y, outX, outY, cells), found) << id << " " << x << "," << y;
+        EXPECT_EQ((std::array{outX, outY}), (std::array{cellX, cellY})) << id << " " << x << "," << y;
+        EXPECT_EQ(looker.IsObjectWithin(id, x, y, cells), found) << id << " " << x << "," << y;
+    }
 }
 
 TEST_F(CharRoot, GoodsAreTakenOnlyWhenEnoughAreHeld) {
