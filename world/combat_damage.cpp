@@ -22,6 +22,15 @@ int32_t ToWord(int64_t value) {
         std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
+// hp x 100 / maxHp (maxHp above 0), held to a word. Every tick of every
+// object asks, so the common case divides in 32 bits; hit points from a
+// saved object may need 64.
+int32_t HealthPercent(int32_t hp, int32_t maxHp) {
+    constexpr int32_t Narrow = std::numeric_limits<int32_t>::max() / 100;
+    if (hp >= -Narrow && hp <= Narrow) return hp * 100 / maxHp;
+    return ToWord(int64_t{hp} * 100 / maxHp);
+}
+
 }  // namespace
 
 void _Char::TakeDamage(int damage, int attackerPlayer) {
@@ -41,7 +50,7 @@ void _Char::TakeDamage(int damage, int attackerPlayer) {
 void _Char::TickStats() {
     if (hp <= 0) return;
     // A saved object may hold no maximum; its armour then stays as it is.
-    if (maxHp > 0) armour = ToWord(int64_t{ToWord(int64_t{hp} * 100 / maxHp)} * maxArmour / 100);
+    if (maxHp > 0) armour = ToWord(int64_t{HealthPercent(hp, maxHp)} * maxArmour / 100);
     if (power < maxPower && action == ACTION_IDLE) {
         if (frameCount == 0) ++power;
         frameCount = static_cast<int32_t>((int64_t{frameCount} + 1) % PowerRegainTicks);

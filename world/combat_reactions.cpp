@@ -106,15 +106,25 @@ int _Char::AutoScan(int scanFlags) {
     int64_t rings = sight;
     if (IsComputer(owner)) rings += ComputerExtraSight;
     rings = std::min(rings, MaxRings);
+    // IsEnemyOf for every cell of the scan, with this side of it looked up
+    // once: nothing a scan does changes owners or alliances.
+    const _Char* self = CharAt(id);
+    const bool ranked = self != nullptr && IsPlayer(self->owner);
+    const int32_t friends = ranked ? Stage.players[self->owner].allyMask : 0;
+    auto enemyOnMap = [&](const _Char* other) {
+        return ranked && other != nullptr && other->onMap == 1 && IsPlayer(other->owner) &&
+               (friends & Stage.players[other->owner].ownBit) == 0;
+    };
     for (int r = 0; r < rings; ++r) {
         auto engageAt = [&](int cx, int cy) {
             const int ground = GetGroundChar(cx, cy);
-            if (IsCharOnMap(ground) && IsEnemyOf(id, ground) &&
-                !(r >= HiddenRing && CharAt(ground)->HasFlag(CF_HIDDEN)) && Engage(cx, cy, ground) == 1)
+            if (const _Char* object = CharAt(ground); enemyOnMap(object) &&
+                                                      !(r >= HiddenRing && object->HasFlag(CF_HIDDEN)) &&
+                                                      Engage(cx, cy, ground) == 1)
                 return true;
             if ((scanFlags & ScanAirFlag) == 0) return false;
             const int flyer = GetAirChar(cx, cy);
-            return IsCharOnMap(flyer) && IsEnemyOf(id, flyer) && Engage(cx, cy, flyer) == 1;
+            return enemyOnMap(CharAt(flyer)) && Engage(cx, cy, flyer) == 1;
         };
         if (ScanSquare(x, y, r, r, engageAt)) return 1;
     }
