@@ -1,8 +1,10 @@
 #include "app/game_frame.h"
 
+#include "app/main.h"
 #include "os/messages.h"
 #include "os/window.h"
 #include "platform/mouse_queue.h"
+#include "world/control_groups.h"
 #include "world/frame_input.h"
 
 int GameFrame(int phase) {
@@ -17,8 +19,8 @@ int GameFrame(int phase) {
         EventMouseX = x;
         EventMouseY = y;
     }
-    // The in-game menu, the mouse actions and the group keys are served here
-    // on every pass.
+    // The in-game menu and the mouse actions are served here on every pass.
+    if (InGameMenuOpen == 0) GameGroupKeys();
     switch (phase) {
         case 0:
             GameLogic();
