@@ -1,9 +1,10 @@
 // One path search, as a unit standing on a cell centre asks for it, on a
-// map of the largest size: an open field, a long wall across the way, and
-// the worst case, a serpentine maze of one-cell corridors that the search
-// floods end to end.
+// map of the largest size: an open field, a long wall across the way, a
+// field with scattered obstacles, and the worst case, a serpentine maze of
+// one-cell corridors that the search floods end to end.
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <memory>
 
 #include "world/char.h"
@@ -76,6 +77,23 @@ void LongWall(benchmark::State& state) {
     Search(state, id, from, {80, 75});
 }
 BENCHMARK(LongWall)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// About a fifth of the cells blocked, scattered as trees and standing units
+// are, and a goal some 40 cells off: a search of the everyday kind.
+void ScatteredObstacles(benchmark::State& state) {
+    const Cell from{50, 60};
+    const Cell to{90, 75};
+    const int id = SetUpField(from, Traits(state));
+    uint32_t draw = 12345;
+    for (int y = 0; y < MapMaxSide; ++y)
+        for (int x = 0; x < MapMaxSide; ++x) {
+            draw = draw * 1664525u + 1013904223u;
+            const bool kept = (x == from.x && y == from.y) || (x == to.x && y == to.y);
+            if (draw >> 24 < 51 && !kept) SetCellAttr(x, y, ATTR_BLOCKED);
+        }
+    Search(state, id, from, to);
+}
+BENCHMARK(ScatteredObstacles)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // Corridors on the even rows, walls on the odd ones with one opening at the
 // east and the west end by turns: every free cell lies on the one route.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <ostream>
@@ -13,6 +14,7 @@
 #include "tests/world/test_kinds.h"
 #include "world/char_table.h"
 #include "world/map_layers.h"
+#include "world/map_size.h"
 #include "world/world.h"
 
 namespace {
@@ -518,6 +520,265 @@ TEST_F(PathSearch, WalkingFromWaypointToWaypointReachesTheGoal) {
             EXPECT_EQ(w.results[i], 1) << c.what << " call " << i;
         EXPECT_EQ(w.results.back(), 0) << c.what;
     }
+}
+
+// A ground unit that notes every cell it is asked about.
+class RecordingChar final : public _Char {
+  public:
+    RecordingChar(int newId, int cellX, int cellY) : _Char(newId, cellX, cellY, 1) {
+        kind = KIND_FOOTMAN;
+        maxHp = hp = 100;
+        moveMask = GroundMoveMask;
+    }
+    int IsBlocked(int cellX, int cellY) override {
+        asked.push_back({cellX, cellY});
+        return _Char::IsBlocked(cellX, cellY);
+    }
+    std::vector<Cell> asked;
+};
+
+// The search rules written out plainly, with a scan of the whole open list,
+// to hold SearchPath to on maps far larger than a picture.
+class PlainSearch {
+  public:
+    Answer Run(Cell start, Cell goal, int budget, int stepLimit);
+    int tiedTakes = 0;  // takes that chose among several nearest entries
+
+  private:
+    struct Open {
+        Cell at;
+        uint64_t distance;
+    };
+    bool OnMap(Cell c) const { return c.x >= 0 && c.y >= 0 && c.x < mapWidth && c.y < mapHeight; }
+    int& Mark(Cell c) { return marks[static_cast<size_t>(c.y * MapMaxSide + c.x)]; }
+    // Off the map without asking; otherwise asked until found blocked.
+    bool Blocked(Cell c) {
+        if (!OnMap(c)) return true;
+        if (Mark(c) == -1) return true;
+        if (Mark(c) > 0) return false;
+        _Char* object = CharAt(PathFinder.routedId);
+        if (object != nullptr && object->IsBlocked(c.x, c.y) == 0) return false;
+        Mark(c) = -1;
+        return true;
+    }
+    uint64_t DistanceToGoal(Cell c) const {
+        const int64_t dx = int64_t{c.x} - searchGoal.x;
+        const int64_t dy = int64_t{c.y} - searchGoal.y;
+        return static_cast<uint64_t>(dx * dx) + static_cast<uint64_t>(dy * dy);
+    }
+    bool Flood(int budget, Cell& best);
+    bool WalkBack(Cell end, int stepLimit);
+
+    static constexpr int DX[8] = {0, 1, 0, -1, -1, 1, 1, -1};
+    static constexpr int DY[8] = {-1, 0, 1, 0, -1, -1, 1, 1};
+    int mapWidth = 0;
+    int mapHeight = 0;
+    Cell searchStart;
+    Cell searchGoal;
+    std::vector<int> marks;  // 0 not yet known, -1 blocked, else the step
+    std::vector<Open> open;
+    Cell route[5];
+    bool recorded[5] = {};
+};
+
+bool PlainSearch::Flood(int budget, Cell& best) {
+    Mark(searchStart) = 1;
+    open = {{searchStart, DistanceToGoal(searchStart)}};
+    best = searchStart;
+    uint64_t bestDistance = open[0].distance;
+    while (!open.empty()) {
+        size_t nearest = 0;
+        int tied = 1;
+        for (size_t i = 1; i < open.size(); ++i) {
+            if (open[i].distance < open[nearest].distance) {
+                nearest = i;
+                tied = 1;
+            } else if (open[i].distance == open[nearest].distance) {
+                ++tied;
+            }
+        }
+        if (tied > 1) ++tiedTakes;
+        const Cell cell = open[nearest].at;
+        open[nearest] = open.back();
+        open.pop_back();
+        const int next = Mark(cell) + 1;
+        for (int d = 0; d < 8; ++d) {
+            const Cell n{cell.x + DX[d], cell.y + DY[d]};
+            if (Blocked(n) || Mark(n) != 0) continue;
+            Mark(n) = next;
+            open.push_back({n, DistanceToGoal(n)});
+            if (open.back().distance < bestDistance) {
+                bestDistance = open.back().distance;
+                best = n;
+            }
+            if (n == searchGoal || static_cast<int>(open.size()) >= budget) return n == searchGoal;
+        }
+    }
+    return false;
+}
+
+bool PlainSearch::WalkBack(Cell end, int stepLimit) {
+    Cell at = end;
+    for (int walked = 0; walked < MapCellCount; ++walked) {
+        const int step = Mark(at);
+        if (step >= 1 && step <= 4) {
+            route[step] = at;
+            recorded[step] = true;
+        }
+        if (at == searchStart) return true;
+        Cell next;
+        int nextStep = 0;
+        for (int d = 0; d < 8; ++d) {
+            const Cell n{at.x + DX[d], at.y + DY[d]};
+            if (n == searchStart) {
+                next = n;
+                nextStep = 1;
+                break;
+            }
+            if (Blocked(n)) continue;
+            const int s = Mark(n);
+            if (s != 0 && s < stepLimit && (nextStep == 0 || s < nextStep)) {
+                next = n;
+                nextStep = s;
+            }
+        }
+        if (nextStep == 0) return false;
+        at = next;
+    }
+    return false;
+}
+
+Answer PlainSearch::Run(Cell start, Cell goal, int budget, int stepLimit) {
+    if (start == goal || !IsOnMap(start.x, start.y)) return {start, 0};
+    mapWidth = std::clamp(MapWidth(), 0, MapMaxSide);
+    mapHeight = std::clamp(MapHeight(), 0, MapMaxSide);
+    searchStart = start;
+    searchGoal = goal;
+    marks.assign(MapCellCount, 0);
+    std::fill(std::begin(recorded), std::end(recorded), false);
+    Cell end;
+    if (Flood(std::clamp(budget, 1, 60), end)) end = goal;
+    if (end == start || !WalkBack(end, stepLimit) || !recorded[2]) return {start, 0};
+    const int endStep = Mark(end);
+    if (endStep == 2) return {end, 0};
+    const int dx = route[2].x - route[1].x;
+    const int dy = route[2].y - route[1].y;
+    int i = 2;
+    while (i < endStep && i < 4 && recorded[i + 1] && route[i + 1].x - route[i].x == dx &&
+           route[i + 1].y - route[i].y == dy)
+        ++i;
+    const Cell waypoint = route[i];
+    return {waypoint, waypoint == goal || waypoint == end ? 0 : 1};
+}
+
+// The cells in the order they were first asked about; how often each is
+// asked again may differ, as the answer cannot.
+std::vector<Cell> FirstAsks(const std::vector<Cell>& asked) {
+    std::vector<bool> seen(MapCellCount);
+    std::vector<Cell> first;
+    for (Cell c : asked) {
+        // A cell off the grid is never asked about; kept every time if it is.
+        const bool onGrid = c.x >= 0 && c.y >= 0 && c.x < MapMaxSide && c.y < MapMaxSide;
+        if (onGrid && seen[static_cast<size_t>(c.y * MapMaxSide + c.x)]) continue;
+        if (onGrid) seen[static_cast<size_t>(c.y * MapMaxSide + c.x)] = true;
+        first.push_back(c);
+    }
+    return first;
+}
+
+// A fixed-seed generator, so that every library draws the same maps.
+class Draw {
+  public:
+    explicit Draw(uint64_t seed) : state(seed) {}
+    int Below(int n) {
+        state = state * 6364136223846793005u + 1442695040888963407u;
+        return static_cast<int>((state >> 33) % static_cast<uint64_t>(n));
+    }
+    int Between(int low, int high) { return low + Below(high - low + 1); }
+
+  private:
+    uint64_t state;
+};
+
+TEST_F(PathSearch, AgreesWithThePlainRulesOnRandomMaps) {
+    struct MapKind {
+        int width, height, wallPercent;
+        bool serpentine;  // one-cell corridors joined at alternate ends
+        int searches;
+    };
+    // Sizes change from map to map, small maps give many equal distances,
+    // and the large ones floods of thousands of cells.
+    const MapKind kinds[] = {
+        {1, 1, 0, false, 20},      {2, 3, 20, false, 150},    {9, 6, 25, false, 900},
+        {20, 15, 35, false, 900},  {33, 9, 10, false, 600},   {25, 25, 0, true, 300},
+        {64, 64, 30, false, 500},  {150, 150, 20, false, 60}, {150, 150, 0, true, 12},
+        {40, 150, 45, false, 300}, {12, 12, 55, false, 600},
+    };
+    Draw draw(20240611);
+    PlainSearch plain;
+    int compared = 0;
+    int failures = 0;
+    for (const MapKind& kind : kinds) {
+        SetUp();
+        MapHeader.width = kind.width;
+        MapHeader.height = kind.height;
+        RebuildMapRows();
+        for (int y = 0; y < kind.height; ++y)
+            for (int x = 0; x < kind.width; ++x) {
+                bool wall = draw.Below(100) < kind.wallPercent;
+                if (kind.serpentine) wall = y % 2 == 1 && x != ((y / 2) % 2 == 0 ? kind.width - 1 : 0);
+                // Another unit's mark blocks a ground unit as a wall does.
+                SetCellAttr(x, y, wall ? (draw.Below(2) ? ATTR_BLOCKED : ATTR_LAND | ATTR_UNIT) : ATTR_LAND);
+            }
+        const int id = AllocCharId();
+        CharTable[id] = std::make_unique<RecordingChar>(id, 0, 0);
+        auto& recorder = static_cast<RecordingChar&>(*CharTable[id]);
+        for (int i = 0; i < kind.searches && failures < 5; ++i) {
+            const Cell start = draw.Below(20) == 0
+                                   ? Cell{draw.Between(-2, kind.width + 1), draw.Between(-2, 2)}
+                                   : Cell{draw.Below(kind.width), draw.Below(kind.height)};
+            Cell goal{draw.Below(kind.width), draw.Below(kind.height)};
+            switch (draw.Below(10)) {
+                case 0:
+                    goal = {start.x + draw.Between(-3, 3), start.y + draw.Between(-3, 3)};
+                    break;
+                case 1:
+                    goal = {draw.Between(-4, kind.width + 3), draw.Between(-4, kind.height + 3)};
+                    break;
+                case 2:
+                    goal = {draw.Below(2) ? INT_MIN : INT_MAX, draw.Between(-100000, 100000)};
+                    break;
+                default:
+                    break;
+            }
+            const int budgets[] = {60, 30, draw.Between(1, 60), draw.Between(-2, 90)};
+            const int budget = budgets[draw.Below(4)];
+            const int limits[] = {65535, 65535, draw.Between(-1, 12), INT_MAX};
+            const int stepLimit = limits[draw.Below(4)];
+            // Now and then no live object routes: every cell but the start
+            // is blocked and nobody is asked.
+            PathFinder.routedId = draw.Below(25) == 0 ? 0 : id;
+
+            recorder.asked.clear();
+            const Answer want = plain.Run(start, goal, budget, stepLimit);
+            const std::vector<Cell> wantAsks = FirstAsks(recorder.asked);
+            recorder.asked.clear();
+            Answer got{Untouched, -1};
+            got.result =
+                SearchPath(start.x, start.y, goal.x, goal.y, got.out.x, got.out.y, budget, stepLimit);
+            const bool same =
+                got.out == want.out && got.result == want.result && FirstAsks(recorder.asked) == wantAsks;
+            if (!same) ++failures;
+            EXPECT_TRUE(same) << kind.width << " x " << kind.height << " search " << i << ": " << start
+                              << " to " << goal << " budget " << budget << " limit " << stepLimit << ": want "
+                              << want.out << " " << want.result << " after " << wantAsks.size()
+                              << " cells asked, got " << got.out << " " << got.result << " after "
+                              << FirstAsks(recorder.asked).size();
+            ++compared;
+        }
+    }
+    // The draw must reach the rule that breaks ties by list position.
+    EXPECT_GT(plain.tiedTakes, 10000) << "in " << compared << " searches";
 }
 
 }  // namespace
