@@ -10,6 +10,7 @@
 #include "os/user_name.h"
 #include "os/window.h"
 #include "platform/sound.h"
+#include "tests/world/test_kinds.h"
 #include "world/game_setup.h"
 #include "world/map_layers.h"
 #include "world/net_game.h"
@@ -49,12 +50,7 @@ class Chat : public ::testing::Test {
     static constexpr int W = 12, H = 10;
 
     void SetUp() override {
-        World.Reset();
-        Stage = _Stage{};
-        MapHeader = TerrainHeader{};
-        MapHeader.width = W;
-        MapHeader.height = H;
-        RebuildMapRows();
+        testing_support::UseBlankMap(W, H);
         ResetChatState();
         SetName(0, "kim");
         Stage.players[1].money = 1000;

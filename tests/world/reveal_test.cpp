@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "tests/world/test_kinds.h"
 #include "world/map_layers.h"
 #include "world/minimap.h"
 #include "world/rules.h"
@@ -26,12 +27,7 @@ class Reveal : public ::testing::Test {
     static constexpr int W = 40, H = 30;
 
     void SetUp() override {
-        World.Reset();
-        Stage = _Stage{};
-        MapHeader = TerrainHeader{};
-        MapHeader.width = W;
-        MapHeader.height = H;
-        RebuildMapRows();
+        testing_support::UseBlankMap(W, H);
         ASSERT_EQ(InitMiniMap(), 1);
         for (int y = 0; y < H; ++y)
             for (int x = 0; x < W; ++x) PaintMiniMapTerrain(x, y, TerrainColour(x, y));

@@ -55,16 +55,21 @@ inline TestChar& TestCharAt(int id) { return static_cast<TestChar&>(*CharEntry(i
 constexpr int TestMapWidth = 20;
 constexpr int TestMapHeight = 15;
 
+// A fresh world and stage on an empty map of w x h cells.
+inline void UseBlankMap(int w, int h) {
+    World.Reset();
+    Stage = _Stage{};
+    MapHeader = TerrainHeader{};
+    MapHeader.width = w;
+    MapHeader.height = h;
+    RebuildMapRows();
+}
+
 class CharFixture : public ::testing::Test {
   protected:
     void SetUp() override {
         ClearCharTable();
-        World.Reset();
-        Stage = _Stage{};
-        MapHeader = TerrainHeader{};
-        MapHeader.width = TestMapWidth;
-        MapHeader.height = TestMapHeight;
-        RebuildMapRows();
+        UseBlankMap(TestMapWidth, TestMapHeight);
         SoundRequests = {};
     }
     void TearDown() override {
