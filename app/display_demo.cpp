@@ -42,18 +42,7 @@ void DrawPicture() {
 }  // namespace
 
 int main() {
-    MainWnd = os::Window::Create({"QEL+", demo_window::WndProc});
-    if (!MainWnd) {
-        std::fprintf(stderr, "display_demo: no window\n");
-        return 1;
-    }
-    MainWnd->Show();
-    lpDD = os::Display::Create(MainWnd.get());
-    EnumVideoModes();
-    if (!SetVideoMode(1) || !CreateOffScreen(lpDDSOff2, ScreenWidth, ScreenHeight, 0)) {
-        os::MessageBox("46840", "42356");
-        return 1;
-    }
+    if (!demo_window::OpenDemoScreen("display_demo")) return 1;
     GamePalette = DemoPalette();
     lpDDPal = SetSurfacePalette(lpDD.get(), lpDDSPrimary.get(), GamePalette);
     os::ShowCursor(false);

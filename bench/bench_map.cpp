@@ -23,6 +23,7 @@
 #include "world/screen_layout.h"
 #include "world/stage_load.h"
 #include "world/terrain.h"
+#include "world/view_draw.h"
 
 namespace {
 
@@ -67,7 +68,7 @@ void DrawMapView(benchmark::State& state) {
         for (int x = 0; x < explored; ++x) RevealCell(x, y, World.localPlayer);
     for (auto _ : state) {
         DrawTerrain();
-        DrawViewDecos();
+        DrawGroundLayer();
         DrawFog();
         EndDecoFrames();
         benchmark::ClobberMemory();

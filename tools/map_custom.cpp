@@ -2,6 +2,7 @@
 // players on any map, so every map has seven start points with room for a
 // headquarters, its workers and fields; a map made for fewer players puts
 // its first start points far apart and the rest between them.
+#include <initializer_list>
 #include <stdexcept>
 
 #include "tools/map_recipes.h"
@@ -12,12 +13,12 @@ namespace {
 
 using G = Ground;
 
-// Start point `seat` (1-7) at (x, y): room for the headquarters and its
-// workers, and a field.
-void Seat(MapModel& m, int seat, int x, int y) { m.AddBase({seat, x, y, {}, {}, 0, 1, false}); }
-
-void SeatPlayers(MapModel& m) {
+// Players 1-7 as computer players, then start point n + 1 at starts[n]:
+// room for the headquarters and its workers, and a field.
+void SeatPlayers(MapModel& m, std::initializer_list<Point> starts) {
     for (int p = 1; p <= 7; ++p) m.SetPlayer(p, Computer(Garam, 10000));
+    int seat = 1;
+    for (const Point start : starts) m.AddBase({seat++, start.x, start.y, {}, {}, 0, 1, false});
 }
 
 // Seven kingdoms round an inland sea with a harbour on each side.
@@ -35,14 +36,7 @@ GeneratedMap Multi1() {
     for (const Point r : {Point{50, 20}, Point{78, 20}, Point{108, 50}, Point{108, 78}, Point{20, 50},
                           Point{20, 78}, Point{50, 108}, Point{78, 108}})
         m.Rocks(r.x, r.y);
-    SeatPlayers(m);
-    Seat(m, 1, 34, 64);
-    Seat(m, 2, 94, 64);
-    Seat(m, 3, 64, 34);
-    Seat(m, 4, 64, 94);
-    Seat(m, 5, 102, 24);
-    Seat(m, 6, 24, 104);
-    Seat(m, 7, 102, 104);
+    SeatPlayers(m, {{34, 64}, {94, 64}, {64, 34}, {64, 94}, {102, 24}, {24, 104}, {102, 104}});
     m.Landing(64, 44);
     m.Landing(83, 64);
     m.Landing(64, 83);
@@ -67,14 +61,7 @@ GeneratedMap Duel2() {
     FordAcrossX(m, 48, 9, 5);
     FordAcrossX(m, 48, 86, 5);
     for (const Point r : {Point{30, 30}, Point{66, 66}, Point{30, 66}, Point{66, 30}}) m.Rocks(r.x, r.y);
-    SeatPlayers(m);
-    Seat(m, 1, 14, 48);
-    Seat(m, 2, 82, 48);
-    Seat(m, 3, 80, 84);
-    Seat(m, 4, 16, 12);
-    Seat(m, 5, 80, 12);
-    Seat(m, 6, 16, 84);
-    Seat(m, 7, 48, 48);
+    SeatPlayers(m, {{14, 48}, {82, 48}, {80, 84}, {16, 12}, {80, 12}, {16, 84}, {48, 48}});
     m.Grove({36, 2, 60, 14}, 16, Pines);
     m.Grove({36, 82, 60, 94}, 16, Pines);
     return m.Finish(CampaignStageCount + 1, 2, "Frozen Pass");
@@ -93,14 +80,7 @@ GeneratedMap Cross4() {
         FordAcrossY(m, along, 56, 5);
     }
     for (const Point r : {Point{40, 40}, Point{72, 40}, Point{40, 72}, Point{72, 72}}) m.Rocks(r.x, r.y);
-    SeatPlayers(m);
-    Seat(m, 1, 26, 26);
-    Seat(m, 2, 86, 86);
-    Seat(m, 3, 86, 26);
-    Seat(m, 4, 26, 86);
-    Seat(m, 5, 44, 12);
-    Seat(m, 6, 100, 70);
-    Seat(m, 7, 12, 70);
+    SeatPlayers(m, {{26, 26}, {86, 86}, {86, 26}, {26, 86}, {44, 12}, {100, 70}, {12, 70}});
     m.Grove({4, 40, 24, 50}, 12, Bushes);
     m.Grove({88, 40, 108, 50}, 12, Bushes);
     m.Grove({64, 94, 80, 108}, 12, Bushes);
@@ -126,14 +106,7 @@ GeneratedMap Delta4() {
     m.Rocks(64, 60);
     m.Rocks(20, 60);
     m.Rocks(108, 60);
-    SeatPlayers(m);
-    Seat(m, 1, 16, 40);
-    Seat(m, 2, 112, 40);
-    Seat(m, 3, 64, 22);
-    Seat(m, 4, 64, 80);
-    Seat(m, 5, 16, 82);
-    Seat(m, 6, 112, 82);
-    Seat(m, 7, 64, 50);
+    SeatPlayers(m, {{16, 40}, {112, 40}, {64, 22}, {64, 80}, {16, 82}, {112, 82}, {64, 50}});
     m.Landing(16, 92);
     m.Landing(112, 92);
     m.Landing(64, 92);

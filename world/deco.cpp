@@ -93,12 +93,6 @@ _Deco* DecoAtCell(int x, int y) {
     return DecoTable.deco[slot].get();
 }
 
-void DrawViewDecos() {
-    for (int i = 0; i < ViewHeight; ++i)
-        for (int j = 0; j < ViewWidth; ++j)
-            if (_Deco* deco = DecoAtCell(World.viewX + j, World.viewY + i)) deco->Draw();
-}
-
 void EndDecoFrames() {
     for (int slot = 1; slot < DecoSlotCount; ++slot)
         if (DecoTable.used[slot] != 0 && DecoTable.deco[slot]) DecoTable.deco[slot]->EndFrame();

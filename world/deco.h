@@ -96,11 +96,9 @@ void ClearDecoFlags();
 // The decoration covering a cell, ready to draw: nothing unless the cell's
 // slot is 1-199, in use and holds an object (saved layers come back raw).
 _Deco* DecoAtCell(int x, int y);
-// The logic frame's part: EndFrame of every decoration in slot order.
+// The logic frame's part: EndFrame of every decoration in slot order, which
+// also clears the drawn flag that lets one covering several cells draw once.
 void EndDecoFrames();
-// Asks the decoration of every view cell to draw; one covering several
-// cells draws once, its drawn flag cleared by EndDecoFrames.
-void DrawViewDecos();
 // Stage start: one decoration per entry of the stage's list; entries of an
 // unknown kind get kind 0 in the stage and make nothing. When the table is
 // full the rest of the list is reported once and dropped.

@@ -205,10 +205,21 @@ inline void AddOpen(int x, int y, uint64_t distance) {
     Work.openPending = true;
 }
 
+// Gives the entry at `nearest` and moves the last entry, whose key is
+// `lastKey`, into its place; the callers rescan what changed.
+inline void TakeOpenAt(int nearest, int last, uint64_t lastKey, int& x, int& y) {
+    x = Work.openX[nearest];
+    y = Work.openY[nearest];
+    Work.openX[nearest] = Work.openX[last];
+    Work.openY[nearest] = Work.openY[last];
+    Work.openKey[nearest] = (lastKey & ~PositionMask) | static_cast<uint64_t>(nearest);
+}
+
 // The entry nearest the goal, the front one among equals, taken out by
 // moving the last entry into its place.
 inline void TakeNearestOpen(int& x, int& y) {
     const int last = --Work.openCount;
+    const int nearest = static_cast<int>(Work.openSmallest & PositionMask);
     if (Work.openPending) {
         Work.openPending = false;
         // The waiting entry is the last one; its position is empty.
@@ -217,22 +228,12 @@ inline void TakeNearestOpen(int& x, int& y) {
             y = Work.openY[last];
             return;
         }
-        const int nearest = static_cast<int>(Work.openSmallest & PositionMask);
-        x = Work.openX[nearest];
-        y = Work.openY[nearest];
-        Work.openX[nearest] = Work.openX[last];
-        Work.openY[nearest] = Work.openY[last];
-        Work.openKey[nearest] = (Work.pendingKey & ~PositionMask) | static_cast<uint64_t>(nearest);
+        TakeOpenAt(nearest, last, Work.pendingKey, x, y);
         RescanOpenGroup(nearest);
         RescanOpenGroups();
         return;
     }
-    const int nearest = static_cast<int>(Work.openSmallest & PositionMask);
-    x = Work.openX[nearest];
-    y = Work.openY[nearest];
-    Work.openX[nearest] = Work.openX[last];
-    Work.openY[nearest] = Work.openY[last];
-    Work.openKey[nearest] = (Work.openKey[last] & ~PositionMask) | static_cast<uint64_t>(nearest);
+    TakeOpenAt(nearest, last, Work.openKey[last], x, y);
     Work.openKey[last] = EmptyKey;
     RescanOpenGroup(nearest);
     if (last / OpenGroupSize != nearest / OpenGroupSize) RescanOpenGroup(last);

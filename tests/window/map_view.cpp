@@ -11,6 +11,7 @@
 #include "os/window.h"
 #include "platform/platform.h"
 #include "platform/paths.h"
+#include "world/view_draw.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ void DrawView() {
     SetClipRect(0, 0, ScreenWidth - 1, ScreenHeight - 1);
     FillScreen(0);
     DrawTerrain();
-    DrawViewDecos();
+    DrawGroundLayer();
     DrawFog();
     DrawMiniMap();
     DrawMiniMapView();
@@ -34,18 +35,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: map_view DATA MAP VIEWX VIEWY COLUMNS\n");
         return 2;
     }
-    MainWnd = os::Window::Create({"QEL+", demo_window::WndProc});
-    if (!MainWnd) {
-        std::fprintf(stderr, "map_view: no window\n");
-        return 1;
-    }
-    MainWnd->Show();
-    lpDD = os::Display::Create(MainWnd.get());
-    EnumVideoModes();
-    if (!SetVideoMode(1) || !CreateOffScreen(lpDDSOff2, ScreenWidth, ScreenHeight, 0)) {
-        os::MessageBox("46840", "42356");
-        return 1;
-    }
+    if (!demo_window::OpenDemoScreen("map_view")) return 1;
     DataPath = std::string(argv[1]) + "/";
     LoadInterfaceSprites();
     LoadAllSprites();
