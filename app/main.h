@@ -33,5 +33,8 @@ extern int ClockOn;
 extern int LayoutToggle;
 // Held F1 to F8: the pinned production buttons.
 extern std::array<int32_t, 8> FunctionKeys;
-// The in-game menu is open: mouse events are not queued then.
+// The in-game menu is open: mouse events are not queued then. Esc opens and
+// closes it.
 extern int InGameMenuOpen;
+// Its options dialog is showing.
+extern int OptionsOpen;

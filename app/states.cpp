@@ -17,6 +17,7 @@ int CurState = ST_LOGO_MOVIE;
 int FadeNextState = ST_TITLE;
 int TitleLoaded = 0;
 int CampaignFinished = 0;
+std::array<uint8_t, ScreenSaveBytes> ScreenSave{};
 
 namespace {
 

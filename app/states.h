@@ -1,5 +1,6 @@
 #pragma once
 // The screen states of the main loop.
+#include <array>
 #include <cstdint>
 
 #include "world/stage.h"  // CurStage
@@ -45,6 +46,10 @@ extern int FadeNextState;
 extern int TitleLoaded;
 // The last stage of a campaign was won.
 extern int CampaignFinished;
+// The darkened game picture under the in-game menu and the slot screens, at
+// the pitch of the screen width; large enough for the biggest mode.
+constexpr size_t ScreenSaveBytes = 1024 * 768;
+extern std::array<uint8_t, ScreenSaveBytes> ScreenSave;
 
 // Fade to `state`: the fade runs on the next pass.
 void FadeTo(int state);

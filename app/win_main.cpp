@@ -17,6 +17,7 @@
 #include "platform/sound.h"
 #include "platform/sprite_set.h"
 #include "platform/text_table.h"
+#include "ui/command_buttons.h"
 #include "world/chat_line.h"
 #include "world/kind_table.h"
 
@@ -103,6 +104,7 @@ int WinMain() {
     OpenCdAudio(MainWnd.get());
     InitDirectSound(MainWnd.get());
     InitKindTable();
+    InitCommandButtons();  // copies prices out of the kind table
     FlashPalette.fill(255);
     LoadLanguage();
     LoadInterfaceSprites();

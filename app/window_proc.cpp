@@ -2,6 +2,8 @@
 #include "app/states.h"
 #include "platform/cursor.h"
 #include "platform/device_context.h"
+#include "platform/display.h"
+#include "platform/draw.h"
 #include "platform/mouse_queue.h"
 #include "platform/music.h"
 #include "platform/screenshot.h"
@@ -19,6 +21,7 @@ int ClockOn = 0;
 int LayoutToggle = 0;
 std::array<int32_t, 8> FunctionKeys{};
 int InGameMenuOpen = 0;
+int OptionsOpen = 0;
 
 namespace {
 
@@ -50,6 +53,34 @@ void ToggleAutoAttack() {
     ShowMessage(AutoAttackBuildings ? MSG_AUTO_ATTACK_ON : MSG_AUTO_ATTACK_OFF);
 }
 
+// The menu is drawn over the game picture with every other pixel of every
+// other row blacked out, kept in ScreenSave for as long as the menu shows.
+void OpenInGameMenu() {
+    InGameMenuOpen = 1;
+    OptionsOpen = 0;
+    if (!lpDDSPrimary || !lpDDSOff2) return;
+    lpDDSOff2->BltFast(0, 0, *lpDDSPrimary);
+    EraseCursor();
+    if (!LockSurface(lpDDSOff2.get())) return;
+    const int width = LockedSurfaceWidth();
+    for (int y = 0; y < ScreenLockHeight; y += 2) {
+        uint8_t* row = ScreenBits + static_cast<ptrdiff_t>(y) * ScreenPitch;
+        for (int x = 0; x < width; x += 2) row[x] = 0;
+    }
+    GetImage(0, 0, ScreenWidth, ScreenHeight, ScreenSave);
+    UnlockSurface(lpDDSOff2.get());
+}
+
+void ToggleInGameMenu() {
+    if (!InGameMenuOpen) {
+        OpenInGameMenu();
+        return;
+    }
+    InGameMenuOpen = 0;
+    OptionsOpen = 0;
+    ClearMouseQueue();
+}
+
 void OnKeyDown(uint32_t key) {
     const bool inGame = InGameState(CurState);
     if (key == os::vk::F12) SaveScreenshot();
@@ -57,6 +88,7 @@ void OnKeyDown(uint32_t key) {
     if (key == os::vk::Space && inGame && !ChatActive) CentreViewOn(World.alertCell[0], World.alertCell[1]);
     if (key == os::vk::Home && inGame) CentreViewOn(World.homeX, World.homeY);
     if (key == os::vk::Insert && inGame) ToggleAutoAttack();
+    if (key == os::vk::Escape && inGame) ToggleInGameMenu();
 }
 
 void OnKeyUp(uint32_t key) {

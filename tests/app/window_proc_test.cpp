@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "../platform/fixtures.h"
 #include "../platform/mouse_events.h"
 
 #include "app/main.h"
@@ -246,6 +247,53 @@ TEST_F(GameKeys, EnterOpensTheChatLineWhichTakesTheKeysUntilEnterSendsIt) {
     EXPECT_EQ(TooltipOn, !tooltip);
     TooltipOn = tooltip;
     ClearChatHistory();
+}
+
+}  // namespace
+
+namespace {
+
+class InGameMenuKey : public WindowProcedure {
+  protected:
+    void SetUp() override {
+        WindowProcedure::SetUp();
+        testing_support::OpenMemoryScreen();  // 640 x 480
+        auto screen = lpDDSPrimary->Pixels();
+        for (int y = 0; y < 480; ++y)
+            for (int x = 0; x < 640; ++x) screen[static_cast<size_t>(y) * 640 + x] = Picture(x, y);
+        ScreenSave.fill(0xEE);
+    }
+    void TearDown() override {
+        InGameMenuOpen = OptionsOpen = 0;
+        testing_support::ResetDisplayGlobals();
+        WindowProcedure::TearDown();
+    }
+    static uint8_t Picture(int x, int y) { return static_cast<uint8_t>(1 + (x + 3 * y) % 250); }
+};
+
+TEST_F(InGameMenuKey, EscOpensTheMenuOverTheDarkenedPictureAndClosesItAgain) {
+    Send(Msg::MouseMove, 0, os::MakeLParam(50, 60));  // waiting before the menu opens
+    OptionsOpen = 1;
+    Send(Msg::KeyDown, os::vk::Escape);
+    EXPECT_EQ((std::array{InGameMenuOpen, OptionsOpen}), (std::array{1, 0}));
+    int wrong = 0;
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 640; ++x) {
+            const uint8_t expected = x % 2 == 0 && y % 2 == 0 ? 0 : Picture(x, y);
+            wrong += ScreenSave[static_cast<size_t>(y) * 640 + x] != expected;
+        }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(ScreenSave[640 * 480], 0xEE);  // nothing past the screen's size
+    EXPECT_EQ(lpDDSPrimary->Pixels()[0], Picture(0, 0));  // the screen itself is left as it was
+
+    OptionsOpen = 1;
+    Send(Msg::KeyDown, os::vk::Escape);
+    EXPECT_EQ((std::array{InGameMenuOpen, OptionsOpen}), (std::array{0, 0}));
+    EXPECT_TRUE(Drain().empty());  // the game starts again from no pending clicks
+
+    CurState = ST_TITLE_MENU;  // only in a game
+    Send(Msg::KeyDown, os::vk::Escape);
+    EXPECT_EQ(InGameMenuOpen, 0);
 }
 
 }  // namespace
