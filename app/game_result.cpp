@@ -46,14 +46,6 @@ int LocalNation() {
     return local >= 0 && local < PlayerCount && Stage.players[local].nation == 1 ? 1 : 0;
 }
 
-// Every pixel whose column and row are both even turns black: the last
-// picture shows through, darkened.
-void DarkenLockedScreen() {
-    for (int y = 0; y < ScreenLockHeight; y += 2)
-        for (int x = 0; x < LockedSurfaceWidth(); x += 2)
-            ScreenBits[static_cast<size_t>(y) * ScreenPitch + x] = 0;
-}
-
 void ShowPicture(const ResultScreen& screen) {
     if (!LoadFst(&ScreenImage, DataFile(screen.picture).c_str())) {
         if (screen.missingText) os::MessageBox(screen.missingText, screen.missingCaption);
@@ -63,7 +55,7 @@ void ShowPicture(const ResultScreen& screen) {
         os::MessageBox(screen.lockText, screen.lockCaption);
         return;
     }
-    DarkenLockedScreen();
+    DarkenSurface();
     const int width = ScreenImage.header.width;
     const int height = ScreenImage.header.height;
     PutImageClip((ScreenWidth - width) / 2, (ScreenHeight - height) / 2, width, height, ScreenImage.pixels);

@@ -30,11 +30,6 @@ constexpr uint32_t TitlePeriods = 30;
 // Light text cannot be read on the snow terrain.
 constexpr int SnowTerrain = 1;
 
-std::string_view Terminated(const char* text, size_t size) {
-    std::string_view all(text, size);
-    return all.substr(0, all.find('\0'));
-}
-
 // Each seat's player in the seat's colour, seat by seat; the list goes off
 // when its time is up, after this last showing.
 void DrawPlayerList(SurfaceDC& dc) {
@@ -47,8 +42,7 @@ void DrawPlayerList(SurfaceDC& dc) {
         dc.SetTextColor(os::Rgb(static_cast<uint8_t>(GamePalette[colour] * 4),
                                 static_cast<uint8_t>(GamePalette[colour + 1] * 4),
                                 static_cast<uint8_t>(GamePalette[colour + 2] * 4)));
-        const auto& name = PlayerNames[static_cast<size_t>(seat)];
-        dc.TextOut(ViewPixelX + 10, ViewPixelY + 10 + 25 * row, Terminated(name.data(), name.size()));
+        dc.TextOut(ViewPixelX + 10, ViewPixelY + 10 + 25 * row, NetworkName(seat));
         ++row;
     }
 }
@@ -71,11 +65,11 @@ void DrawGameTexts() {
     if (StatusLine.framesLeft > 0) {
         --StatusLine.framesLeft;
         dc.SetTextColor(lineColour);
-        dc.TextOut(StatusLine.x, StatusLine.y, Terminated(StatusLine.text.data(), StatusLine.text.size()));
+        dc.TextOut(StatusLine.x, StatusLine.y, FieldText(StatusLine.text));
     }
     if (ChatActive) {
         dc.SetTextColor(lineColour);
-        dc.TextOut(170, 50, Terminated(ChatLine.text.data(), ChatLine.text.size()));
+        dc.TextOut(170, 50, FieldText(ChatLine.text));
     }
     DrawPlayerList(dc);
     // Then the tooltip.

@@ -37,12 +37,7 @@ constexpr int MSG_AUTO_ATTACK_ON = 34464;
 constexpr int MSG_AUTO_ATTACK_OFF = 34528;
 constexpr int PlayerListShowFrames = 100;
 
-void CentreViewOn(int cellX, int cellY) {
-    World.viewX = ClampViewOrigin(cellX - ViewWidth / 2, ViewWidth, MapWidth());
-    World.viewY = ClampViewOrigin(cellY - ViewHeight / 2, ViewHeight, MapHeight());
-}
-
-void ShowMessage(int offset) { SetStatusLine(0, TextCell(offset, MessageCells.width)); }
+void ShowMessage(int offset) { SetStatusLine(0, MessageText(offset)); }
 
 void ToggleAutoAttack() {
     if (NetGame == 1) {
@@ -62,11 +57,7 @@ void OpenInGameMenu() {
     lpDDSOff2->BltFast(0, 0, *lpDDSPrimary);
     EraseCursor();
     if (!LockSurface(lpDDSOff2.get())) return;
-    const int width = LockedSurfaceWidth();
-    for (int y = 0; y < ScreenLockHeight; y += 2) {
-        uint8_t* row = ScreenBits + static_cast<ptrdiff_t>(y) * ScreenPitch;
-        for (int x = 0; x < width; x += 2) row[x] = 0;
-    }
+    DarkenSurface();
     GetImage(0, 0, ScreenWidth, ScreenHeight, ScreenSave);
     UnlockSurface(lpDDSOff2.get());
 }

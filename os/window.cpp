@@ -23,7 +23,6 @@ bool textInputOn = true;
 
 bool RealWindow() { return pumpWindow && !pumpWindow->Headless(); }
 
-
 void Enqueue(std::vector<WindowMessage>& messages) {
     for (const WindowMessage& m : messages) {
         if (m.message == Msg::MouseMove || m.message == Msg::LButtonDown || m.message == Msg::LButtonUp ||
@@ -38,7 +37,7 @@ void Enqueue(std::vector<WindowMessage>& messages) {
 
 // Turns whatever SDL has seen into messages.
 void PumpInput() {
-    if (!pumpWindow || pumpWindow->Headless()) return;
+    if (!RealWindow()) return;
     std::vector<WindowMessage> messages;
     SDL_Event event;
     while (SDL_PollEvent(&event)) TranslateEvent(event, pumpWindow, messages);
@@ -140,7 +139,7 @@ bool GetMessage(WindowMessage& out) {
 void WaitMessage() {
     PumpInput();
     if (!queue.empty()) return;
-    if (pumpWindow && !pumpWindow->Headless()) {
+    if (RealWindow()) {
         SDL_Event event;
         // A bounded wait keeps the loop responsive to anything SDL does not
         // report as an event.
@@ -168,7 +167,7 @@ intptr_t DispatchMessage(const WindowMessage& message) {
 void ClearMessageQueue() { queue.clear(); }
 
 bool GetAsyncKeyState(uint32_t virtualKey) {
-    if (!pumpWindow || pumpWindow->Headless()) return false;
+    if (!RealWindow()) return false;
     SDL_PumpEvents();
     if (virtualKey == vk::LButton || virtualKey == vk::RButton) {
         uint32_t buttons = SDL_GetMouseState(nullptr, nullptr);
@@ -195,7 +194,7 @@ bool GetAsyncKeyState(uint32_t virtualKey) {
 }
 
 void GetCursorPos(int& x, int& y) {
-    if (pumpWindow && !pumpWindow->Headless()) {
+    if (RealWindow()) {
         SDL_PumpEvents();
         int wx = 0;
         int wy = 0;
@@ -219,7 +218,7 @@ void GetCursorPos(int& x, int& y) {
 }
 
 void ShowCursor(bool show) {
-    if (pumpWindow && !pumpWindow->Headless()) SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
+    if (RealWindow()) SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
 }
 
 void SetTextInput(bool on) {

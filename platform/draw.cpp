@@ -91,6 +91,12 @@ void FillScreen(int colour) {
     if (!screen.Empty()) Fill(screen, colour);
 }
 
+void DarkenSurface() {
+    const Box surface = SurfaceBox();
+    for (int y = 0; y <= surface.bottom; y += 2)
+        for (int x = 0; x <= surface.right; x += 2) *Pixel(x, y) = 0;
+}
+
 void DrawRectangle(int x1, int y1, int x2, int y2, int colour) {
     Box screen = ScreenBox();
     if (!Inside(screen, x1, y1) || !Inside(screen, x2, y2)) return;

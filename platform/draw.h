@@ -5,6 +5,10 @@
 #include <span>
 
 void FillScreen(int colour);
+// Every pixel of the locked surface whose column and row are both even
+// turns colour 0: the picture shows through, darkened, under a menu or a
+// result picture.
+void DarkenSurface();
 void DrawRectangle(int x1, int y1, int x2, int y2, int colour);
 void DrawRectangleClip(int x1, int y1, int x2, int y2, int colour);
 void FillRectangle(int x1, int y1, int x2, int y2, int colour);

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <string_view>
 
@@ -44,6 +45,12 @@ constexpr int MSG_NO_CROP = 32864;
 constexpr int MSG_CONVERTED = 33312;
 constexpr int MSG_MINE_HIT = 33568;
 constexpr int MSG_TAKEN_OVER = 34400;
+
+// A zero-terminated text in a fixed field of a record: up to its first zero,
+// the whole field when a file or a peer filled it without one.
+inline std::string_view FieldText(std::span<const char> field) {
+    return {field.data(), strnlen(field.data(), field.size())};
+}
 
 // Reads DataPath + "language.gtf". A missing file raises one box and leaves
 // the table as it was.

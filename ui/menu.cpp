@@ -61,7 +61,7 @@ void DrawDisabled(const MenuItem& item, int shift) {
 }
 
 void DrawLabel(SurfaceDC& dc, const MenuItem& item, int shift) {
-    std::string_view label(item.label, strnlen(item.label, sizeof item.label));
+    const std::string_view label = FieldText(item.label);
     dc.SelectFont(GameFont::Bold15);
     os::TextSize size = dc.TextExtent(label);
     int x = item.x + (MenuButtonWidth - size.cx) / 2 + shift;

@@ -1,6 +1,6 @@
 #include "world/char_table.h"
 
-#include <limits>
+#include "world/saturate.h"
 
 std::array<std::unique_ptr<_Char>, CharCapacity> CharTable;
 std::array<int32_t, CharCapacity> CharAlive{};
@@ -14,7 +14,7 @@ int AllocCharId() {
         int32_t& age = CharFreeAge[id];
         const int32_t read = age;
         // Ages come from save files too; never let one overflow.
-        if (age < std::numeric_limits<int32_t>::max()) ++age;
+        CountUp(age);
         if (read >= best) answer = id;
         if (read > best) best = read;
     }
@@ -41,4 +41,3 @@ void ClearCharTable() {
     CharAlive.fill(0);
     CharFreeAge.fill(0);
 }
-

@@ -34,11 +34,17 @@ void ClearCharTable();
 // The object stored under an id 1-599 whatever its hit points (a dying
 // object still acts), else nullptr.
 inline _Char* CharEntry(int id) { return IsCharId(id) ? CharTable[id].get() : nullptr; }
+// The object of an id in use, whatever its hit points: what acts, draws and
+// is saved; else nullptr.
+inline _Char* CharInUse(int id) {
+    _Char* object = CharEntry(id);
+    return object != nullptr && CharAlive[id] != 0 ? object : nullptr;
+}
 // The object of a live id: 1-599, in use, its object present and its hit
 // points above 0; else nullptr.
 inline _Char* CharAt(int id) {
-    _Char* object = CharEntry(id);
-    return object != nullptr && CharAlive[id] != 0 && object->hp > 0 ? object : nullptr;
+    _Char* object = CharInUse(id);
+    return object != nullptr && object->hp > 0 ? object : nullptr;
 }
 inline int IsCharAlive(int id) { return CharAt(id) != nullptr; }
 // IsCharAlive and on the map.

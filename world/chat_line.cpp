@@ -6,6 +6,7 @@
 
 #include "os/user_name.h"
 #include "os/window.h"
+#include "platform/text_table.h"
 #include "world/game_setup.h"
 #include "world/money.h"
 #include "world/net_game.h"
@@ -67,11 +68,7 @@ void AppendByte(uint8_t byte, int limit) {
 }
 
 std::string OwnName() {
-    if (OwnSlot >= 0 && OwnSlot < SetupSlotCount) {
-        const auto& field = PlayerNames[static_cast<size_t>(OwnSlot)];
-        const size_t n = strnlen(field.data(), field.size());
-        if (n > 0) return std::string(field.data(), n);
-    }
+    if (const std::string_view name = NetworkName(OwnSlot); !name.empty()) return std::string(name);
     // A skirmish has no network name.
     return os::UserName();
 }
@@ -185,8 +182,7 @@ void AddChatHistory(std::string_view line) {
 
 std::string_view ChatHistoryLine(int k) {
     if (k < 0 || k >= ChatHistory.count || k >= ChatHistoryLines) return {};
-    const auto& entry = ChatHistory.lines[static_cast<size_t>(k)];
-    return {entry.data(), strnlen(entry.data(), entry.size())};
+    return FieldText(ChatHistory.lines[static_cast<size_t>(k)]);
 }
 
 void SetImeNative(int on) { os::SetTextInput(on != 0); }

@@ -2,7 +2,6 @@
 // the shot, and the part of every shot that is the same for all kinds.
 #include <algorithm>
 #include <cstdint>
-#include <limits>
 
 #include "world/char.h"
 #include "world/char_table.h"
@@ -10,6 +9,7 @@
 #include "world/map_size.h"
 #include "world/orders.h"
 #include "world/rules.h"
+#include "world/saturate.h"
 #include "world/world.h"
 
 namespace {
@@ -23,22 +23,13 @@ constexpr int ShotRevealRadius = 2;
 // saved object is held to it, so the square searched stays that small.
 int Reach(int32_t cells) { return std::min(cells, int32_t{2 * MapMaxSide}); }
 
-// Counters come back from saved words too; one at the top of the range
-// stays there instead of wrapping.
-void CountUp(int32_t& counter) {
-    if (counter < std::numeric_limits<int32_t>::max()) ++counter;
-}
-
 }  // namespace
 
 int _Char::Fire() {
     // Shooting wears the shot strength down to half of its maximum; idle
     // ticks bring it back. Saved words can hold any value: the difference
     // is kept inside the 32-bit range.
-    if (power > maxPower / 2)
-        power = static_cast<int32_t>(std::clamp<int64_t>(int64_t{power} - shotCost,
-                                                         std::numeric_limits<int32_t>::min(),
-                                                         std::numeric_limits<int32_t>::max()));
+    if (power > maxPower / 2) power = Saturate(int64_t{power} - shotCost);
     if (_Char* target = CharAt(targetId); target != nullptr && IsEnemyOf(targetId, id)) {
         RevealTo(target->owner);
         target->RevealTo(owner);

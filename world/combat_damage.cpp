@@ -8,6 +8,7 @@
 #include "world/char.h"
 #include "world/money.h"
 #include "world/orders.h"
+#include "world/saturate.h"
 #include "world/status_line.h"
 #include "world/world.h"
 
@@ -17,18 +18,13 @@ constexpr int32_t PowerRegainTicks = 50;
 constexpr int32_t HitFlashFrames = 16;
 constexpr int RepairPrice = 1;  // money per hit point
 
-int32_t ToWord(int64_t value) {
-    return static_cast<int32_t>(
-        std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
-}
-
 // hp x 100 / maxHp (maxHp above 0), held to a word. Every tick of every
 // object asks, so the common case divides in 32 bits; hit points from a
 // saved object may need 64.
 int32_t HealthPercent(int32_t hp, int32_t maxHp) {
     constexpr int32_t Narrow = std::numeric_limits<int32_t>::max() / 100;
     if (hp >= -Narrow && hp <= Narrow) return hp * 100 / maxHp;
-    return ToWord(int64_t{hp} * 100 / maxHp);
+    return Saturate(int64_t{hp} * 100 / maxHp);
 }
 
 }  // namespace
@@ -43,14 +39,14 @@ void _Char::TakeDamage(int damage, int attackerPlayer) {
         // player 0 scores nothing.
         if (attackerPlayer > 0 && attackerPlayer < PlayerCount) ++World.gameStats.kills[attackerPlayer];
     } else {
-        hp = ToWord(hp - hit);
+        hp = Saturate(hp - hit);
     }
 }
 
 void _Char::TickStats() {
     if (hp <= 0) return;
     // A saved object may hold no maximum; its armour then stays as it is.
-    if (maxHp > 0) armour = ToWord(int64_t{HealthPercent(hp, maxHp)} * maxArmour / 100);
+    if (maxHp > 0) armour = Saturate(int64_t{HealthPercent(hp, maxHp)} * maxArmour / 100);
     if (power < maxPower && action == ACTION_IDLE) {
         if (frameCount == 0) ++power;
         frameCount = static_cast<int32_t>((int64_t{frameCount} + 1) % PowerRegainTicks);
@@ -73,7 +69,7 @@ int _Char::RepairStep() {
         return 1;
     }
     // Never reset: only the first repair of an object's life waits.
-    if (repairCount < std::numeric_limits<int32_t>::max()) ++repairCount;
+    CountUp(repairCount);
     if (repairCount <= repairPeriod) return 1;
     if (SpendMoney(owner, RepairPrice)) {
         ++hp;
@@ -81,7 +77,7 @@ int _Char::RepairStep() {
     }
     if (owner == World.localPlayer) {
         PlayEffect(EF_VOICE_OUTOFMONEY, 0, 0, 0);
-        SetStatusLine(owner, TextCell(MSG_NO_MONEY, MessageCells.width));
+        SetStatusLine(owner, MessageText(MSG_NO_MONEY));
     }
     SetOrderStop(id, SRC_AUTO);
     return 1;

@@ -93,8 +93,7 @@ void CenterOnGroup(int n) {
             ++count;
         }
     if (count == 0) return;
-    World.viewX = ClampViewOrigin(static_cast<int>(sumX / count) - ViewWidth / 2, ViewWidth, MapWidth());
-    World.viewY = ClampViewOrigin(static_cast<int>(sumY / count) - ViewHeight / 2, ViewHeight, MapHeight());
+    CentreViewOn(static_cast<int>(sumX / count), static_cast<int>(sumY / count));
 }
 
 void GroupKeys(const bool (&held)[10], bool ctrl, bool alt) {

@@ -1,10 +1,9 @@
 #include "world/damage.h"
 
-#include <algorithm>
 #include <cstdint>
-#include <limits>
 
 #include "platform/display.h"
+#include "world/saturate.h"
 
 namespace {
 
@@ -57,6 +56,5 @@ int CalcurateApowerWithAtb(int weaponClass, int armourClass, int power) {
     // A power read back from a saved object can be any 32-bit value: widen
     // so that the product cannot overflow, and keep the result in range.
     const int64_t scaled = int64_t{f.times} * power / f.over;
-    return static_cast<int>(std::clamp<int64_t>(scaled, std::numeric_limits<int32_t>::min(),
-                                                std::numeric_limits<int32_t>::max()));
+    return Saturate(scaled);
 }

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 #include <type_traits>
 
 constexpr int SetupSlotCount = 7;
@@ -52,6 +53,8 @@ extern GameSetupRecord GameSetup;
 // Network names by slot: up to 14 characters in 15-byte fields.
 constexpr int PlayerNameSize = 15;
 extern std::array<std::array<char, PlayerNameSize>, SetupSlotCount> PlayerNames;
+// The name of a slot; empty for a slot outside the set-up.
+std::string_view NetworkName(int slot);
 
 // This machine's slot of GameSetup: 0 in a skirmish.
 extern int OwnSlot;

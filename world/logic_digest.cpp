@@ -143,8 +143,8 @@ void AddChars(LogicDigest& d) {
     AddBytes(d, CharAlive);
     AddBytes(d, CharFreeAge);
     for (int id = 1; id < CharCapacity; ++id) {
-        _Char* object = CharEntry(id);
-        if (!object || CharAlive[id] == 0) continue;
+        _Char* object = CharInUse(id);
+        if (!object) continue;
         AddWord(d, id);
         DigestWords(*object, d);
     }

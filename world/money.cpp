@@ -1,10 +1,9 @@
 #include "world/money.h"
 
-#include <algorithm>
 #include <cstdint>
-#include <limits>
 
 #include "world/rules.h"
+#include "world/saturate.h"
 #include "world/stage.h"
 #include "world/world.h"
 
@@ -14,13 +13,6 @@ namespace {
 int32_t* MoneyOf(int player) {
     if (player < 0 || player >= PlayerCount) return nullptr;
     return &Stage.players[player].money;
-}
-
-// Money from a stage file can sit at either end of the range; a wrapped sum
-// would turn a fortune into a debt.
-int32_t Saturate(int64_t value) {
-    return static_cast<int32_t>(
-        std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
 }  // namespace

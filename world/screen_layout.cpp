@@ -18,6 +18,11 @@ int ClampViewOrigin(int origin, int viewCells, int mapCells) {
     return std::max(0, std::min(origin, mapCells - viewCells));
 }
 
+void CentreViewOn(int cellX, int cellY) {
+    World.viewX = ClampViewOrigin(cellX - ViewWidth / 2, ViewWidth, MapWidth());
+    World.viewY = ClampViewOrigin(cellY - ViewHeight / 2, ViewHeight, MapHeight());
+}
+
 int SetScreenLayout(int layout) {
     if (layout != 1 && layout != 2) return 1;
     const int left = layout == 1 ? 0 : PanelWidth;

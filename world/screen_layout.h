@@ -21,3 +21,5 @@ int SetScreenLayout(int layout);
 // that the view passes the map's far edge (a map smaller than the view
 // stays at 0).
 int ClampViewOrigin(int origin, int viewCells, int mapCells);
+// The view centred on a cell, as far as the map lets it.
+void CentreViewOn(int cellX, int cellY);

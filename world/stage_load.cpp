@@ -52,11 +52,6 @@ void SetStatsPlayer(int player, std::string_view name) {
     World.gameStats.colour[player] = static_cast<uint8_t>(DefaultPlayerColour[player]);
 }
 
-std::string_view NetworkName(int slot) {
-    const auto& field = PlayerNames[static_cast<size_t>(slot)];
-    return {field.data(), strnlen(field.data(), field.size())};
-}
-
 // The player a set-up slot plays, or -1: the record may come from another
 // machine, and its colour indexes the player records.
 int SeatPlayer(int slot) {

@@ -158,8 +158,7 @@ int TakeUnitOrder(_Char& unit, const PendingOrder& order) {
         case ORDER_BETRAY:
         case ORDER_TRANSFORM:
             if (unit.power < SpellPower) {
-                if (unit.owner == World.localPlayer)
-                    SetStatusLine(unit.owner, TextCell(MSG_LOW_POWER, MessageCells.width));
+                if (unit.owner == World.localPlayer) SetStatusLine(unit.owner, MessageText(MSG_LOW_POWER));
                 return 0;
             }
             return AcceptAimed(unit, code, order,

@@ -10,6 +10,7 @@
 #include "platform/display.h"
 #include "platform/paths.h"
 #include "platform/sprite_set.h"
+#include "platform/text_table.h"
 #include "world/map_validate.h"
 #include "world/stage.h"
 
@@ -90,7 +91,7 @@ void DecodeMapCells() {
 
 int MapSet() {
     // The stage's name field need not hold a terminator.
-    const std::string name(Stage.terrainFile, strnlen(Stage.terrainFile, sizeof Stage.terrainFile));
+    const std::string name(FieldText(Stage.terrainFile));
     std::string why;
     if (!LoadMapCells(DataFile(name), MapHeader, &why)) {
         ErrorBoxF("0000 MapSet()", "%s", why.c_str());

@@ -11,7 +11,7 @@
 namespace {
 
 void DrawObject(int id) {
-    if (_Char* object = CharEntry(id); object != nullptr && CharAlive[id] != 0) object->Draw();
+    if (_Char* object = CharInUse(id)) object->Draw();
 }
 
 // Visits the view's cells that lie on the map, row-major.
@@ -29,9 +29,7 @@ void ForViewCells(Visit visit) {
 
 void DrawTreasures() {
     for (int id = 1; id < CharCapacity; ++id)
-        if (_Char* object = CharEntry(id);
-            object != nullptr && CharAlive[id] != 0 && object->kind == KIND_TREASURE)
-            object->Draw();
+        if (_Char* object = CharInUse(id); object != nullptr && object->kind == KIND_TREASURE) object->Draw();
 }
 
 void DrawGroundLayer() {

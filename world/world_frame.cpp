@@ -22,8 +22,8 @@ void ActAllChars() {
     int position = 0;
     while (position < CharCapacity) {
         const int id = World.updateOrder[position];
-        _Char* object = CharEntry(id);
-        if (object == nullptr || CharAlive[id] == 0) {
+        _Char* object = CharInUse(id);
+        if (object == nullptr) {
             ++position;
             continue;
         }

@@ -130,14 +130,13 @@ class Battle {
         for (int16_t id : World.updateOrder) {
             if (id == 0) continue;
             if (!listed.insert(id).second) return "id " + std::to_string(id) + " is listed twice";
-            if (CharEntry(id) == nullptr || CharAlive[id] == 0)
-                return "id " + std::to_string(id) + " is listed but not in use";
+            if (CharInUse(id) == nullptr) return "id " + std::to_string(id) + " is listed but not in use";
         }
         std::vector<int32_t> population(PlayerCount, 0);
         std::vector<std::vector<int32_t>> perKind(PlayerCount, std::vector<int32_t>(KindSlots, 0));
         for (int id = 1; id < CharCapacity; ++id) {
-            const _Char* object = CharEntry(id);
-            if (object == nullptr || CharAlive[id] == 0) continue;
+            const _Char* object = CharInUse(id);
+            if (object == nullptr) continue;
             if (!listed.count(id)) return "id " + std::to_string(id) + " is in use but not listed";
             if (object->owner >= 0 && object->owner < PlayerCount) {
                 ++population[object->owner];

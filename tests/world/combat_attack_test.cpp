@@ -17,15 +17,13 @@ namespace {
 
 using testing_support::CellDistance;
 using testing_support::CombatFixture;
+using testing_support::Dummy;
 using testing_support::FighterAt;
 using testing_support::FighterStats;
 using testing_support::MakeTestChar;
 using testing_support::MakeTestFighter;
 using testing_support::TestCharAt;
 using testing_support::TestFighter;
-
-// An unarmed target that stays where it is and never reacts.
-constexpr FighterStats Dummy{.hp = 25, .sight = 0, .traits = 0, .scanFlags = 1};
 
 class CombatAttack : public CombatFixture {};
 

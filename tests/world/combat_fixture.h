@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <vector>
 
 #include "tests/world/test_fighter.h"
 #include "tests/world/test_kinds.h"
@@ -14,11 +13,15 @@
 #include "world/map_layers.h"
 #include "world/stage.h"
 #include "world/world.h"
+#include "world/world_frame.h"
 
 namespace testing_support {
 
 constexpr uint32_t ScanPeriod = 30;
 constexpr uint32_t RetaliatePeriod = 38;
+
+// An unarmed target that stays where it is and never reacts.
+constexpr FighterStats Dummy{.hp = 25, .sight = 0, .traits = 0, .scanFlags = 1};
 
 class CombatFixture : public CharFixture {
   protected:
@@ -48,17 +51,10 @@ class CombatFixture : public CharFixture {
         while ((World.frame + static_cast<uint32_t>(id)) % period != 0) ++World.frame;
     }
 
-    // One game frame: every object acts in update order (one freed on the
-    // way is skipped), then the frame counter moves on and the search budget
-    // starts afresh.
+    // One game frame: every object acts as the frame walks them, then the
+    // frame counter moves on and the search budget starts afresh.
     void RunFrame() {
-        std::vector<int> ids;
-        for (const int16_t entry : World.updateOrder)
-            if (entry != 0) ids.push_back(entry);
-        for (const int id : ids) {
-            _Char* object = CharEntry(id);
-            if (object != nullptr && object->Act() == 0) FreeChar(id);
-        }
+        ActAllChars();
         ++World.frame;
         World.pathCount = 0;
     }

@@ -18,6 +18,7 @@ namespace {
 
 using testing_support::CellDistance;
 using testing_support::CombatFixture;
+using testing_support::Dummy;
 using testing_support::FighterAt;
 using testing_support::FighterStats;
 using testing_support::MakeTestChar;
@@ -26,8 +27,6 @@ using testing_support::RetaliatePeriod;
 using testing_support::ScanPeriod;
 using testing_support::TestCharAt;
 using testing_support::TestFighter;
-
-constexpr FighterStats Dummy{.hp = 25, .sight = 0, .traits = 0, .scanFlags = 1};
 
 class CombatReactions : public CombatFixture {
   protected:
