@@ -11,9 +11,9 @@
 #include "platform/fst_image.h"
 #include "platform/palette.h"
 #include "platform/paths.h"
-#include "world/screen_layout.h"
-#include "world/stage.h"
-#include "world/world.h"
+#include "world/record/screen_layout.h"
+#include "world/record/stage.h"
+#include "world/record/world.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include "platform/display.h"
 #include "platform/draw.h"
 #include "platform/fst_image.h"
-#include "world/map_size.h"
-#include "world/screen_layout.h"
-#include "world/terrain.h"
-#include "world/view_draw.h"
+#include "world/record/map_size.h"
+#include "world/record/screen_layout.h"
+#include "world/map/terrain.h"
+#include "world/game/view_draw.h"
 
 int GameDraw() {
     // The health bars show for every object while Ctrl is held.

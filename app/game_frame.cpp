@@ -4,8 +4,8 @@
 #include "os/messages.h"
 #include "os/window.h"
 #include "platform/mouse_queue.h"
-#include "world/control_groups.h"
-#include "world/frame_input.h"
+#include "world/game/control_groups.h"
+#include "world/record/frame_input.h"
 
 int GameFrame(int phase) {
     CtrlHeld = os::GetAsyncKeyState(os::vk::Control) ? 1 : 0;

@@ -11,14 +11,14 @@
 #include "os/messages.h"
 #include "os/window.h"
 #include "platform/cursor.h"
-#include "world/frame_input.h"
-#include "world/game_options.h"
-#include "world/map_layers.h"
-#include "world/net_game.h"
-#include "world/random.h"
-#include "world/screen_layout.h"
-#include "world/world.h"
-#include "world/world_frame.h"
+#include "world/record/frame_input.h"
+#include "world/record/game_options.h"
+#include "world/map/map_layers.h"
+#include "world/record/net_game.h"
+#include "world/record/random.h"
+#include "world/record/screen_layout.h"
+#include "world/record/world.h"
+#include "world/game/world_frame.h"
 
 uint32_t FrameMark = 0;
 int DrawSkip = 0;

@@ -10,9 +10,9 @@
 #include "platform/display.h"
 #include "platform/screenshot.h"
 #include "platform/sprite_set.h"
-#include "world/minimap.h"
-#include "world/money.h"
-#include "world/world.h"
+#include "world/map/minimap.h"
+#include "world/objects/money.h"
+#include "world/record/world.h"
 
 namespace {
 

@@ -13,11 +13,11 @@
 #include "platform/paths.h"
 #include "platform/sound.h"
 #include "platform/sprite_set.h"
-#include "world/char_table.h"
-#include "world/deco.h"
-#include "world/net_game.h"
-#include "world/stage.h"
-#include "world/world.h"
+#include "world/objects/char_table.h"
+#include "world/map/deco.h"
+#include "world/record/net_game.h"
+#include "world/record/stage.h"
+#include "world/record/world.h"
 
 int WinWave = 0;
 int LoseWave = 0;

@@ -11,13 +11,13 @@
 #include "platform/palette.h"
 #include "platform/sound.h"
 #include "platform/text_table.h"
-#include "world/chat_line.h"
-#include "world/game_setup.h"
-#include "world/map_layers.h"
-#include "world/screen_layout.h"
-#include "world/stage.h"
-#include "world/status_line.h"
-#include "world/world.h"
+#include "ui/chat_line.h"
+#include "world/record/game_setup.h"
+#include "world/map/map_layers.h"
+#include "world/record/screen_layout.h"
+#include "world/record/stage.h"
+#include "world/record/status_line.h"
+#include "world/record/world.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdint>
 
-#include "world/stage.h"  // CurStage
+#include "world/record/stage.h"  // CurStage
 
 namespace os {
 class Surface;

@@ -5,9 +5,9 @@
 #include "platform/cursor.h"
 #include "platform/display.h"
 #include "platform/sprite_set.h"
-#include "world/map_layers.h"
-#include "world/screen_layout.h"
-#include "world/world.h"
+#include "world/map/map_layers.h"
+#include "world/record/screen_layout.h"
+#include "world/record/world.h"
 
 namespace {
 

@@ -18,8 +18,8 @@
 #include "platform/sprite_set.h"
 #include "platform/text_table.h"
 #include "ui/command_buttons.h"
-#include "world/chat_line.h"
-#include "world/kind_table.h"
+#include "ui/chat_line.h"
+#include "world/objects/kind_table.h"
 
 int AppActive = 0;
 int AppPaused = 0;

@@ -8,13 +8,13 @@
 #include "platform/music.h"
 #include "platform/screenshot.h"
 #include "platform/text_table.h"
-#include "world/chat_line.h"
-#include "world/game_options.h"
-#include "world/map_layers.h"
-#include "world/net_game.h"
-#include "world/screen_layout.h"
-#include "world/status_line.h"
-#include "world/world.h"
+#include "ui/chat_line.h"
+#include "world/record/game_options.h"
+#include "world/map/map_layers.h"
+#include "world/record/net_game.h"
+#include "world/record/screen_layout.h"
+#include "world/record/status_line.h"
+#include "world/record/world.h"
 
 int TooltipOn = 1;
 int ClockOn = 0;

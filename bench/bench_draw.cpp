@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "platform/platform.h"
-#include "locked_screen.h"
-#include "ratio_reporter.h"
+#include "bench/locked_screen.h"
+#include "bench/ratio_reporter.h"
 
 namespace {
 

@@ -8,22 +8,22 @@
 #include <string>
 #include <vector>
 
-#include "locked_screen.h"
+#include "bench/locked_screen.h"
 #include "platform/platform.h"
 #include "platform/paths.h"
 #include "platform/text_table.h"
-#include "ratio_reporter.h"
-#include "tests/window/largest_map.h"
-#include "tests/window/map_preview.h"
-#include "world/deco.h"
-#include "world/fog.h"
-#include "world/game_setup.h"
-#include "world/map_layers.h"
-#include "world/minimap.h"
-#include "world/screen_layout.h"
-#include "world/stage_load.h"
-#include "world/terrain.h"
-#include "world/view_draw.h"
+#include "bench/ratio_reporter.h"
+#include "tests/support/largest_map.h"
+#include "tests/support/map_preview.h"
+#include "world/map/deco.h"
+#include "world/map/fog.h"
+#include "world/record/game_setup.h"
+#include "world/map/map_layers.h"
+#include "world/map/minimap.h"
+#include "world/record/screen_layout.h"
+#include "world/map/stage_load.h"
+#include "world/map/terrain.h"
+#include "world/game/view_draw.h"
 
 namespace {
 

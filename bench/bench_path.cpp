@@ -7,11 +7,11 @@
 #include <cstdint>
 #include <memory>
 
-#include "world/char.h"
-#include "world/char_table.h"
-#include "world/map_layers.h"
-#include "world/path_finder.h"
-#include "world/world.h"
+#include "world/objects/char.h"
+#include "world/objects/char_table.h"
+#include "world/map/map_layers.h"
+#include "world/objects/path_finder.h"
+#include "world/record/world.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include "os/display.h"
 #include "os/window.h"
-#include "ratio_reporter.h"
+#include "bench/ratio_reporter.h"
 
 namespace {
 

@@ -2,11 +2,11 @@
 // middle of a map and against its edge, for a player with a human friend.
 #include <benchmark/benchmark.h>
 
-#include "world/map_layers.h"
-#include "world/minimap.h"
-#include "world/rules.h"
-#include "world/stage.h"
-#include "world/world.h"
+#include "world/map/map_layers.h"
+#include "world/map/minimap.h"
+#include "world/objects/rules.h"
+#include "world/record/stage.h"
+#include "world/record/world.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 // generator and the damage rule.
 #include <benchmark/benchmark.h>
 
-#include "world/damage.h"
-#include "world/random.h"
+#include "world/objects/damage.h"
+#include "world/record/random.h"
 
 namespace {
 

@@ -15,8 +15,8 @@
 
 #include "platform/platform.h"
 #include "platform/sprite_blit.h"
-#include "locked_screen.h"
-#include "ratio_reporter.h"
+#include "bench/locked_screen.h"
+#include "bench/ratio_reporter.h"
 
 namespace {
 

@@ -7,11 +7,11 @@
 #include <cstring>
 #include <span>
 
-#include "world/map_layers.h"
-#include "world/map_validate.h"
-#include "world/stage.h"
-#include "world/stage_load.h"
-#include "world/world.h"
+#include "world/map/map_layers.h"
+#include "world/map/map_validate.h"
+#include "world/record/stage.h"
+#include "world/map/stage_load.h"
+#include "world/record/world.h"
 
 namespace {
 

@@ -19,12 +19,12 @@
 #include "os/message_box.h"
 #include "platform/display.h"
 #include "platform/sprite_set.h"
-#include "world/fog.h"
-#include "world/map_layers.h"
-#include "world/map_validate.h"
-#include "world/minimap.h"
-#include "world/screen_layout.h"
-#include "world/terrain.h"
+#include "world/map/fog.h"
+#include "world/map/map_layers.h"
+#include "world/map/map_validate.h"
+#include "world/map/minimap.h"
+#include "world/record/screen_layout.h"
+#include "world/map/terrain.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <span>
 
 #include "platform/sprite_set.h"
-#include "world/map_validate.h"
-#include "world/terrain.h"
+#include "world/map/map_validate.h"
+#include "world/map/terrain.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     SpriteSet& sheet = SpriteSets[SPR_FIELD1];

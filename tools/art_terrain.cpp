@@ -5,7 +5,7 @@
 
 #include "tools/art_sets.h"
 #include "tools/terrain_tiles.h"
-#include "world/terrain.h"
+#include "world/map/terrain.h"
 
 namespace tools {
 namespace terrain {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "world/map_layers.h"
-#include "world/stage.h"
+#include "world/map/map_layers.h"
+#include "world/record/stage.h"
 
 namespace tools::maps {
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "tools/map_model.h"
-#include "world/deco_kinds.h"
+#include "world/map/deco_kinds.h"
 
 namespace tools::maps {
 

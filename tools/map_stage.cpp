@@ -6,7 +6,7 @@
 #include <deque>
 
 #include "tools/map_model.h"
-#include "world/stage_load.h"
+#include "world/map/stage_load.h"
 
 namespace tools::maps {
 

@@ -1,8 +1,8 @@
 #include "ui/command_buttons.h"
 
 #include "platform/sprite_set.h"
-#include "world/kind_table.h"
-#include "world/order_codes.h"
+#include "world/objects/kind_table.h"
+#include "world/objects/order_codes.h"
 
 std::array<CommandButton, CommandButtonCount> CommandButtons{};
 

@@ -6,18 +6,18 @@
 #include <string>
 #include <vector>
 
-#include "../platform/fixtures.h"
-#include "../platform/temp_files.h"
+#include "tests/support/fixtures.h"
+#include "tests/support/temp_files.h"
 #include "app/main.h"
 #include "os/clock.h"
 #include "os/message_box.h"
 #include "platform/fst_image.h"
 #include "platform/palette.h"
 #include "platform/paths.h"
-#include "world/map_layers.h"
-#include "world/screen_layout.h"
-#include "world/stage.h"
-#include "world/world.h"
+#include "world/map/map_layers.h"
+#include "world/record/screen_layout.h"
+#include "world/record/stage.h"
+#include "world/record/world.h"
 
 using Box = os::MessageRecorder::Box;
 using testing_support::AppendBytes;

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "../platform/fixtures.h"
+#include "tests/support/fixtures.h"
 #include "app/main.h"
 #include "app/states.h"
 #include "platform/palette.h"

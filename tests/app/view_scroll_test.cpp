@@ -4,11 +4,11 @@
 
 #include <array>
 
-#include "../platform/fixtures.h"
+#include "tests/support/fixtures.h"
 #include "platform/sprite_set.h"
-#include "world/map_layers.h"
-#include "world/screen_layout.h"
-#include "world/world.h"
+#include "world/map/map_layers.h"
+#include "world/record/screen_layout.h"
+#include "world/record/world.h"
 
 namespace {
 

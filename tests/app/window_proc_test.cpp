@@ -7,21 +7,21 @@
 #include <utility>
 #include <vector>
 
-#include "../platform/fixtures.h"
-#include "../platform/mouse_events.h"
+#include "tests/support/fixtures.h"
+#include "tests/support/mouse_events.h"
 
 #include "app/main.h"
 #include "app/states.h"
 #include "os/window.h"
 #include "platform/mouse_queue.h"
 #include "platform/text_table.h"
-#include "world/chat_line.h"
-#include "world/game_options.h"
-#include "world/map_layers.h"
-#include "world/net_game.h"
-#include "world/screen_layout.h"
-#include "world/status_line.h"
-#include "world/world.h"
+#include "ui/chat_line.h"
+#include "world/record/game_options.h"
+#include "world/map/map_layers.h"
+#include "world/record/net_game.h"
+#include "world/record/screen_layout.h"
+#include "world/record/status_line.h"
+#include "world/record/world.h"
 
 namespace {
 

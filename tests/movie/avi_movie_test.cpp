@@ -7,7 +7,7 @@
 #include "os/display_rgb.h"
 #include "os/message_box.h"
 #include "os/video.h"
-#include "tests/os/test_movies.h"
+#include "tests/support/test_movies.h"
 
 namespace {
 

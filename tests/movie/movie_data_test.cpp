@@ -7,7 +7,7 @@
 
 #include "os/clock.h"
 #include "os/video.h"
-#include "tests/platform/temp_files.h"
+#include "tests/support/temp_files.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <fstream>
 #include <vector>
 
-#include "../platform/sound_fixtures.h"
+#include "tests/support/sound_fixtures.h"
 #include "os/sound.h"
 
 namespace os {

@@ -11,7 +11,7 @@
 #include "os/display_rgb.h"
 #include "os/movie_writer.h"
 #include "os/video_decoder.h"
-#include "tests/os/test_movies.h"
+#include "tests/support/test_movies.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "fixtures.h"
+#include "tests/support/fixtures.h"
 #include "os/message_box.h"
 #include "platform/cursor.h"
 #include "platform/mouse_queue.h"

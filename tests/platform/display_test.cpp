@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "fixtures.h"
+#include "tests/support/fixtures.h"
 #include "os/clock.h"
 #include "os/message_box.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "temp_files.h"
+#include "tests/support/temp_files.h"
 
 using testing_support::AppendBytes;
 using testing_support::TempDir;

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "mouse_events.h"
+#include "tests/support/mouse_events.h"
 
 #include "platform/mouse_queue.h"
 

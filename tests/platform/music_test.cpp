@@ -11,7 +11,7 @@
 #include "os/message_box.h"
 #include "platform/paths.h"
 #include "platform/sound.h"
-#include "sound_fixtures.h"
+#include "tests/support/sound_fixtures.h"
 
 using os::CdNotice;
 using testing_support::RecordingSoundDevice;

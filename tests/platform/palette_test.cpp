@@ -6,7 +6,7 @@
 #include <random>
 #include <string>
 
-#include "fixtures.h"
+#include "tests/support/fixtures.h"
 #include "os/message_box.h"
 
 using testing_support::FakeDisplay;

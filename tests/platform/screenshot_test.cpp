@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "fixtures.h"
+#include "tests/support/fixtures.h"
 #include "os/message_box.h"
-#include "temp_files.h"
+#include "tests/support/temp_files.h"
 
 using testing_support::ReadAll;
 using testing_support::ResetDisplayGlobals;

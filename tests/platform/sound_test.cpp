@@ -10,7 +10,7 @@
 
 #include "os/message_box.h"
 #include "platform/paths.h"
-#include "sound_fixtures.h"
+#include "tests/support/sound_fixtures.h"
 
 using testing_support::RecordingSoundDevice;
 using testing_support::ScratchFolder;

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "fixtures.h"
+#include "tests/support/fixtures.h"
 
 using testing_support::Canvas;
 using testing_support::Sentinel;

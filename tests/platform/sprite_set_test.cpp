@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/paths.h"
-#include "temp_files.h"
+#include "tests/support/temp_files.h"
 
 using testing_support::AppendBytes;
 using testing_support::TempDir;

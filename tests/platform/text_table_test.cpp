@@ -9,7 +9,7 @@
 #include "os/gdi_text.h"
 #include "os/message_box.h"
 #include "platform/paths.h"
-#include "temp_files.h"
+#include "tests/support/temp_files.h"
 
 using testing_support::TempDir;
 using Box = os::MessageRecorder::Box;

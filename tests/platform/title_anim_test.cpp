@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "fixtures.h"
-#include "temp_files.h"
+#include "tests/support/fixtures.h"
+#include "tests/support/temp_files.h"
 
 using testing_support::AppendBytes;
 using testing_support::Canvas;

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "sound_fixtures.h"
+#include "tests/support/sound_fixtures.h"
 
 using testing_support::WaveBytes;
 

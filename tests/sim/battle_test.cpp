@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/sim/simulation.h"
+#include "tests/support/simulation.h"
 
 namespace {
 

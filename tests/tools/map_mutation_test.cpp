@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "tools/map_data.h"
-#include "world/map_validate.h"
-#include "world/stage_load.h"
-#include "world/terrain.h"
+#include "world/map/map_validate.h"
+#include "world/map/stage_load.h"
+#include "world/map/terrain.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "frame_reading.h"
+#include "tests/tools/frame_reading.h"
 #include "platform/fst_image.h"
 #include "platform/palette.h"
 #include "platform/sprite_set.h"

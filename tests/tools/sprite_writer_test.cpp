@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "frame_reading.h"
+#include "tests/tools/frame_reading.h"
 #include "os/display.h"
 #include "platform/display.h"
 #include "platform/sprite_blit.h"

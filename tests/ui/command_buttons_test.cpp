@@ -2,8 +2,8 @@
 
 #include "platform/sprite_set.h"
 #include "ui/command_buttons.h"
-#include "world/kind_table.h"
-#include "world/order_codes.h"
+#include "world/objects/kind_table.h"
+#include "world/objects/order_codes.h"
 
 namespace {
 

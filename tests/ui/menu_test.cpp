@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "../platform/fixtures.h"
+#include "tests/support/fixtures.h"
 #include "os/gdi_text.h"
 #include "os/message_box.h"
 #include "platform/mouse_queue.h"

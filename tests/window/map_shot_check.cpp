@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "map_preview.h"
+#include "tests/support/map_preview.h"
 #include "platform/display.h"
 #include "platform/palette.h"
 

@@ -5,13 +5,13 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "map_preview.h"
+#include "tests/support/map_preview.h"
 #include "app/demo_window.h"
 #include "os/message_box.h"
 #include "os/window.h"
 #include "platform/platform.h"
 #include "platform/paths.h"
-#include "world/view_draw.h"
+#include "world/game/view_draw.h"
 
 namespace {
 

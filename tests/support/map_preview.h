@@ -1,0 +1,65 @@
+#pragma once
+// Loads a custom map from the data folder the way a skirmish for one player
+// starts it, up to the terrain, decorations and minimap, and reveals a band of
+// the view for the local player. Shared by the map viewer and its checker so
+// both see the same map.
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "platform/paths.h"
+#include "platform/text_table.h"
+#include "world/map/deco.h"
+#include "world/map/fog.h"
+#include "world/record/game_setup.h"
+#include "world/map/map_layers.h"
+#include "world/map/minimap.h"
+#include "world/record/screen_layout.h"
+#include "world/map/stage_load.h"
+#include "world/map/terrain.h"
+#include "world/game/reset_game.h"
+
+namespace map_preview {
+
+// A skirmish for one player on the custom map `mapFile` of `dataDir`.
+inline void UseCustomMap(const std::string& dataDir, const std::string& mapFile) {
+    DataPath = dataDir + "/";
+    CurStage = 0;
+    GameSetup = {};
+    GameSetup.messageType = 3;
+    GameSetup.dpid[0] = 1;
+    GameSetup.seats[0] = {0, 1};
+    GameSetup.humanCount = 1;
+    std::snprintf(GameSetup.mapFile, sizeof GameSetup.mapFile, "%s", mapFile.c_str());
+    OwnSlot = 0;
+}
+
+// The stage, players, terrain, sheets, ground kinds and minimap of that map.
+inline bool LoadMapData() {
+    ResetGame();
+    if (!LoadStage() || !SetPlayers() || !MapSet() || !LoadMapTile()) return false;
+    BuildCellAttr();
+    InitMiniMap();
+    return true;
+}
+
+// All of it, with the zones and the decorations.
+inline bool LoadMap(const std::string& dataDir, const std::string& mapFile) {
+    UseCustomMap(dataDir, mapFile);
+    LoadLanguage();
+    if (!LoadMapData()) return false;
+    Stage.SetChar();
+    CreateStageDecos();
+    return true;
+}
+
+// View columns below `columns` are explored; the rest of the map is not.
+inline void RevealBand(int viewX, int viewY, int columns) {
+    World.viewX = viewX;
+    World.viewY = viewY;
+    for (int y = viewY; y < viewY + ViewHeight; ++y)
+        for (int x = viewX; x < viewX + columns; ++x) RevealCell(x, y, World.localPlayer);
+}
+
+}  // namespace map_preview

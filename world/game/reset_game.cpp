@@ -1,0 +1,30 @@
+#include "world/game/reset_game.h"
+
+#include "platform/mouse_queue.h"
+#include "world/map/deco.h"
+#include "world/objects/char_table.h"
+#include "world/record/chat_record.h"
+#include "world/record/frame_input.h"
+#include "world/record/game_options.h"
+#include "world/record/net_game.h"
+#include "world/record/random.h"
+#include "world/record/status_line.h"
+#include "world/record/world.h"
+
+int ResetGame() {
+    World.Reset();
+    ClearDecoFlags();  // the decorations' flags go with the world record
+    ClearChat();
+    ClearChatHistory();
+    ClearMouseQueue();
+    PreviousFrameRandom = 0;
+    FrameRandom = 0;
+    ResetRandom();
+    if (NetGame == 1) AutoAttackBuildings = 0;  // every machine plays with one setting
+    ResetStatusLine();
+    ClearCharTable();
+    DeleteAllDecos();
+    EventMouseX = MouseX;
+    EventMouseY = MouseY;
+    return 1;
+}

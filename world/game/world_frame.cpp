@@ -1,0 +1,46 @@
+#include "world/game/world_frame.h"
+
+#include "world/objects/char.h"
+#include "world/objects/char_table.h"
+#include "world/map/deco.h"
+#include "world/record/random.h"
+#include "world/record/world.h"
+
+namespace {
+
+// The idle object the frame's random number picks looks around.
+void IdleLookAround() {
+    const int id = FrameRandom % CharCapacity;
+    _Char* object = CharAt(id);
+    if (object != nullptr && object->action == ACTION_IDLE && object->HasFlag(CF_LOOKS_AROUND))
+        object->LookAround();
+}
+
+}  // namespace
+
+void ActAllChars() {
+    int position = 0;
+    while (position < CharCapacity) {
+        const int id = World.updateOrder[position];
+        _Char* object = CharInUse(id);
+        if (object == nullptr) {
+            ++position;
+            continue;
+        }
+        if (object->Act() == 0) {
+            FreeChar(id);  // the later entries move down into this position
+            continue;
+        }
+        ++position;
+    }
+}
+
+void RunWorldFrame() {
+    // The storm, the craters and the whirlpools act here, before the objects.
+    World.miniMapOk = 0;  // a complete fire house of the local player sets it again
+    IdleLookAround();
+    ActAllChars();
+    EndDecoFrames();
+    // Then the projectiles, the effects, and the computer player whose
+    // record is the frame number modulo 8.
+}

@@ -1,5 +1,0 @@
-#include "world/game_options.h"
-
-int GameSpeed = 5;
-int ScrollSpeed = 1;
-int AutoAttackBuildings = 0;

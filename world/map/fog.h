@@ -1,0 +1,46 @@
+#pragma once
+// The fog of war: each player's FogMap layer holds -1 for an unexplored cell,
+// 0 for an explored one, and for an explored cell next to unexplored ones the
+// edge bits below, one per unexplored neighbour. Only the local player's edge
+// bits are kept up to date; they are for drawing alone.
+#include <cstdint>
+
+constexpr int16_t FogUnexplored = -1;
+
+// The edge bit naming a neighbour, by its direction from the cell.
+constexpr int FOG_SOUTH = 1;
+constexpr int FOG_NORTH = 2;
+constexpr int FOG_EAST = 4;
+constexpr int FOG_WEST = 8;
+constexpr int FOG_NORTH_EAST = 16;
+constexpr int FOG_NORTH_WEST = 32;
+constexpr int FOG_SOUTH_EAST = 64;
+constexpr int FOG_SOUTH_WEST = 128;
+
+// The bit naming the neighbour at (x + dx, y + dy), rows growing southward;
+// 0 unless dx and dy are -1, 0 or 1 and not both 0.
+int FogEdgeBit(int dx, int dy);
+
+// The local player's layer, or nothing while World.localPlayer is not a
+// player 0-7.
+int16_t* LocalFogLayer();
+
+// Explores the cell for every human player 1-7 that `player` counts as a
+// friend; when `player` is a friend of the local player, shows the cell on
+// the minimap and brings the local edge bits round it up to date. 0 off the
+// map, else 1.
+int RevealCell(int x, int y, int player);
+// After the local player's cell (x, y) became unexplored again: every
+// explored neighbour gains the bit that names (x, y).
+void MarkFogEdges(int x, int y);
+
+// The half-size of the sight octagon for a sight radius: 2 up to 2, the
+// radius itself from 3 to 6, and 7 for every other value.
+int RevealReach(int radius);
+// RevealCell for every cell of the octagon |dx|, |dy| <= R, |dx| + |dy| <=
+// R + 1 around (x, y), R = RevealReach(radius): from the southern row to the
+// northern, each row west to east.
+void RevealArea(int x, int y, int radius, int player);
+// Every cell of the map explored in all eight layers, and shown on the
+// minimap.
+void RevealMap();

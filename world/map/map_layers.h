@@ -1,0 +1,65 @@
+#pragma once
+// The per-cell layers of the map and the bounds-tested accessors nearly all
+// code reaches them through. A reader answers a fixed value (0 unless said)
+// for a cell off the map; a writer does nothing there and gives 0.
+#include <array>
+#include <cstdint>
+
+#include "world/record/map_size.h"
+#include "world/record/world.h"
+
+// Tile 0-299 of each cell within its sheet; kept outside the world record.
+extern std::array<int32_t, MapCellCount> TileMap;
+
+// Ground kinds of AttrMap.
+constexpr int32_t ATTR_LAND = 32;
+constexpr int32_t ATTR_ROUGH = 1;
+constexpr int32_t ATTR_WATER = 4;
+constexpr int32_t ATTR_WATER2 = 512;
+constexpr int32_t ATTR_BLOCKED = 2;
+constexpr int32_t ATTR_UNIT = 8;
+constexpr int32_t ATTR_MOVING = 16;
+constexpr int32_t GroundMoveMask = 2 + 4 + 8 + 512;
+
+int SetCellBlock(int zone, int x, int y);
+inline int GetCellBlock(int x, int y) { return IsOnMap(x, y) ? World.BlockMap[CellIndex(x, y)] : 0; }
+int SetDecoCell(int slot, int x, int y);
+int GetDecoCell(int x, int y);
+int SetCellAttr(int x, int y, int32_t value);
+int SetCellLand(int x, int y);
+// 2 off the map, like TestCellAttr.
+inline int32_t GetCellAttr(int x, int y) { return IsOnMap(x, y) ? World.AttrMap[CellIndex(x, y)] : ATTR_BLOCKED; }
+inline int32_t TestCellAttr(int x, int y, int32_t mask) {
+    return IsOnMap(x, y) ? World.AttrMap[CellIndex(x, y)] & mask : ATTR_BLOCKED;
+}
+int SetGroundChar(int id, int x, int y);
+inline int GetGroundChar(int x, int y) { return IsOnMap(x, y) ? World.GroundMap[CellIndex(x, y)] : 0; }
+int ClearGroundChar(int x, int y);
+int SetAirChar(int id, int x, int y);
+inline int GetAirChar(int x, int y) { return IsOnMap(x, y) ? World.AirMap[CellIndex(x, y)] : 0; }
+int ClearAirChar(int x, int y);
+int IsAirFree(int x, int y);
+int SetMineChar(int id, int x, int y);
+inline int GetMineChar(int x, int y) { return IsOnMap(x, y) ? World.MineMap[CellIndex(x, y)] : 0; }
+// The ground object of the cell, else its mine.
+inline int GetCharAt(int x, int y) {
+    const int ground = GetGroundChar(x, y);
+    return ground != 0 ? ground : GetMineChar(x, y);
+}
+int ClearMineChar(int x, int y);
+int SetPlaceCell(int place, int x, int y);
+int GetPlaceCell(int x, int y);  // -1 off the map, as for a cell of no placement
+void SetCropCell(int x, int y, int value);
+int GetCropCell(int x, int y);
+int GetWorkableCrop(int x, int y);
+void SetCellTile(int x, int y, int sheet, int tile);
+int IsCellInView(int x, int y);
+int IsLandFree(int x, int y);
+int IsWaterFree(int x, int y);
+int IsBuildableCell(int x, int y);
+int32_t GetFreeSurface(int x, int y);
+int IsAirAreaFree(int x, int y, int dx, int dy);
+int IsWaterAreaFree(int x, int y, int dx, int dy);
+int IsShoreArea(int x, int y, int w, int h);
+int IsBuildableArea(int x, int y, int w, int h);
+int IsBuildableAreaMargin(int x, int y, int w, int h);

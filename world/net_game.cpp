@@ -1,4 +1,0 @@
-#include "world/net_game.h"
-
-int NetGame = 0;
-int32_t NetWaitTime = 0;

@@ -1,0 +1,124 @@
+// The attack cycle every attacker shares: the range test, the approach and
+// the shot, and the part of every shot that is the same for all kinds.
+#include <algorithm>
+#include <cstdint>
+
+#include "world/objects/char.h"
+#include "world/objects/char_table.h"
+#include "world/map/map_layers.h"
+#include "world/record/map_size.h"
+#include "world/objects/orders.h"
+#include "world/objects/rules.h"
+#include "world/record/saturate.h"
+#include "world/record/world.h"
+
+namespace {
+
+constexpr int32_t ApproachStep = 10;
+constexpr int32_t RangeTestStep = 40;
+constexpr int32_t ShootStep = 50;
+constexpr int ShotRevealRadius = 2;
+
+// Two cells of the largest map are never this far apart; a range read from a
+// saved object is held to it, so the square searched stays that small.
+int Reach(int32_t cells) { return std::min(cells, int32_t{2 * MapMaxSide}); }
+
+}  // namespace
+
+int _Char::Fire() {
+    // Shooting wears the shot strength down to half of its maximum; idle
+    // ticks bring it back. Saved words can hold any value: the difference
+    // is kept inside the 32-bit range.
+    if (power > maxPower / 2) power = Saturate(int64_t{power} - shotCost);
+    if (_Char* target = CharAt(targetId); target != nullptr && IsEnemyOf(targetId, id)) {
+        RevealTo(target->owner);
+        target->RevealTo(owner);
+        RevealArea(x, y, ShotRevealRadius, target->owner);
+    }
+    World.alertCell[0] = x;
+    World.alertCell[1] = y;
+    return 1;
+}
+
+int _Char::AttackStep() {
+    switch (step) {
+        case RangeTestStep: {
+            if (targetType == TARGET_GROUND) {
+                step = ApproachStep;
+                break;
+            }
+            if (targetType != TARGET_OBJECT) break;
+            if (!IsCharOnMap(targetId)) {
+                SetOrderStop(id, SRC_AUTO);
+                break;
+            }
+            _Char& target = *CharAt(targetId);
+            if (IsObjectWithin(targetId, x, y, Reach(range))) {
+                wasInRange = 1;
+                // Taken over or converted while we aimed at it.
+                if (target.owner == owner) {
+                    SetOrderStop(id, SRC_AUTO);
+                    break;
+                }
+                animStep = 0;
+                goalX = target.x;
+                goalY = target.y;
+                target.GetCenter(targetPixelX, targetPixelY);
+                targetLayer = target.layer;
+                // The stop is taken next tick; this shot still starts.
+                if (targetLayer == LAYER_AIR && !HasFlag(CF_HITS_AIR)) SetOrderStop(id, SRC_AUTO);
+                facing = GetDirection8(x * CellPixels + CellPixels / 2, y * CellPixels + CellPixels / 2,
+                                       targetPixelX, targetPixelY);
+                step = ShootStep;
+                break;
+            }
+            // An automatic attack gives up a target that got away after it
+            // had been in range, unless either side could still reach the
+            // other; a commanded one chases it anywhere.
+            if (actionSource != SRC_COMMAND) {
+                if (wasInRange == 1) {
+                    if (!IsObjectWithin(targetId, x, y, Reach(std::max(range, target.range)))) {
+                        SetOrderStop(id, SRC_AUTO);
+                        break;
+                    }
+                } else if (wasInRange != 0) {
+                    break;
+                }
+            }
+            step = ApproachStep;
+            MoveTo(target.x, target.y);
+            break;
+        }
+        case ApproachStep: {
+            const int over = MoveStep();
+            const bool betweenCells = offsetX != 0 || offsetY != 0;
+            busy = betweenCells ? 1 : 0;
+            if (targetType == TARGET_OBJECT) {
+                if (!betweenCells) {
+                    if (!IsCharOnMap(targetId)) {
+                        SetOrderStop(id, SRC_AUTO);
+                        break;
+                    }
+                    if (IsObjectWithin(targetId, x, y, Reach(range))) step = RangeTestStep;
+                }
+                if (over == 1) {
+                    step = RangeTestStep;
+                    CountUp(retryCount);
+                    if (retryCount > retryLimit) SetOrderStop(id, SRC_AUTO);
+                }
+            } else if (targetType == TARGET_GROUND) {
+                // A march to the point, fighting whatever the automatic
+                // reactions find on the way.
+                if (over == 1) SetOrderStop(id, SRC_AUTO);
+            }
+            break;
+        }
+        case ShootStep:
+            busy = 1;
+            if (Fire() != 0) step = RangeTestStep;
+            break;
+        default:
+            break;
+    }
+    return 1;
+}
