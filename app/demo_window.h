@@ -20,14 +20,9 @@ inline intptr_t WndProc(os::Window& window, os::Msg message, uint32_t wParam, in
             if (wParam == os::vk::Escape) QuitRequested() = true;
             break;
         case os::Msg::LButtonDown:
-        case os::Msg::RButtonDown:
-            QuitRequested() = true;
-            break;
-        case os::Msg::Destroy:
-            os::PostQuitMessage(0);
-            break;
-        default:
-            break;
+        case os::Msg::RButtonDown: QuitRequested() = true; break;
+        case os::Msg::Destroy: os::PostQuitMessage(0); break;
+        default: break;
     }
     return os::DefWindowProc(window, message, wParam, lParam);
 }

@@ -13,7 +13,8 @@ namespace {
 // Index 0 black, 1-6 the primaries and their mixes, 16-79 a grey ramp.
 Palette6 DemoPalette() {
     Palette6 p{};
-    const uint8_t colours[7][3] = {{0, 0, 0}, {63, 0, 0}, {0, 63, 0}, {0, 0, 63}, {63, 63, 0}, {0, 63, 63}, {63, 0, 63}};
+    const uint8_t colours[7][3] = {{0, 0, 0},   {63, 0, 0},  {0, 63, 0}, {0, 0, 63},
+                                   {63, 63, 0}, {0, 63, 63}, {63, 0, 63}};
     for (int i = 0; i < 7; ++i)
         for (int c = 0; c < 3; ++c) p[3 * i + c] = colours[i][c];
     for (int i = 0; i < 64; ++i)

@@ -6,9 +6,8 @@
 int FramePeriod(int gameSpeed, int netGame, int32_t netWaitTime) {
     static constexpr std::array<int, 9> Periods{55, 51, 47, 43, 39, 35, 32, 28, 24};
     if (netGame == 1) return 40 + netWaitTime;
-    return gameSpeed >= 0 && gameSpeed < static_cast<int>(Periods.size())
-               ? Periods[static_cast<size_t>(gameSpeed)]
-               : 20;
+    return gameSpeed >= 0 && gameSpeed < static_cast<int>(Periods.size()) ? Periods[static_cast<size_t>(gameSpeed)]
+                                                                          : 20;
 }
 
 FramePace PaceFrame(uint32_t now, uint32_t mark, int period, int skipToggle) {

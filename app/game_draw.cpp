@@ -6,10 +6,10 @@
 #include "platform/display.h"
 #include "platform/draw.h"
 #include "platform/fst_image.h"
+#include "world/game/view_draw.h"
+#include "world/map/terrain.h"
 #include "world/record/map_size.h"
 #include "world/record/screen_layout.h"
-#include "world/map/terrain.h"
-#include "world/game/view_draw.h"
 
 int GameDraw() {
     // The health bars show for every object while Ctrl is held.
@@ -27,8 +27,8 @@ int GameDraw() {
         PutImageFast(0, 0, PanelWidth, ScreenHeight, PanelImage.pixels);
     // 600 rows are not a whole number of cells: the strip below the view.
     if (VideoMode == 2)
-        FillRectangle(ScreenLayout == 2 ? PanelWidth : 0, ViewHeight * CellPixels, ScreenWidth - 1,
-                      ScreenHeight - 1, 0);
+        FillRectangle(ScreenLayout == 2 ? PanelWidth : 0, ViewHeight * CellPixels, ScreenWidth - 1, ScreenHeight - 1,
+                      0);
     // The craters, the area strike and the whirlpools lie under everything.
     DrawTreasures();
     DrawGroundLayer();

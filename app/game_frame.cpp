@@ -22,17 +22,10 @@ int GameFrame(int phase) {
     // The in-game menu and the mouse actions are served here on every pass.
     if (InGameMenuOpen == 0) GameGroupKeys();
     switch (phase) {
-        case 0:
-            GameLogic();
-            break;
-        case 1:
-            GameDraw();
-            break;
-        case 2:
-            Game();
-            break;
-        default:
-            break;
+        case 0: GameLogic(); break;
+        case 1: GameDraw(); break;
+        case 2: Game(); break;
+        default: break;
     }
     return 1;
 }

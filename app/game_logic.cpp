@@ -11,14 +11,14 @@
 #include "os/messages.h"
 #include "os/window.h"
 #include "platform/cursor.h"
+#include "world/game/world_frame.h"
+#include "world/map/map_layers.h"
 #include "world/record/frame_input.h"
 #include "world/record/game_options.h"
-#include "world/map/map_layers.h"
 #include "world/record/net_game.h"
 #include "world/record/random.h"
 #include "world/record/screen_layout.h"
 #include "world/record/world.h"
-#include "world/game/world_frame.h"
 
 uint32_t FrameMark = 0;
 int DrawSkip = 0;
@@ -51,8 +51,7 @@ void WaitFrame(uint32_t start, uint32_t waitMs) {
 }
 
 void PaceLogicFrame(uint32_t now) {
-    const FramePace pace =
-        PaceFrame(now, FrameMark, FramePeriod(GameSpeed, NetGame, NetWaitTime), FrameSkipToggle);
+    const FramePace pace = PaceFrame(now, FrameMark, FramePeriod(GameSpeed, NetGame, NetWaitTime), FrameSkipToggle);
     if (pace.wait > 0) WaitFrame(now, pace.wait);
     FrameMark = pace.mark;
     DrawSkip = pace.drawSkip;

@@ -39,8 +39,7 @@ int Edge(int request, bool open, int direction, int shape, int blockedShape) {
 }  // namespace
 
 int ArrowScrollRequest(bool right, bool left, bool down, bool up) {
-    return (right ? SCROLL_EAST : 0) | (left ? SCROLL_WEST : 0) | (down ? SCROLL_SOUTH : 0) |
-           (up ? SCROLL_NORTH : 0);
+    return (right ? SCROLL_EAST : 0) | (left ? SCROLL_WEST : 0) | (down ? SCROLL_SOUTH : 0) | (up ? SCROLL_NORTH : 0);
 }
 
 int EdgeScrollRequest(int request, int x, int y) {

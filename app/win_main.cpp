@@ -17,8 +17,8 @@
 #include "platform/sound.h"
 #include "platform/sprite_set.h"
 #include "platform/text_table.h"
-#include "ui/command_buttons.h"
 #include "ui/chat_line.h"
+#include "ui/command_buttons.h"
 #include "world/objects/kind_table.h"
 
 int AppActive = 0;

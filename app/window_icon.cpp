@@ -8,8 +8,9 @@ std::array<uint32_t, WindowIconSize * WindowIconSize> WindowIcon() {
     for (int y = 0; y < WindowIconSize; ++y)
         for (int x = 0; x < WindowIconSize; ++x) {
             uint32_t& p = icon[static_cast<std::size_t>(y) * WindowIconSize + x];
-            if (x >= 4 && x <= 5 && y >= 2) p = Pole;                    // the staff
-            else if (x > 5 && x < 29 && y >= 3 && y < 19) {               // the banner, halved
+            if (x >= 4 && x <= 5 && y >= 2)
+                p = Pole;                                    // the staff
+            else if (x > 5 && x < 29 && y >= 3 && y < 19) {  // the banner, halved
                 bool edge = y == 3 || y == 18 || x == 28;
                 p = edge ? Gold : (x + y < 34 ? Blue : Red);
             }

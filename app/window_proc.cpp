@@ -9,8 +9,8 @@
 #include "platform/screenshot.h"
 #include "platform/text_table.h"
 #include "ui/chat_line.h"
-#include "world/record/game_options.h"
 #include "world/map/map_layers.h"
+#include "world/record/game_options.h"
 #include "world/record/net_game.h"
 #include "world/record/screen_layout.h"
 #include "world/record/status_line.h"
@@ -128,27 +128,16 @@ void OnActivateApp(bool activated, const os::Window& window) {
 intptr_t MainWndProc(os::Window& window, os::Msg message, uint32_t wParam, int32_t lParam) {
     using os::Msg;
     switch (message) {
-        case Msg::Create:
-            CreateGameFonts();
-            break;
+        case Msg::Create: CreateGameFonts(); break;
         case Msg::Destroy:
             ShutdownApp();
             os::PostQuitMessage(0);
             break;
-        case Msg::ActivateApp:
-            OnActivateApp(wParam != 0, window);
-            break;
-        case Msg::SetCursor:
-            return 1;
-        case Msg::KeyDown:
-            OnKeyDown(wParam);
-            break;
-        case Msg::KeyUp:
-            OnKeyUp(wParam);
-            break;
-        case Msg::Char:
-            OnChar(wParam, lParam);
-            break;
+        case Msg::ActivateApp: OnActivateApp(wParam != 0, window); break;
+        case Msg::SetCursor: return 1;
+        case Msg::KeyDown: OnKeyDown(wParam); break;
+        case Msg::KeyUp: OnKeyUp(wParam); break;
+        case Msg::Char: OnChar(wParam, lParam); break;
         case Msg::MouseMove:
             MouseX = os::LoWord(lParam);
             MouseY = os::HiWord(lParam);
@@ -164,17 +153,10 @@ intptr_t MainWndProc(os::Window& window, os::Msg message, uint32_t wParam, int32
             PushMouseEvent(TakingMouseEvents(), 0, 0, MouseX, MouseY);
             MouseDown = 0;
             break;
-        case Msg::RButtonDown:
-            PushMouseEvent(TakingMouseEvents(), 0, 1, MouseX, MouseY);
-            break;
-        case Msg::RButtonUp:
-            PushMouseEvent(TakingMouseEvents(), 0, 0, MouseX, MouseY);
-            break;
-        case Msg::MciNotify:
-            CdNotifyMessage(wParam, lParam);
-            break;
-        default:
-            break;
+        case Msg::RButtonDown: PushMouseEvent(TakingMouseEvents(), 0, 1, MouseX, MouseY); break;
+        case Msg::RButtonUp: PushMouseEvent(TakingMouseEvents(), 0, 0, MouseX, MouseY); break;
+        case Msg::MciNotify: CdNotifyMessage(wParam, lParam); break;
+        default: break;
     }
     return os::DefWindowProc(window, message, wParam, lParam);
 }

@@ -5,9 +5,9 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/platform.h"
 #include "bench/locked_screen.h"
 #include "bench/ratio_reporter.h"
+#include "platform/platform.h"
 
 namespace {
 
@@ -64,7 +64,6 @@ BENCHMARK(MemcpyScreen)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    return bench_support::RunWithRatios(argc, argv,
-                                        {{"FillRectangleClipScreen", "MemsetScreen", 1.5},
-                                         {"PutImageClipScreen", "MemcpyScreen", 1.5}});
+    return bench_support::RunWithRatios(
+        argc, argv, {{"FillRectangleClipScreen", "MemsetScreen", 1.5}, {"PutImageClipScreen", "MemcpyScreen", 1.5}});
 }

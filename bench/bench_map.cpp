@@ -9,21 +9,21 @@
 #include <vector>
 
 #include "bench/locked_screen.h"
-#include "platform/platform.h"
-#include "platform/paths.h"
-#include "platform/text_table.h"
 #include "bench/ratio_reporter.h"
+#include "platform/paths.h"
+#include "platform/platform.h"
+#include "platform/text_table.h"
 #include "tests/support/largest_map.h"
 #include "tests/support/map_preview.h"
+#include "world/game/view_draw.h"
 #include "world/map/deco.h"
 #include "world/map/fog.h"
-#include "world/record/game_setup.h"
 #include "world/map/map_layers.h"
 #include "world/map/minimap.h"
-#include "world/record/screen_layout.h"
 #include "world/map/stage_load.h"
 #include "world/map/terrain.h"
-#include "world/game/view_draw.h"
+#include "world/record/game_setup.h"
+#include "world/record/screen_layout.h"
 
 namespace {
 
@@ -91,5 +91,6 @@ BENCHMARK(MemcpyScreen)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    return bench_support::RunWithRatios(argc, argv, {{"DrawMapView/0", "MemcpyScreen", 3.0}, {"DrawMapView/1", "MemcpyScreen", 3.0}});
+    return bench_support::RunWithRatios(
+        argc, argv, {{"DrawMapView/0", "MemcpyScreen", 3.0}, {"DrawMapView/1", "MemcpyScreen", 3.0}});
 }

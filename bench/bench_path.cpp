@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <memory>
 
+#include "world/map/map_layers.h"
 #include "world/objects/char.h"
 #include "world/objects/char_table.h"
-#include "world/map/map_layers.h"
 #include "world/objects/path_finder.h"
 #include "world/record/world.h"
 

@@ -7,9 +7,9 @@
 #include <cstring>
 #include <vector>
 
+#include "bench/ratio_reporter.h"
 #include "os/display.h"
 #include "os/window.h"
-#include "bench/ratio_reporter.h"
 
 namespace {
 

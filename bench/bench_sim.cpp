@@ -6,8 +6,8 @@
 
 #include <memory>
 
-#include "tests/support/simulation.h"
 #include "tests/support/largest_map.h"
+#include "tests/support/simulation.h"
 
 namespace {
 

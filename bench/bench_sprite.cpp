@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/platform.h"
-#include "platform/sprite_blit.h"
 #include "bench/locked_screen.h"
 #include "bench/ratio_reporter.h"
+#include "platform/platform.h"
+#include "platform/sprite_blit.h"
 
 namespace {
 
@@ -38,11 +38,10 @@ bool Opaque(int x, int y, int variant) {
     };
     int sway = variant % 4 - 2;
     int stride = variant % 3;
-    if (inEllipse(x, y, 30 + sway, 8, 8, 8)) return true;  // head
-    if (y >= 40)
-        return (x >= 12 - stride && x <= 27 - stride) || (x >= 34 + stride && x <= 49 + stride);  // legs
-    if (inEllipse(x, y, 28, 28, 22, 16)) return true;                                             // body
-    if (inEllipse(x, y, 54, 26, 8, 14) && !inEllipse(x, y, 54, 26, 2, 3)) return true;            // shield
+    if (inEllipse(x, y, 30 + sway, 8, 8, 8)) return true;                                                  // head
+    if (y >= 40) return (x >= 12 - stride && x <= 27 - stride) || (x >= 34 + stride && x <= 49 + stride);  // legs
+    if (inEllipse(x, y, 28, 28, 22, 16)) return true;                                                      // body
+    if (inEllipse(x, y, 54, 26, 8, 14) && !inEllipse(x, y, 54, 26, 2, 3)) return true;                     // shield
     return false;
 }
 
@@ -64,8 +63,7 @@ struct Frames {
                         block.push_back(static_cast<uint8_t>(run));
                     } else {
                         // Shaded colours 3 to 250: never the two codes.
-                        block.push_back(
-                            static_cast<uint8_t>(3 + (x * 3 + y + static_cast<int>(rng() % 8)) % 248));
+                        block.push_back(static_cast<uint8_t>(3 + (x * 3 + y + static_cast<int>(rng() % 8)) % 248));
                         ++x;
                     }
                 }
@@ -143,8 +141,7 @@ void SpriteRemap(benchmark::State& state) {
 BENCHMARK(SpriteRemap)->Unit(benchmark::kMicrosecond);
 
 void SpriteMirrorRemapClip(benchmark::State& state) {
-    Screenful(state,
-              [](int x, int y, auto f) { DrawSpriteMirrorRemapClip(x, y, Size, Size, f, RemapTable); });
+    Screenful(state, [](int x, int y, auto f) { DrawSpriteMirrorRemapClip(x, y, Size, Size, f, RemapTable); });
 }
 BENCHMARK(SpriteMirrorRemapClip)->Unit(benchmark::kMicrosecond);
 
@@ -154,9 +151,8 @@ void SpriteShadow(benchmark::State& state) {
 BENCHMARK(SpriteShadow)->Unit(benchmark::kMicrosecond);
 
 void SpriteShadowCodeClip(benchmark::State& state) {
-    Screenful(state, [](int x, int y, auto f) {
-        DrawSpriteShadowClip(x, y, Size, Size, f, RemapTable, ShadeTableForBench);
-    });
+    Screenful(state,
+              [](int x, int y, auto f) { DrawSpriteShadowClip(x, y, Size, Size, f, RemapTable, ShadeTableForBench); });
 }
 BENCHMARK(SpriteShadowCodeClip)->Unit(benchmark::kMicrosecond);
 
@@ -265,8 +261,7 @@ int main(int argc, char** argv) {
         if (naive != reporter.nanoseconds.end() && time->second > 0)
             std::printf("  %5.2fx as fast as ByteAtATime", naive->second / time->second);
         if (g.gibPerSecond > 0)
-            std::printf("  (goal at least %.1f GiB/s: %s)", g.gibPerSecond,
-                        gib >= g.gibPerSecond ? "met" : "NOT met");
+            std::printf("  (goal at least %.1f GiB/s: %s)", g.gibPerSecond, gib >= g.gibPerSecond ? "met" : "NOT met");
         std::printf("\n");
     }
     benchmark::Shutdown();

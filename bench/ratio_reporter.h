@@ -17,7 +17,7 @@ struct Ratio {
 };
 
 class RatioReporter : public benchmark::ConsoleReporter {
-public:
+  public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs)
             if (run.run_type == Run::RT_Iteration && run.iterations > 0)
@@ -36,8 +36,8 @@ inline int RunWithRatios(int argc, char** argv, const std::vector<Ratio>& ratios
         auto b = reporter.nanoseconds.find(r.baseline);
         if (a == reporter.nanoseconds.end() || b == reporter.nanoseconds.end() || b->second <= 0) continue;
         double ratio = a->second / b->second;
-        std::printf("%-40s %6.2fx %-32s (goal at most %.1fx: %s)\n", r.measured.c_str(), ratio,
-                    r.baseline.c_str(), r.goal, ratio <= r.goal ? "met" : "NOT met");
+        std::printf("%-40s %6.2fx %-32s (goal at most %.1fx: %s)\n", r.measured.c_str(), ratio, r.baseline.c_str(),
+                    r.goal, ratio <= r.goal ? "met" : "NOT met");
     }
     benchmark::Shutdown();
     return 0;

@@ -11,8 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::span<const uint8_t> bytes(data, size);
     FstImage image;
     if (ParseFst(bytes, image)) {
-        const size_t want =
-            static_cast<size_t>(image.header.width) * static_cast<size_t>(image.header.height);
+        const size_t want = static_cast<size_t>(image.header.width) * static_cast<size_t>(image.header.height);
         if (image.pixels.size() != want) std::abort();
     }
     FstImage panel;

@@ -62,70 +62,32 @@ constexpr std::array<Kind, 19> Kinds = {{
 void Draw(int which, int x, int y, int w, int h, std::span<const uint8_t> f, const Tables& t, int level) {
     const ColourMap remap(t.remap), shade(t.shade);
     switch (which) {
-        case 0:
-            DrawSprite(x, y, w, h, f);
-            break;
-        case 1:
-            DrawSpriteClip(x, y, w, h, f);
-            break;
-        case 2:
-            DrawSpriteMirrorClip(x, y, w, h, f);
-            break;
-        case 3:
-            DrawSpriteRemap(x, y, w, h, f, remap);
-            break;
-        case 4:
-            DrawSpriteRemapClip(x, y, w, h, f, remap);
-            break;
-        case 5:
-            DrawSpriteMirrorRemap(x, y, w, h, f, remap);
-            break;
-        case 6:
-            DrawSpriteMirrorRemapClip(x, y, w, h, f, remap);
-            break;
-        case 7:
-            DrawShadow(x, y, w, h, f, shade);
-            break;
-        case 8:
-            DrawShadowClip(x, y, w, h, f, shade);
-            break;
-        case 9:
-            DrawShadowMirror(x, y, w, h, f, shade);
-            break;
-        case 10:
-            DrawShadowMirrorClip(x, y, w, h, f, shade);
-            break;
-        case 11:
-            DrawSpriteShadowClip(x, y, w, h, f, remap, shade);
-            break;
-        case 12:
-            DrawSpriteShadowMirrorClip(x, y, w, h, f, remap, shade);
-            break;
-        case 13:
-            DrawSpriteBlend(x, y, w, h, f);
-            break;
-        case 14:
-            DrawSpriteBlendClip(x, y, w, h, f);
-            break;
-        case 15:
-            DrawSpriteBlendLevel(x, y, w, h, f, remap, level);
-            break;
-        case 16:
-            DrawSpriteBlendLevelClip(x, y, w, h, f, remap, level);
-            break;
-        case 17:
-            DrawSpriteBlendLevelMirror(x, y, w, h, f, remap, level);
-            break;
-        case 18:
-            DrawSpriteBlendLevelMirrorClip(x, y, w, h, f, remap, level);
-            break;
+        case 0: DrawSprite(x, y, w, h, f); break;
+        case 1: DrawSpriteClip(x, y, w, h, f); break;
+        case 2: DrawSpriteMirrorClip(x, y, w, h, f); break;
+        case 3: DrawSpriteRemap(x, y, w, h, f, remap); break;
+        case 4: DrawSpriteRemapClip(x, y, w, h, f, remap); break;
+        case 5: DrawSpriteMirrorRemap(x, y, w, h, f, remap); break;
+        case 6: DrawSpriteMirrorRemapClip(x, y, w, h, f, remap); break;
+        case 7: DrawShadow(x, y, w, h, f, shade); break;
+        case 8: DrawShadowClip(x, y, w, h, f, shade); break;
+        case 9: DrawShadowMirror(x, y, w, h, f, shade); break;
+        case 10: DrawShadowMirrorClip(x, y, w, h, f, shade); break;
+        case 11: DrawSpriteShadowClip(x, y, w, h, f, remap, shade); break;
+        case 12: DrawSpriteShadowMirrorClip(x, y, w, h, f, remap, shade); break;
+        case 13: DrawSpriteBlend(x, y, w, h, f); break;
+        case 14: DrawSpriteBlendClip(x, y, w, h, f); break;
+        case 15: DrawSpriteBlendLevel(x, y, w, h, f, remap, level); break;
+        case 16: DrawSpriteBlendLevelClip(x, y, w, h, f, remap, level); break;
+        case 17: DrawSpriteBlendLevelMirror(x, y, w, h, f, remap, level); break;
+        case 18: DrawSpriteBlendLevelMirrorClip(x, y, w, h, f, remap, level); break;
     }
 }
 
 // The rule a byte at a time on rows of `width` pixels, each pixel tested on
 // its own against the surface (and the clip).
-void Reference(std::vector<uint8_t>& px, int width, int height, const Kind& k, ClipRectangle clip, int x,
-               int y, int w, int h, const std::vector<uint8_t>& f, const Tables& t, int level) {
+void Reference(std::vector<uint8_t>& px, int width, int height, const Kind& k, ClipRectangle clip, int x, int y, int w,
+               int h, const std::vector<uint8_t>& f, const Tables& t, int level) {
     int left = 0, top = 0, right = width - 1, bottom = height - 1;
     if (k.clip) {
         left = std::max(left, clip.left), top = std::max(top, clip.top);
@@ -149,24 +111,12 @@ void Reference(std::vector<uint8_t>& px, int width, int height, const Kind& k, C
             if (y + row >= top && column >= left && column <= right) {
                 uint8_t& d = px[static_cast<size_t>(y + row) * width + column];
                 switch (k.op) {
-                    case Op::Plain:
-                        d = v;
-                        break;
-                    case Op::Remap:
-                        d = t.remap[v];
-                        break;
-                    case Op::Shadow:
-                        d = t.shade[d];
-                        break;
-                    case Op::ShadowCode:
-                        d = v == 2 ? t.shade[d] : t.remap[v];
-                        break;
-                    case Op::Blend:
-                        d = BlendPixel(d, v, -1);
-                        break;
-                    case Op::BlendLevel:
-                        d = BlendPixel(d, t.remap[v], level);
-                        break;
+                    case Op::Plain: d = v; break;
+                    case Op::Remap: d = t.remap[v]; break;
+                    case Op::Shadow: d = t.shade[d]; break;
+                    case Op::ShadowCode: d = v == 2 ? t.shade[d] : t.remap[v]; break;
+                    case Op::Blend: d = BlendPixel(d, v, -1); break;
+                    case Op::BlendLevel: d = BlendPixel(d, t.remap[v], level); break;
                 }
             }
             ++p;

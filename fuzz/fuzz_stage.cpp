@@ -9,8 +9,8 @@
 
 #include "world/map/map_layers.h"
 #include "world/map/map_validate.h"
-#include "world/record/stage.h"
 #include "world/map/stage_load.h"
+#include "world/record/stage.h"
 #include "world/record/world.h"
 
 namespace {
@@ -45,8 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Stage.moveBlockCount > MoveBlockCapacity || Stage.landingCount > LandingCapacity ||
         Stage.shipPointCount > ShipPointCapacity)
         std::abort();
-    if (!Terminated(Stage.terrainFile, sizeof Stage.terrainFile) ||
-        !Terminated(Stage.mapTitle, sizeof Stage.mapTitle))
+    if (!Terminated(Stage.terrainFile, sizeof Stage.terrainFile) || !Terminated(Stage.mapTitle, sizeof Stage.mapTitle))
         std::abort();
 
     std::fill(std::begin(World.BlockMap), std::end(World.BlockMap), int8_t{-1});

@@ -23,8 +23,8 @@
 #include "world/map/map_layers.h"
 #include "world/map/map_validate.h"
 #include "world/map/minimap.h"
-#include "world/record/screen_layout.h"
 #include "world/map/terrain.h"
+#include "world/record/screen_layout.h"
 
 namespace {
 
@@ -75,8 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const bool parsed = !ParseMapCells(terrain, MapHeader, TileMap).has_value();
     if (refused == parsed) std::abort();
     if (!parsed) {
-        if (std::memcmp(&MapHeader, &previous.header, sizeof MapHeader) != 0 || TileMap != previous.tiles)
-            std::abort();
+        if (std::memcmp(&MapHeader, &previous.header, sizeof MapHeader) != 0 || TileMap != previous.tiles) std::abort();
     }
     DecodeMapCells();
     const int w = MapWidth(), h = MapHeight();

@@ -34,9 +34,7 @@ void AviMovie::Open(int x, int y, int width, int height, const char* name, os::D
     ApplyPut();
 }
 
-void AviMovie::ApplyPut() {
-    video->SetOutput(window, os::Rect{put.x, put.y, put.x + put.width, put.y + put.height});
-}
+void AviMovie::ApplyPut() { video->SetOutput(window, os::Rect{put.x, put.y, put.x + put.width, put.y + put.height}); }
 
 int AviMovie::Play() {
     if (video) video->Play();
@@ -120,12 +118,9 @@ std::unique_ptr<os::Video> OpenAviStream(const std::string& path, AviStreamCheck
 
 std::string_view AviStreamMessage(AviStreamCheck check) {
     switch (check) {
-        case AviStreamCheck::NoFile:
-            return "화일이 없읍니다.";
-        case AviStreamCheck::NotAvi:
-            return "AVI화일이 아님.";
-        case AviStreamCheck::Ok:
-            break;
+        case AviStreamCheck::NoFile: return "화일이 없읍니다.";
+        case AviStreamCheck::NotAvi: return "AVI화일이 아님.";
+        case AviStreamCheck::Ok: break;
     }
     return {};
 }

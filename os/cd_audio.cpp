@@ -42,8 +42,8 @@ struct CdAudio::Impl {
     uint32_t id = 0;
     std::map<int, std::string> tracks;
     MixMusicHandle music;
-    int current = 0;       // the track playing, 0 when no play is under way
-    uint32_t endsSeen = 0; // musicEnds already accounted for
+    int current = 0;        // the track playing, 0 when no play is under way
+    uint32_t endsSeen = 0;  // musicEnds already accounted for
 
     void Post(CdNotice notice) const {
         PostMessage(notify, Msg::MciNotify, static_cast<uint32_t>(notice), static_cast<int32_t>(id));

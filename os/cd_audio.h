@@ -25,7 +25,7 @@ enum class CdNotice : uint32_t {
 int TrackNumberFromFileName(std::string_view name);
 
 class CdAudio {
-public:
+  public:
     // Nothing when the folder holds no track file, there is no audio device,
     // or a disc is open already.
     static std::unique_ptr<CdAudio> Open(const std::string& folder, Window* notify);
@@ -53,7 +53,7 @@ public:
 
     struct Impl;
 
-private:
+  private:
     explicit CdAudio(std::unique_ptr<Impl> impl);
     std::unique_ptr<Impl> impl_;
 };

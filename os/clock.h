@@ -13,7 +13,7 @@ void SleepMs(uint32_t ms);
 // Replaces the clock for as long as it lives; SleepMs then advances it instead
 // of sleeping. For tests of timed code.
 class FakeClock {
-public:
+  public:
     explicit FakeClock(uint32_t start = 0);
     ~FakeClock();
     FakeClock(const FakeClock&) = delete;
@@ -23,7 +23,7 @@ public:
     void Set(uint32_t ms) { now_ = ms; }
     uint32_t Now() const { return now_; }
 
-private:
+  private:
     uint32_t now_;
     FakeClock* previous_;
 };

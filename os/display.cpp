@@ -18,9 +18,7 @@ uint32_t Argb(const PaletteEntry& e) {
 
 // ---- Palette ----
 
-Palette::Palette(std::span<const PaletteEntry, 256> entries) {
-    SetEntries(0, entries);
-}
+Palette::Palette(std::span<const PaletteEntry, 256> entries) { SetEntries(0, entries); }
 
 Palette::~Palette() {
     if (attachedTo_) attachedTo_->palette_ = nullptr;

@@ -41,7 +41,7 @@ struct Rect {
 
 // 256 entries; a change shows at once on the primary it is attached to.
 class Palette {
-public:
+  public:
     explicit Palette(std::span<const PaletteEntry, 256> entries);
     ~Palette();
     Palette(const Palette&) = delete;
@@ -55,7 +55,7 @@ public:
     // The same for two pixels at once, built when first asked for after a change.
     const std::vector<uint64_t>& ColourPairs() const;
 
-private:
+  private:
     friend class Surface;
     Surface* attachedTo_ = nullptr;
     std::array<PaletteEntry, 256> entries_{};
@@ -67,7 +67,7 @@ private:
 // A surface is a memory buffer that keeps its pixels for as long as it lives.
 // Unlocking the primary, copying onto it and flipping it show it at once.
 class Surface {
-public:
+  public:
     // pitch 0 means width x bytes per pixel.
     Surface(Display* display, int width, int height, int bitsPerPixel, bool primary, int pitch = 0);
     virtual ~Surface();
@@ -104,12 +104,12 @@ public:
     std::span<const uint8_t> Pixels() const { return pixels_; }
     std::span<uint8_t> Pixels() { return pixels_; }
 
-protected:
+  protected:
     // What the next lock attempt answers; tests make surfaces that are lost,
     // busy or broken.
     virtual SurfaceStatus LockStatus() { return SurfaceStatus::Ok; }
 
-private:
+  private:
     friend class Display;
     friend class Palette;
     void Changed();
@@ -132,7 +132,7 @@ private:
 // The display: the mode, the surfaces and the palette of one window. Without a
 // real window everything works in memory and nothing is shown.
 class Display {
-public:
+  public:
     static std::unique_ptr<Display> Create(Window* window);
     virtual ~Display();
     Display(const Display&) = delete;
@@ -157,10 +157,10 @@ public:
     void Present();
     uint32_t PresentCount() const { return presentCount_; }
 
-protected:
+  protected:
     explicit Display(std::unique_ptr<Presenter> presenter);
 
-private:
+  private:
     friend class Surface;
     friend class Palette;
     void Detach(Surface* surface);

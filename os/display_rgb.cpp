@@ -22,8 +22,8 @@ struct TextureDeleter {
 }  // namespace
 
 void PresentRgbFrame(Display& display, std::span<const uint32_t> argb, int width, int height, Rect target) {
-    if (width <= 0 || height <= 0 || argb.size() < static_cast<size_t>(width) * height ||
-        target.right <= target.left || target.bottom <= target.top)
+    if (width <= 0 || height <= 0 || argb.size() < static_cast<size_t>(width) * height || target.right <= target.left ||
+        target.bottom <= target.top)
         return;
     if (!shown) shown.emplace();
     shown->display = &display;
@@ -47,10 +47,9 @@ void DrawRgbFrame(SDL_Renderer* renderer) {
     const RgbFrame& frame = shown->frame;
     // Made for each present and dropped at once: it can never outlive the
     // renderer, and movies present a few dozen times a second at most.
-    std::unique_ptr<SDL_Texture, TextureDeleter> texture(SDL_CreateTexture(
-        renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, frame.width, frame.height));
-    if (!texture || SDL_UpdateTexture(texture.get(), nullptr, frame.argb.data(), frame.width * 4) != 0)
-        return;
+    std::unique_ptr<SDL_Texture, TextureDeleter> texture(
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, frame.width, frame.height));
+    if (!texture || SDL_UpdateTexture(texture.get(), nullptr, frame.argb.data(), frame.width * 4) != 0) return;
     const SDL_Rect to{frame.target.left, frame.target.top, frame.target.right - frame.target.left,
                       frame.target.bottom - frame.target.top};
     SDL_RenderCopy(renderer, texture.get(), nullptr, &to);

@@ -207,8 +207,7 @@ void TextOut(SurfaceView target, const Font& font, int x, int y, std::string_vie
     std::string utf8 = Cp949ToUtf8(cp949);
     if (utf8.empty()) return;
     // Solid rendering is one bit deep: index 0 is the background, any other is ink.
-    SurfaceHandle glyphs(
-        TTF_RenderUTF8_Solid(font.impl_->font.get(), utf8.c_str(), SDL_Color{255, 255, 255, 255}));
+    SurfaceHandle glyphs(TTF_RenderUTF8_Solid(font.impl_->font.get(), utf8.c_str(), SDL_Color{255, 255, 255, 255}));
     if (!glyphs || glyphs->format->BytesPerPixel != 1) return;
 
     // In 64 bits so that far-off positions cannot overflow.

@@ -22,7 +22,7 @@ struct TextSize {
 // (13, 14 or 15 in the game), normal or bold, drawn without antialiasing so
 // that every pixel stays one palette index.
 class Font {
-public:
+  public:
     // Nothing when no suitable face is installed or it cannot be opened.
     static std::unique_ptr<Font> Create(int pixelHeight, bool bold);
     ~Font();
@@ -34,7 +34,7 @@ public:
 
     struct Impl;
 
-private:
+  private:
     Font(std::unique_ptr<Impl> impl, int pixelHeight, bool bold);
     std::unique_ptr<Impl> impl_;
     int pixelHeight_;

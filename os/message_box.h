@@ -7,7 +7,7 @@ namespace os {
 
 // Where message boxes go. Texts and captions are UTF-8.
 class MessageSink {
-public:
+  public:
     virtual ~MessageSink() = default;
     virtual void Show(std::string_view text, std::string_view caption) = 0;
 };
@@ -23,7 +23,7 @@ void SetMessageBoxesModal(bool modal);
 
 // Collects every box instead of showing it, for as long as it lives.
 class MessageRecorder : public MessageSink {
-public:
+  public:
     struct Box {
         std::string text;
         std::string caption;
@@ -39,7 +39,7 @@ public:
     const std::vector<Box>& Boxes() const { return boxes_; }
     void Clear() { boxes_.clear(); }
 
-private:
+  private:
     std::vector<Box> boxes_;
     MessageSink* previous_;
 };

@@ -15,15 +15,15 @@ enum class Msg : uint32_t {
     Quit,         // ends the message loop; wParam is the exit code
     ActivateApp,  // wParam 1 activated, 0 deactivated
     SetCursor,
-    KeyDown,      // wParam virtual key, lParam low word repeat count
-    KeyUp,        // wParam virtual key
-    Char,         // wParam one byte of CP949 text, lParam low word repeat count
-    MouseMove,    // lParam low word x, high word y
+    KeyDown,    // wParam virtual key, lParam low word repeat count
+    KeyUp,      // wParam virtual key
+    Char,       // wParam one byte of CP949 text, lParam low word repeat count
+    MouseMove,  // lParam low word x, high word y
     LButtonDown,
     LButtonUp,
     RButtonDown,
     RButtonUp,
-    MciNotify,    // a CD-audio or movie notice: wParam the notice, lParam the device
+    MciNotify,  // a CD-audio or movie notice: wParam the notice, lParam the device
     User = 0x400,
 };
 

@@ -11,7 +11,7 @@
 namespace os {
 
 class MixerAudio {
-public:
+  public:
     // The open output; nothing when no audio device can be opened.
     static std::shared_ptr<MixerAudio> Acquire();
     ~MixerAudio();
@@ -29,7 +29,7 @@ public:
     // Stops the channel and leaves it as a fresh one: full volume, no effects.
     void ReturnChannel(int channel);
 
-private:
+  private:
     explicit MixerAudio(int rate) : rate_(rate) {}
 
     int rate_;

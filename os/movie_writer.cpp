@@ -51,8 +51,7 @@ class MovieMuxer {
         video_->flags |= AV_CODEC_FLAG_QSCALE | AV_CODEC_FLAG_BITEXACT;
         video_->global_quality = FF_QP2LAMBDA * Quantiser;
         if (format_->oformat->flags & AVFMT_GLOBALHEADER) video_->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-        if (avcodec_open2(video_.get(), mpeg4, nullptr) < 0)
-            return Fail("the MPEG-4 encoder refused the size");
+        if (avcodec_open2(video_.get(), mpeg4, nullptr) < 0) return Fail("the MPEG-4 encoder refused the size");
         videoStream_ = avformat_new_stream(format_.get(), nullptr);
         if (!videoStream_ || avcodec_parameters_from_context(videoStream_->codecpar, video_.get()) < 0)
             return Fail("cannot add the picture stream");
@@ -85,12 +84,10 @@ class MovieMuxer {
         picture_->height = height;
         if (av_frame_get_buffer(picture_.get(), 0) < 0) return Fail("out of memory");
         toYuv_.reset(sws_getContext(width, height, AV_PIX_FMT_RGB32, width, height, AV_PIX_FMT_YUV420P,
-                                    SWS_BILINEAR | SWS_ACCURATE_RND | SWS_BITEXACT, nullptr, nullptr,
-                                    nullptr));
+                                    SWS_BILINEAR | SWS_ACCURATE_RND | SWS_BITEXACT, nullptr, nullptr, nullptr));
         if (!toYuv_) return Fail("no colour converter");
 
-        if (avio_open(&format_->pb, path_.c_str(), AVIO_FLAG_WRITE) < 0)
-            return Fail("cannot create the file");
+        if (avio_open(&format_->pb, path_.c_str(), AVIO_FLAG_WRITE) < 0) return Fail("cannot create the file");
         opened_ = true;
         if (avformat_write_header(format_.get(), nullptr) < 0) return Fail("cannot write the header");
         return true;

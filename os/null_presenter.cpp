@@ -5,7 +5,7 @@ namespace {
 
 // No window: every mode can be set and nothing is shown.
 class NullPresenter : public Presenter {
-public:
+  public:
     bool SetMode(const DisplayMode&) override { return true; }
     void Restore() override {}
     void Present(const Surface&, const Palette*) override {}

@@ -7,7 +7,7 @@
 namespace os {
 
 class Presenter {
-public:
+  public:
     virtual ~Presenter() = default;
     virtual bool SetMode(const DisplayMode& mode) = 0;
     virtual void Restore() = 0;

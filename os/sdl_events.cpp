@@ -89,9 +89,7 @@ uint32_t TypedCharacter(const SDL_Keysym& key) {
 }  // namespace
 
 void TranslateEvent(const SDL_Event& event, Window* window, std::vector<WindowMessage>& out) {
-    auto post = [&](Msg message, uint32_t wParam, int32_t lParam) {
-        out.push_back({window, message, wParam, lParam});
-    };
+    auto post = [&](Msg message, uint32_t wParam, int32_t lParam) { out.push_back({window, message, wParam, lParam}); };
     switch (event.type) {
         case SDL_QUIT: post(Msg::Close, 0, 0); break;
         case SDL_WINDOWEVENT:

@@ -28,7 +28,7 @@ bool WindowedByRequest() {
 // the mode's pixels. Presenting never waits for vertical sync: a fade changes
 // the palette 256 times in one pass.
 class SdlPresenter : public Presenter {
-public:
+  public:
     SdlPresenter(Window& window, SDL_Renderer* renderer) : window_(window), renderer_(renderer) {
         window_.impl().renderer = renderer;
     }
@@ -55,9 +55,7 @@ public:
         return true;
     }
 
-    void Restore() override {
-        SDL_SetWindowFullscreen(window_.impl().sdl.get(), 0);
-    }
+    void Restore() override { SDL_SetWindowFullscreen(window_.impl().sdl.get(), 0); }
 
     void Present(const Surface& primary, const Palette* palette) override {
         if (!texture_ || primary.Width() != mode_.width || primary.Height() != mode_.height ||
@@ -98,7 +96,7 @@ public:
         return {d.w, d.h, static_cast<int>(SDL_BITSPERPIXEL(d.format))};
     }
 
-private:
+  private:
     Window& window_;
     std::unique_ptr<SDL_Renderer, RendererDeleter> renderer_;
     std::unique_ptr<SDL_Texture, TextureDeleter> texture_;

@@ -34,7 +34,7 @@ size_t PlayableFrames(const SoundFormat& f, size_t bytes) {
 // --- the null device ---------------------------------------------------------
 
 class NullBuffer : public SoundBuffer {
-public:
+  public:
     explicit NullBuffer(uint32_t lengthMs) : lengthMs_(lengthMs) {}
     bool Play(bool loop) override {
         playing_ = true;
@@ -49,7 +49,7 @@ public:
     void SetVolume(int32_t) override {}
     void SetPosition(float, float, float) override {}
 
-private:
+  private:
     uint32_t lengthMs_;
     bool playing_ = false;
     bool loop_ = false;
@@ -57,7 +57,7 @@ private:
 };
 
 class NullDevice : public SoundDevice {
-public:
+  public:
     std::unique_ptr<SoundBuffer> CreateBuffer(const SoundFormat& format, std::span<const uint8_t> samples) override {
         const size_t frames = PlayableFrames(format, samples.size());
         if (frames == 0) return nullptr;
@@ -70,12 +70,12 @@ public:
 // --- the mixer -----------------------------------------------------------------
 
 // The samples in the mixer's own format, so that mixing never converts.
-std::optional<std::vector<uint8_t>> ToMixerFormat(const SoundFormat& f, std::span<const uint8_t> samples,
-                                                  size_t frames, int mixerRate) {
+std::optional<std::vector<uint8_t>> ToMixerFormat(const SoundFormat& f, std::span<const uint8_t> samples, size_t frames,
+                                                  int mixerRate) {
     SDL_AudioCVT cvt;
     const SDL_AudioFormat from = f.bitsPerSample == 8 ? AUDIO_U8 : AUDIO_S16LSB;
-    if (SDL_BuildAudioCVT(&cvt, from, static_cast<Uint8>(f.channels), f.rate, MixerAudio::Format,
-                          MixerAudio::Channels, mixerRate) < 0)
+    if (SDL_BuildAudioCVT(&cvt, from, static_cast<Uint8>(f.channels), f.rate, MixerAudio::Format, MixerAudio::Channels,
+                          mixerRate) < 0)
         return std::nullopt;
     const size_t length = frames * FrameBytes(f);
     const uint64_t room = uint64_t{length} * static_cast<uint64_t>(std::max(cvt.len_mult, 1));
@@ -103,7 +103,7 @@ std::optional<std::vector<uint8_t>> ToMixerFormat(const SoundFormat& f, std::spa
 }
 
 class MixerBuffer : public SoundBuffer {
-public:
+  public:
     MixerBuffer(std::shared_ptr<MixerAudio> audio, std::shared_ptr<const float> rolloff, std::vector<uint8_t> pcm,
                 int channel)
         : audio_(std::move(audio)), rolloff_(std::move(rolloff)), pcm_(std::move(pcm)), channel_(channel) {
@@ -140,7 +140,7 @@ public:
         if (Mix_Playing(channel_)) ApplyPosition();
     }
 
-private:
+  private:
     void ApplyPosition() {
         Mix_SetPosition(channel_, static_cast<Sint16>(position_.angle), static_cast<Uint8>(position_.distance));
     }
@@ -155,7 +155,7 @@ private:
 };
 
 class MixerDevice : public SoundDevice {
-public:
+  public:
     explicit MixerDevice(std::shared_ptr<MixerAudio> audio) : audio_(std::move(audio)) {}
 
     std::unique_ptr<SoundBuffer> CreateBuffer(const SoundFormat& format, std::span<const uint8_t> samples) override {
@@ -171,7 +171,7 @@ public:
     }
     void SetRolloffFactor(float rolloff) override { *rolloff_ = rolloff; }
 
-private:
+  private:
     std::shared_ptr<MixerAudio> audio_;
     std::shared_ptr<float> rolloff_ = std::make_shared<float>(1.0f);
 };

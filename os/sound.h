@@ -38,7 +38,7 @@ struct MixerPosition {
 MixerPosition MixerPositionFromListener(float x, float y, float z, float rolloff);
 
 class SoundBuffer {
-public:
+  public:
     virtual ~SoundBuffer() = default;
     // From the start; a buffer already playing starts again.
     virtual bool Play(bool loop) = 0;
@@ -51,12 +51,11 @@ public:
 };
 
 class SoundDevice {
-public:
+  public:
     virtual ~SoundDevice() = default;
     // A buffer holding a copy of `samples`; nothing when the format is not one
     // a WAV file can hold or there is not one whole frame.
-    virtual std::unique_ptr<SoundBuffer> CreateBuffer(const SoundFormat& format,
-                                                      std::span<const uint8_t> samples) = 0;
+    virtual std::unique_ptr<SoundBuffer> CreateBuffer(const SoundFormat& format, std::span<const uint8_t> samples) = 0;
     // How fast positioned sounds fade with distance, for buffers made before
     // and after.
     virtual void SetRolloffFactor(float rolloff) = 0;

@@ -45,8 +45,7 @@ VideoInfo Video::Info() const {
     VideoInfo info = decoder_->Info();
     if (length_ != UnknownLength) {
         info.frameCount = length_;
-        info.durationMs =
-            static_cast<uint32_t>(std::min<int64_t>(EndMs(), std::numeric_limits<uint32_t>::max()));
+        info.durationMs = static_cast<uint32_t>(std::min<int64_t>(EndMs(), std::numeric_limits<uint32_t>::max()));
     }
     return info;
 }

@@ -169,8 +169,7 @@ void VideoDecoder::DecodeSound(const AVPacket* packet) {
         resampled_.resize(static_cast<size_t>(outRate_ / 10) * outChannels_);
         uint8_t* out[1] = {reinterpret_cast<uint8_t*>(resampled_.data())};
         const int got = swr_convert(resampler_.get(), out, outRate_ / 10, nullptr, 0);
-        if (got > 0)
-            sink_(std::span(resampled_.data(), static_cast<size_t>(got) * outChannels_), soundEndMs_);
+        if (got > 0) sink_(std::span(resampled_.data(), static_cast<size_t>(got) * outChannels_), soundEndMs_);
     }
 }
 
@@ -178,8 +177,7 @@ void VideoDecoder::ResampleSound(const AVFrame* frame) {
     if (frame->sample_rate <= 0 || frame->nb_samples <= 0) return;
     const AVStream* stream = format_->streams[audioIndex_];
     const int64_t ts = frame->best_effort_timestamp;
-    const int64_t startMs =
-        ts != AV_NOPTS_VALUE ? ToMs(ts, stream->time_base, stream->start_time) : soundEndMs_;
+    const int64_t startMs = ts != AV_NOPTS_VALUE ? ToMs(ts, stream->time_base, stream->start_time) : soundEndMs_;
     soundEndMs_ = std::max(soundEndMs_, startMs + int64_t{frame->nb_samples} * 1000 / frame->sample_rate);
     if (!sink_) return;
 
@@ -195,9 +193,8 @@ void VideoDecoder::ResampleSound(const AVFrame* frame) {
         AVChannelLayout out{};
         av_channel_layout_default(&out, outChannels_);
         SwrContext* made = nullptr;
-        const int set =
-            swr_alloc_set_opts2(&made, &out, AV_SAMPLE_FMT_S16, outRate_, &in,
-                                static_cast<AVSampleFormat>(frame->format), frame->sample_rate, 0, nullptr);
+        const int set = swr_alloc_set_opts2(&made, &out, AV_SAMPLE_FMT_S16, outRate_, &in,
+                                            static_cast<AVSampleFormat>(frame->format), frame->sample_rate, 0, nullptr);
         av_channel_layout_uninit(&in);
         av_channel_layout_uninit(&out);
         SwrHandle resampler(made);
@@ -211,8 +208,8 @@ void VideoDecoder::ResampleSound(const AVFrame* frame) {
     if (room <= 0) return;
     resampled_.resize(static_cast<size_t>(room) * outChannels_);
     uint8_t* out[1] = {reinterpret_cast<uint8_t*>(resampled_.data())};
-    const int got = swr_convert(resampler_.get(), out, room,
-                                const_cast<const uint8_t**>(frame->extended_data), frame->nb_samples);
+    const int got =
+        swr_convert(resampler_.get(), out, room, const_cast<const uint8_t**>(frame->extended_data), frame->nb_samples);
     if (got > 0) sink_(std::span(resampled_.data(), static_cast<size_t>(got) * outChannels_), startMs);
 }
 
@@ -273,8 +270,8 @@ void VideoDecoder::ConvertPicture(int width, int height, std::vector<uint32_t>& 
     const AVFrame* frame = current_.get();
     if (frame->width <= 0 || frame->height <= 0) return;
     scaler_.reset(sws_getCachedContext(scaler_.release(), frame->width, frame->height,
-                                       static_cast<AVPixelFormat>(frame->format), width, height,
-                                       AV_PIX_FMT_RGB32, SWS_BILINEAR, nullptr, nullptr, nullptr));
+                                       static_cast<AVPixelFormat>(frame->format), width, height, AV_PIX_FMT_RGB32,
+                                       SWS_BILINEAR, nullptr, nullptr, nullptr));
     if (!scaler_) return;
     uint8_t* planes[4] = {reinterpret_cast<uint8_t*>(argb.data()), nullptr, nullptr, nullptr};
     const int strides[4] = {width * 4, 0, 0, 0};

@@ -34,8 +34,7 @@ VideoSound::~VideoSound() {
 
 void VideoSound::Queue(std::span<const int16_t> samples, int64_t endMs) {
     if (samples.empty()) return;
-    if (SDL_QueueAudio(device_, samples.data(), static_cast<Uint32>(samples.size_bytes())) == 0)
-        queuedEndMs_ = endMs;
+    if (SDL_QueueAudio(device_, samples.data(), static_cast<Uint32>(samples.size_bytes())) == 0) queuedEndMs_ = endMs;
 }
 
 void VideoSound::Pause(bool paused) { SDL_PauseAudioDevice(device_, paused ? 1 : 0); }

@@ -16,7 +16,7 @@ using WindowProc = std::function<intptr_t(Window&, Msg, uint32_t wParam, int32_t
 // (no display, SDL_VIDEODRIVER unusable, or asked for headless) it is a null
 // window that never produces input, so everything above runs the same.
 class Window {
-public:
+  public:
     struct Options {
         std::string title;
         WindowProc procedure;
@@ -51,7 +51,7 @@ public:
     Impl& impl() { return *impl_; }
     const Impl& impl() const { return *impl_; }
 
-private:
+  private:
     Window(Options options, std::unique_ptr<Impl> impl);
     friend struct WindowEvents;
 

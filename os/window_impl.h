@@ -14,8 +14,8 @@ struct SdlWindowDeleter {
 using SdlWindowHandle = std::unique_ptr<SDL_Window, SdlWindowDeleter>;
 
 struct Window::Impl {
-    bool videoStarted = false;  // this window holds a reference on SDL's video subsystem
-    SdlWindowHandle sdl;        // null for the headless window
+    bool videoStarted = false;         // this window holds a reference on SDL's video subsystem
+    SdlWindowHandle sdl;               // null for the headless window
     SDL_Renderer* renderer = nullptr;  // owned by the display; maps window to logical pixels
     ~Impl();
 };

@@ -17,28 +17,12 @@ constexpr std::array<CursorShapeInfo, 25> Shapes{{
     {0, 0, 0, 1},     // 0 arrow
     {0, 0, 7, 1},     // 1 menu pointer
     {15, 31, 20, 1},  // 2-9: scroll S, SW, W, NW, N, NE, E, SE
-    {0, 31, 21, 1},
-    {0, 15, 22, 1},
-    {0, 0, 23, 1},
-    {15, 0, 24, 1},
-    {31, 0, 25, 1},
-    {31, 15, 26, 1},
-    {31, 31, 27, 1},
-    {15, 31, 28, 1},  // 10-17: the same where the view cannot scroll
-    {0, 31, 29, 1},
-    {0, 15, 30, 1},
-    {0, 0, 31, 1},
-    {15, 0, 32, 1},
-    {31, 0, 33, 1},
-    {31, 15, 34, 1},
-    {31, 31, 35, 1},
-    {0, 0, 0, 1},      // 18 arrow
-    {15, 15, 5, 1},    // 19-24: what the mouse hovers over in a game
-    {15, 15, 48, 4},
-    {15, 15, 1, 1},
-    {15, 15, 40, 4},
-    {15, 15, 44, 4},
-    {15, 15, 48, 4},
+    {0, 31, 21, 1},  {0, 15, 22, 1},  {0, 0, 23, 1},   {15, 0, 24, 1},  {31, 0, 25, 1},
+    {31, 15, 26, 1}, {31, 31, 27, 1}, {15, 31, 28, 1},  // 10-17: the same where the view cannot scroll
+    {0, 31, 29, 1},  {0, 15, 30, 1},  {0, 0, 31, 1},   {15, 0, 32, 1},  {31, 0, 33, 1},
+    {31, 15, 34, 1}, {31, 31, 35, 1}, {0, 0, 0, 1},  // 18 arrow
+    {15, 15, 5, 1},                                  // 19-24: what the mouse hovers over in a game
+    {15, 15, 48, 4}, {15, 15, 1, 1},  {15, 15, 40, 4}, {15, 15, 44, 4}, {15, 15, 48, 4},
 }};
 
 int currentShape = 0;
@@ -90,9 +74,7 @@ void DrawFrame(int frame, int x, int y) {
 
 }  // namespace
 
-void SetCursorShape(int shape) {
-    currentShape = shape >= 0 && shape < static_cast<int>(Shapes.size()) ? shape : 0;
-}
+void SetCursorShape(int shape) { currentShape = shape >= 0 && shape < static_cast<int>(Shapes.size()) ? shape : 0; }
 
 const CursorShapeInfo& CurrentCursorShape() { return Shapes[currentShape]; }
 

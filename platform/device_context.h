@@ -22,7 +22,7 @@ void ReleaseGameFonts();
 // A device context on a surface: the surface is locked for as long as it
 // lives. Like the platform's, it cannot be had on a surface that is locked.
 class SurfaceDC {
-public:
+  public:
     explicit SurfaceDC(os::Surface* surface);
     ~SurfaceDC();
     SurfaceDC(const SurfaceDC&) = delete;
@@ -34,7 +34,7 @@ public:
     void TextOut(int x, int y, std::string_view cp949);
     os::TextSize TextExtent(std::string_view cp949) const;
 
-private:
+  private:
     os::Surface* surface_ = nullptr;
     os::SurfaceView view_{};
     GameFont font_ = GameFont::Bold15;

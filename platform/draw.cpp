@@ -17,8 +17,7 @@ struct Box {
 };
 
 Box Intersect(Box a, Box b) {
-    return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-            std::min(a.bottom, b.bottom)};
+    return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
 }
 
 // The locked surface, or an empty box when nothing is locked.

@@ -45,11 +45,11 @@ void CdNotifyMessage(uint32_t wParam, int32_t lParam);
 void PollCdAudio();
 
 // The other sound files the game opens, by the prefix they go with.
-constexpr std::string_view MenuMusicFile = "effect\\menumus.wav";      // DataPath
-constexpr std::string_view BriefingMusicFile = "effect\\briefmus.wav"; // DataPath
-constexpr std::string_view TeamSongFile = "cdeffect\\teamsong.wav";    // CdPath
-constexpr std::string_view WinSoundFile = "effect\\win.wav";           // DataPath
-constexpr std::string_view LoseSoundFile = "effect\\lose.wav";         // DataPath
+constexpr std::string_view MenuMusicFile = "effect\\menumus.wav";       // DataPath
+constexpr std::string_view BriefingMusicFile = "effect\\briefmus.wav";  // DataPath
+constexpr std::string_view TeamSongFile = "cdeffect\\teamsong.wav";     // CdPath
+constexpr std::string_view WinSoundFile = "effect\\win.wav";            // DataPath
+constexpr std::string_view LoseSoundFile = "effect\\lose.wav";          // DataPath
 constexpr std::string_view ResultMusicFile = "effect\\resultmusic.wav";
 constexpr std::string_view ResultLoopFile = "effect\\result.wav";
 constexpr std::string_view ResultEndFile = "effect\\resulte.wav";

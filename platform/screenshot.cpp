@@ -41,8 +41,7 @@ void EncodePcxRow(std::span<const uint8_t> row, std::vector<uint8_t>& out) {
     while (i < row.size()) {
         const uint8_t value = row[i];
         int count = 1;
-        while (i + static_cast<size_t>(count) < row.size() && count < MaxRun && row[i + count] == value)
-            ++count;
+        while (i + static_cast<size_t>(count) < row.size() && count < MaxRun && row[i + count] == value) ++count;
         WritePcxRun(count, value, out);
         i += static_cast<size_t>(count);
     }
@@ -86,8 +85,7 @@ std::vector<uint8_t> EncodePcx(const PcxHeader& header, std::span<const uint8_t>
     std::vector<uint8_t> out;
     out.reserve(sizeof h + pixels.size() + 769);
     Append(out, h);
-    for (int y = 0; y < height; ++y)
-        EncodePcxRow(pixels.subspan(static_cast<size_t>(y) * rowBytes, rowBytes), out);
+    for (int y = 0; y < height; ++y) EncodePcxRow(pixels.subspan(static_cast<size_t>(y) * rowBytes, rowBytes), out);
     out.push_back(PaletteMarker);
     for (const os::PaletteEntry& e : palette) {
         out.push_back(e.red);

@@ -93,10 +93,9 @@ const std::array<EffectFile, EffectCount + 1> EffectFiles = {{
 }};
 
 const std::array<int, EffectCount> EffectLoadOrder = {
-    1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 12, 11, 13, 14, 15, 16, 17, 18, 19, 20,
-    21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 38, 36, 37, 39, 40,
-    41, 42, 49, 50, 51, 52, 53, 43, 44, 45, 46, 47, 48, 54, 55, 56, 57, 58, 59, 60,
-    61, 62, 63, 64, 65, 66, 67, 68, 69, 70, 71, 73, 72, 74, 75, 76, 77, 78,
+    1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 12, 11, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26,
+    27, 28, 29, 30, 31, 32, 33, 34, 35, 38, 36, 37, 39, 40, 41, 42, 49, 50, 51, 52, 53, 43, 44, 45, 46, 47,
+    48, 54, 55, 56, 57, 58, 59, 60, 61, 62, 63, 64, 65, 66, 67, 68, 69, 70, 71, 73, 72, 74, 75, 76, 77, 78,
 };
 
 namespace {
@@ -109,8 +108,8 @@ constexpr float ListenerRolloff = 0.25f;
 constexpr float ListenerZ = -1.0f;
 
 std::unique_ptr<os::SoundDevice> device;
-bool available = false;  // a device is open
-bool positioned = false; // and places sounds around the listener
+bool available = false;   // a device is open
+bool positioned = false;  // and places sounds around the listener
 std::array<std::unique_ptr<os::SoundBuffer>, SoundSlotCount> slots;
 SoundDeviceOpener opener;
 

@@ -29,15 +29,13 @@ template <bool Clip, bool Mirror, class Pixel>
 void Blit(int x, int y, int w, int h, std::span<const uint8_t> frame, const Pixel& pixel) {
     Box box = Clip ? ClipBox() : SurfaceBox();
     if (box.Empty()) return;
-    sprite_decode::Decode<Mirror>({ScreenBits, ScreenPitch}, box, x, y, w, h, frame.data(),
-                                  frame.data() + frame.size(), pixel);
+    sprite_decode::Decode<Mirror>({ScreenBits, ScreenPitch}, box, x, y, w, h, frame.data(), frame.data() + frame.size(),
+                                  pixel);
 }
 
 sprite_decode::Remap RemapOf(ColourMap remap) { return {remap.data()}; }
 sprite_decode::Shadow ShadowOf(ColourMap shade) { return {shade.data()}; }
-sprite_decode::ShadowCode ShadowCodeOf(ColourMap remap, ColourMap shade) {
-    return {remap.data(), shade.data()};
-}
+sprite_decode::ShadowCode ShadowCodeOf(ColourMap remap, ColourMap shade) { return {remap.data(), shade.data()}; }
 
 // The component positions follow HalfPalette, which is built once at start-up
 // but may be built again (tests do); a copy of what they were made from tells.
@@ -120,19 +118,17 @@ void DrawSpriteBlendClip(int x, int y, int w, int h, std::span<const uint8_t> fr
     Blit<true, false>(x, y, w, h, frame, PlainBlend());
 }
 
-void DrawSpriteBlendLevel(int x, int y, int w, int h, std::span<const uint8_t> frame, ColourMap remap,
-                          int level) {
+void DrawSpriteBlendLevel(int x, int y, int w, int h, std::span<const uint8_t> frame, ColourMap remap, int level) {
     Blit<false, false>(x, y, w, h, frame, LevelBlend(remap, level));
 }
-void DrawSpriteBlendLevelClip(int x, int y, int w, int h, std::span<const uint8_t> frame, ColourMap remap,
-                              int level) {
+void DrawSpriteBlendLevelClip(int x, int y, int w, int h, std::span<const uint8_t> frame, ColourMap remap, int level) {
     Blit<true, false>(x, y, w, h, frame, LevelBlend(remap, level));
 }
 void DrawSpriteBlendLevelMirror(int x, int y, int w, int h, std::span<const uint8_t> frame, ColourMap remap,
                                 int level) {
     Blit<false, true>(x, y, w, h, frame, LevelBlend(remap, level));
 }
-void DrawSpriteBlendLevelMirrorClip(int x, int y, int w, int h, std::span<const uint8_t> frame,
-                                    ColourMap remap, int level) {
+void DrawSpriteBlendLevelMirrorClip(int x, int y, int w, int h, std::span<const uint8_t> frame, ColourMap remap,
+                                    int level) {
     Blit<true, true>(x, y, w, h, frame, LevelBlend(remap, level));
 }

@@ -20,17 +20,14 @@ void DrawShadow(int x, int y, int w, int h, std::span<const uint8_t> frame, Colo
 void DrawShadowClip(int x, int y, int w, int h, std::span<const uint8_t> frame, ColourMap shade);
 void DrawShadowMirror(int x, int y, int w, int h, std::span<const uint8_t> frame, ColourMap shade);
 void DrawShadowMirrorClip(int x, int y, int w, int h, std::span<const uint8_t> frame, ColourMap shade);
-void DrawSpriteShadowClip(int x, int y, int w, int h, std::span<const uint8_t> frame, ColourMap remap,
-                          ColourMap shade);
+void DrawSpriteShadowClip(int x, int y, int w, int h, std::span<const uint8_t> frame, ColourMap remap, ColourMap shade);
 void DrawSpriteShadowMirrorClip(int x, int y, int w, int h, std::span<const uint8_t> frame, ColourMap remap,
                                 ColourMap shade);
 void DrawSpriteBlend(int x, int y, int w, int h, std::span<const uint8_t> frame);
 void DrawSpriteBlendClip(int x, int y, int w, int h, std::span<const uint8_t> frame);
 // level 0 to 9; others are clamped into that range.
 void DrawSpriteBlendLevel(int x, int y, int w, int h, std::span<const uint8_t> frame, ColourMap remap, int level);
-void DrawSpriteBlendLevelClip(int x, int y, int w, int h, std::span<const uint8_t> frame, ColourMap remap,
-                              int level);
-void DrawSpriteBlendLevelMirror(int x, int y, int w, int h, std::span<const uint8_t> frame, ColourMap remap,
-                                int level);
+void DrawSpriteBlendLevelClip(int x, int y, int w, int h, std::span<const uint8_t> frame, ColourMap remap, int level);
+void DrawSpriteBlendLevelMirror(int x, int y, int w, int h, std::span<const uint8_t> frame, ColourMap remap, int level);
 void DrawSpriteBlendLevelMirrorClip(int x, int y, int w, int h, std::span<const uint8_t> frame, ColourMap remap,
                                     int level);

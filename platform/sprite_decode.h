@@ -164,9 +164,8 @@ template <bool Mirror, class Pixel>
 // written, from `line` (the row's first byte on the surface; null writes
 // nothing), with the frame at x.
 template <bool Mirror, class Pixel>
-[[gnu::always_inline]] inline const uint8_t* CutRow(const Pixel pixel, uint8_t* line, int64_t x, int64_t lo,
-                                                    int64_t hi, const uint8_t* src, const uint8_t* end,
-                                                    int64_t w) {
+[[gnu::always_inline]] inline const uint8_t* CutRow(const Pixel pixel, uint8_t* line, int64_t x, int64_t lo, int64_t hi,
+                                                    const uint8_t* src, const uint8_t* end, int64_t w) {
     int64_t p = 0;
     while (p < w) {
         if (src >= end) return nullptr;
@@ -196,15 +195,14 @@ template <bool Mirror, class Pixel>
 // frame wholly outside it reads nothing. Decoding stops where the frame's
 // bytes do.
 template <bool Mirror, class Pixel>
-void Decode(const Target target, const Box box, int64_t x, int64_t y, int64_t w, int64_t h,
-            const uint8_t* src, const uint8_t* const end, const Pixel pixel) {
+void Decode(const Target target, const Box box, int64_t x, int64_t y, int64_t w, int64_t h, const uint8_t* src,
+            const uint8_t* const end, const Pixel pixel) {
     if (w <= 0 || h <= 0 || box.Empty()) return;
     if (x + w - 1 < box.left || y + h - 1 < box.top || box.right < x || box.bottom < y) return;
     const int64_t rows = std::min(h, box.bottom - y + 1);
     const int64_t firstDrawn = std::max<int64_t>(0, box.top - y);
     // The frame columns p that land inside the box.
-    const int64_t lo =
-        Mirror ? std::max<int64_t>(0, x + w - 1 - box.right) : std::max<int64_t>(0, box.left - x);
+    const int64_t lo = Mirror ? std::max<int64_t>(0, x + w - 1 - box.right) : std::max<int64_t>(0, box.left - x);
     const int64_t hi = Mirror ? std::min(w - 1, x + w - 1 - box.left) : std::min(w - 1, box.right - x);
     const bool wholeRows = lo == 0 && hi == w - 1;
 

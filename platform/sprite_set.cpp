@@ -136,8 +136,7 @@ std::optional<SpriteFrame> GetFrame(int set, int frame) {
         return std::nullopt;
     const int32_t offset = h.offsets[frame];
     if (offset < 0 || static_cast<size_t>(offset) >= s.data.size()) return std::nullopt;
-    return SpriteFrame{std::span<const uint8_t>(s.data).subspan(static_cast<size_t>(offset)), h.width,
-                       h.height};
+    return SpriteFrame{std::span<const uint8_t>(s.data).subspan(static_cast<size_t>(offset)), h.width, h.height};
 }
 
 int LoadAllSprites() {

@@ -16,9 +16,8 @@ constexpr uint8_t RunCode = 192;
 constexpr uint8_t Transparent = 1;
 
 bool HeaderInRange(const TitleAnimHeader& h) {
-    return h.frameCount >= 1 && h.frameCount <= TitleAnimMaxFrames && h.width >= 1 &&
-           h.width <= TitleAnimMaxWidth && h.height >= 1 && h.height <= TitleAnimMaxHeight &&
-           h.totalSize >= 0 && h.totalSize <= TitleAnimMaxData;
+    return h.frameCount >= 1 && h.frameCount <= TitleAnimMaxFrames && h.width >= 1 && h.width <= TitleAnimMaxWidth &&
+           h.height >= 1 && h.height <= TitleAnimMaxHeight && h.totalSize >= 0 && h.totalSize <= TitleAnimMaxData;
 }
 
 // Every entry inside the frame data, and the frames, which follow one another
@@ -105,8 +104,7 @@ void DrawTitleAnimFrame(const TitleAnim& anim, int frame, int x, int y) {
     if (w < 1 || h < 1) return;
 
     const TitleAnimEntry& e = anim.index[static_cast<size_t>((frame % n + n) % n)];
-    if (e.offset < 0 || e.size < 0 ||
-        static_cast<size_t>(e.offset) + static_cast<size_t>(e.size) > anim.data.size())
+    if (e.offset < 0 || e.size < 0 || static_cast<size_t>(e.offset) + static_cast<size_t>(e.size) > anim.data.size())
         return;
     const uint8_t* src = anim.data.data() + e.offset;
     const uint8_t* end = src + e.size;

@@ -38,7 +38,8 @@ void Walls(Canvas& c, int x, int y, int w, int h, const Style& s) {
 // narrowing to its ridge at y; the eave line is in the owner's colour.
 void Roof(Canvas& c, int x, int y, int w, int h, int overhang, const Style& s) {
     const int l = x - overhang, r = x + w + overhang, inset = w / 4;
-    const std::array<Point, 4> roof{{{l * Fx, (y + h) * Fx}, {r * Fx, (y + h) * Fx}, {(x + w - inset) * Fx, y * Fx}, {(x + inset) * Fx, y * Fx}}};
+    const std::array<Point, 4> roof{
+        {{l * Fx, (y + h) * Fx}, {r * Fx, (y + h) * Fx}, {(x + w - inset) * Fx, y * Fx}, {(x + inset) * Fx, y * Fx}}};
     c.FillPolygon(roof, s.roof);
     for (int j = y + 3; j < y + h - 1; j += 4) {
         const int a = l + (x + inset - l) * (y + h - j) / h, b = r - (r - (x + w - inset)) * (y + h - j) / h;
@@ -49,7 +50,9 @@ void Roof(Canvas& c, int x, int y, int w, int h, int overhang, const Style& s) {
     if (s.upturned)
         for (int side : {0, 1}) {
             const int ex = side ? r : l, dir = side ? 1 : -1;
-            const std::array<Point, 3> tip{{{ex * Fx, (y + h) * Fx}, {(ex + 4 * dir) * Fx, (y + h - 6) * Fx}, {(ex - 4 * dir) * Fx, (y + h - 2) * Fx}}};
+            const std::array<Point, 3> tip{{{ex * Fx, (y + h) * Fx},
+                                            {(ex + 4 * dir) * Fx, (y + h - 6) * Fx},
+                                            {(ex - 4 * dir) * Fx, (y + h - 2) * Fx}}};
             c.FillPolygon(tip, Team[3]);
         }
 }
@@ -67,7 +70,8 @@ void Banner(Canvas& c, int x, int top, int h) {
 }
 
 void Sacks(Canvas& c, int x, int y, int n) {
-    for (int i = 0; i < n; ++i) c.FillEllipse({(x + (i % 3) * 7) * Fx, (y - (i / 3) * 5) * Fx}, 4 * Fx, 3 * Fx, Sand[1 + i % 3]);
+    for (int i = 0; i < n; ++i)
+        c.FillEllipse({(x + (i % 3) * 7) * Fx, (y - (i / 3) * 5) * Fx}, 4 * Fx, 3 * Fx, Sand[1 + i % 3]);
 }
 
 void Brick(Canvas& c, int x, int y, int w, int h) {
@@ -305,7 +309,8 @@ Canvas HalfBuilt(const Canvas& complete, int seed) {
         for (int x = 0; x < c.Width(); ++x) c.Set(x, y, Clear);
     for (int x = box.x + 4; x < box.x + box.w - 4; x += 12) c.FillRect(x, box.y + 6, 2, cut - box.y - 4, Timber[3]);
     for (int y = box.y + 6; y < cut; y += 10) c.FillRect(box.x + 4, y, box.w - 8, 1, Timber[2]);
-    for (int i = 0; i < 4; ++i) c.FillRect(box.x + 6 + Hash(i, seed) % (box.w - 14), box.y + box.h - 6, 8, 3, Timber[1]);
+    for (int i = 0; i < 4; ++i)
+        c.FillRect(box.x + 6 + Hash(i, seed) % (box.w - 14), box.y + box.h - 6, 8, 3, Timber[1]);
     Finish(c);
     return c;
 }
@@ -437,7 +442,8 @@ SpriteSetBuilder BuildSet(int id) {
             for (int k = 0; k < 2; ++k) {
                 Canvas p(32, 32);
                 p.FillRect(6, 8, 2, 24, Timber[3]);
-                const std::array<Point, 3> flag{{{8 * Fx, 8 * Fx}, {(24 - 4 * k) * Fx, (12 + 3 * k) * Fx}, {8 * Fx, 17 * Fx}}};
+                const std::array<Point, 3> flag{
+                    {{8 * Fx, 8 * Fx}, {(24 - 4 * k) * Fx, (12 + 3 * k) * Fx}, {8 * Fx, 17 * Fx}}};
                 p.FillPolygon(flag, Team[3]);
                 Finish(p);
                 set.Put(138 + k, p);
@@ -449,8 +455,7 @@ SpriteSetBuilder BuildSet(int id) {
             }
             break;
         }
-        default:
-            break;
+        default: break;
     }
     return set;
 }

@@ -24,7 +24,8 @@ Canvas Flames(int w, int h, int phase, int seed) {
         const int half = std::max(2, w / (tongues + 1));
         for (int layer = 0; layer < 3; ++layer) {
             const int hh = height * (3 - layer) / 3, ww = half * (3 - layer) / 3 + 1;
-            const std::array<Point, 3> t{{{(x - ww) * Fx, h * Fx}, {(x + ww) * Fx, h * Fx}, {(x + (phase % 3) - 1) * Fx, (h - hh) * Fx}}};
+            const std::array<Point, 3> t{
+                {{(x - ww) * Fx, h * Fx}, {(x + ww) * Fx, h * Fx}, {(x + (phase % 3) - 1) * Fx, (h - hh) * Fx}}};
             c.FillPolygon(t, Fire[5 - 2 * layer]);
         }
     }
@@ -68,7 +69,9 @@ namespace {
 struct Along {
     Point f, r;
     explicit Along(int d) : f(Heading16(d)), r{-f.y, f.x} {}
-    Point At(int ahead, int side) const { return {16 * Fx + f.x * ahead / 4 + r.x * side / 4, 16 * Fx + f.y * ahead / 4 + r.y * side / 4}; }
+    Point At(int ahead, int side) const {
+        return {16 * Fx + f.x * ahead / 4 + r.x * side / 4, 16 * Fx + f.y * ahead / 4 + r.y * side / 4};
+    }
 };
 
 Canvas CannonBall(int d, int spin) {
@@ -84,7 +87,9 @@ Canvas CannonBall(int d, int spin) {
 Canvas Fireball(int d, int flicker) {
     Canvas c(32, 32);
     const Along a(d);
-    for (int k = 5; k >= 0; --k) c.FillEllipse(a.At(-6 - 6 * k, (flicker % 2) * 2 - 1), (1 + (6 - k) / 2) * Fx, (1 + (6 - k) / 2) * Fx, Fire[2 + k]);
+    for (int k = 5; k >= 0; --k)
+        c.FillEllipse(a.At(-6 - 6 * k, (flicker % 2) * 2 - 1), (1 + (6 - k) / 2) * Fx, (1 + (6 - k) / 2) * Fx,
+                      Fire[2 + k]);
     c.FillEllipse(a.At(0, 0), (4 + flicker % 2) * Fx, (4 + flicker % 2) * Fx, Fire[3]);
     c.FillEllipse(a.At(1, 0), 2 * Fx, 2 * Fx, Fire[0]);
     return c;
@@ -225,7 +230,8 @@ SpriteSetBuilder ExpSet() {
     // Blocks of 2 x 2 cells, ten steps two cells apart, then the rest in the
     // next band of rows.
     auto pairs = [&](int base1, int base2, int steps, int seed) {
-        for (int s = 0; s < steps; ++s) set.PutBlock(s < 10 ? base1 + 2 * s : base2 + 2 * (s - 10), Blast(64, 64, s, steps, seed));
+        for (int s = 0; s < steps; ++s)
+            set.PutBlock(s < 10 ? base1 + 2 * s : base2 + 2 * (s - 10), Blast(64, 64, s, steps, seed));
     };
     pairs(0, 40, 15, 1);
     pairs(160, 200, 12, 2);

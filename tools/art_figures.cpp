@@ -77,8 +77,8 @@ void DrawBody(Canvas& c, const Facing& fc, const FigureLook& look, int lift4) {
     const int top = 52 + lift4, waist = 84 + lift4;
     const int hem = look.robe ? 106 + lift4 : waist;
     const int flare = look.robe ? 6 : 0;
-    const std::array<Point, 4> tunic{{P(At4(64 - half, top)), P(At4(64 + half, top)), P(At4(64 + half - 2 + flare, hem)),
-                                      P(At4(64 - half + 2 - flare, hem))}};
+    const std::array<Point, 4> tunic{{P(At4(64 - half, top)), P(At4(64 + half, top)),
+                                      P(At4(64 + half - 2 + flare, hem)), P(At4(64 - half + 2 - flare, hem))}};
     c.FillPolygon(tunic, Team[4]);
     // Collar and belt in the nation's trim.
     c.FillRect(14, (top + 2) / 4, 5, 1, look.trim);
@@ -146,8 +146,7 @@ void DrawGear(Canvas& c, const Facing& fc, const FigureLook& look, Pose pose, in
     V hand = shoulder + At4(0, 18) + Slant(Q(fc.f, 6));
     const bool acting = pose == Pose::Attack || pose == Pose::Work;
     switch (look.gear) {
-        case Gear::None:
-            break;
+        case Gear::None: break;
         case Gear::Hoe: {
             V blade;
             if (pose == Pose::Work) {
@@ -191,7 +190,8 @@ void DrawGear(Canvas& c, const Facing& fc, const FigureLook& look, Pose pose, in
         case Gear::Sword: {
             V tip = hand + At4(0, -26);
             if (acting) {
-                static constexpr std::array<std::array<int, 3>, 4> swing{{{4, -30, 0}, {24, -20, 0}, {28, 4, 1}, {12, 20, 1}}};
+                static constexpr std::array<std::array<int, 3>, 4> swing{
+                    {{4, -30, 0}, {24, -20, 0}, {28, 4, 1}, {12, 20, 1}}};
                 const auto& s = swing[step & 3];
                 hand = shoulder + At4(0, s[2] ? 8 : -4) + Slant(Q(fc.f, 8));
                 tip = hand + Q(fc.f, s[0]) + At4(0, s[1]);
@@ -260,9 +260,12 @@ void DrawFallen(Canvas& c, const FigureLook& look, int k, bool blood, V centre) 
     const V head = centre + Q(along, 34);
     c.FillEllipse(P(head), 13 * Fx / 4, 13 * Fx / 4, Skin[2]);
     if (look.head == Headwear::Helmet || look.head == Headwear::Crest)
-        c.FillEllipse(P(head + Q(along, 6)), 12 * Fx / 4, 12 * Fx / 4, look.head == Headwear::Helmet ? Grey[5] : Stone[7]);
-    if (look.head == Headwear::StrawHat) c.FillEllipse(P(head + Q(along, 10)), 24 * Fx / 4, 10 * Fx / 4, Sand[1], (k + 24) % 32 + 8);
-    if (look.gear != Gear::None) c.Stroke(P(centre + Q(across, 24)), P(centre + Q(across, 24) + Q(along, 30)), 2 * Fx, Timber[2]);
+        c.FillEllipse(P(head + Q(along, 6)), 12 * Fx / 4, 12 * Fx / 4,
+                      look.head == Headwear::Helmet ? Grey[5] : Stone[7]);
+    if (look.head == Headwear::StrawHat)
+        c.FillEllipse(P(head + Q(along, 10)), 24 * Fx / 4, 10 * Fx / 4, Sand[1], (k + 24) % 32 + 8);
+    if (look.gear != Gear::None)
+        c.Stroke(P(centre + Q(across, 24)), P(centre + Q(across, 24) + Q(along, 30)), 2 * Fx, Timber[2]);
 }
 
 }  // namespace
@@ -294,10 +297,13 @@ Canvas DrawFigure(const FigureLook& look, int row, Pose pose, int step, bool loa
     if (loaded && !fc.away()) drawSack();
     if (fc.away()) DrawGear(c, fc, look, pose, step, lift);
     if (!seated && !look.robe) DrawLegs(c, fc, stride, Earth[9]);
-    if (look.quiver && !fc.toward()) c.Stroke(P(At4(64, 56) - Slant(Q(fc.f, 10))), P(At4(64, 80) - Slant(Q(fc.f, 10))), 3 * Fx, Timber[4]);
+    if (look.quiver && !fc.toward())
+        c.Stroke(P(At4(64, 56) - Slant(Q(fc.f, 10))), P(At4(64, 80) - Slant(Q(fc.f, 10))), 3 * Fx, Timber[4]);
     DrawBody(c, fc, look, lift);
     if (look.robe && !seated)
-        for (int side : {1, -1}) GroundEllipse(c, At4(64, 108) + Slant(Q(fc.r, 8 * side)) + Slant(Q(fc.f, stride * side)), {Fx, 0}, {0, Fx}, 6, 4, Grey[10]);
+        for (int side : {1, -1})
+            GroundEllipse(c, At4(64, 108) + Slant(Q(fc.r, 8 * side)) + Slant(Q(fc.f, stride * side)), {Fx, 0}, {0, Fx},
+                          6, 4, Grey[10]);
     DrawArms(c, fc, stride, lift);
     DrawHead(c, fc, look.head, lift);
     if (loaded && fc.away()) drawSack();
@@ -352,7 +358,8 @@ Canvas DrawRider(const FigureLook& rider, int row, Pose pose, int step) {
     GroundEllipse(c, At4(80, 142), {Fx, 0}, {0, Fx}, 40, 10, Grey[9]);
     DrawHorse(c, fc, pose == Pose::Walk ? step : 0, centre, false);
     DrawHorse(c, fc, pose == Pose::Walk ? step : 0, centre, true);
-    const Canvas person = DrawFigure(rider, row, pose == Pose::Attack ? Pose::Attack : Pose::Walk, pose == Pose::Attack ? step : 0, false, true);
+    const Canvas person = DrawFigure(rider, row, pose == Pose::Attack ? Pose::Attack : Pose::Walk,
+                                     pose == Pose::Attack ? step : 0, false, true);
     c.Paste(person, 4, -3);
     Finish(c);
     return c;

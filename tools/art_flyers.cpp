@@ -80,8 +80,7 @@ Canvas FlyerPicture(Machine m, int d, int phase) {
                 b.Disc(x, -56, 4, phase ? Fire[1] : Fire[4]);
             }
             break;
-        default:
-            break;
+        default: break;
     }
     Finish(c);
     return c;
@@ -113,16 +112,12 @@ SpriteSetBuilder FlyerSet(int id) {
             put(Machine::Rotorcraft, 0);
             put(Machine::Bomber, 24);
             break;
-        case SPR_FLY2:
-            put(Machine::Airship, 0);
-            break;
+        case SPR_FLY2: put(Machine::Airship, 0); break;
         case SPR_FLY3:
             put(Machine::Gyro1, 0);
             put(Machine::Gyro2, 24);
             break;
-        default:
-            put(Machine::HeavyBomber, 0);
-            break;
+        default: put(Machine::HeavyBomber, 0); break;
     }
     return set;
 }

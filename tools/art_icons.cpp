@@ -150,8 +150,8 @@ Canvas OrderIcon(int frame) {
         case 202:
         case 203: {  // mine patterns: a row, a square, a cross
             static constexpr std::array<std::array<int, 10>, 3> Dots{{{8, 16, 16, 16, 24, 16, 0, 0, 0, 0},
-                                                                     {11, 11, 21, 11, 11, 21, 21, 21, 0, 0},
-                                                                     {16, 8, 8, 16, 16, 16, 24, 16, 16, 24}}};
+                                                                      {11, 11, 21, 11, 11, 21, 21, 21, 0, 0},
+                                                                      {16, 8, 8, 16, 16, 16, 24, 16, 16, 24}}};
             const auto& d = Dots[frame - 201];
             for (int i = 0; i < 10; i += 2)
                 if (d[i]) Disc(c, d[i], d[i + 1], 3, Grey[11]);
@@ -172,8 +172,7 @@ Canvas OrderIcon(int frame) {
             c.FillEllipse(At(16, 26), 10 * Fx, 3 * Fx, Fire[3]);
             break;
         }
-        default:
-            break;
+        default: break;
     }
     return c;
 }
@@ -186,28 +185,72 @@ Canvas SubjectIcon(const Subject& s) {
 
 std::vector<std::pair<int, Subject>> TrainAndBuild() {
     return {
-        {212, Of(Unit::Farmer1)},      {213, Of(Unit::Farmer2)},      {214, Of(Unit::Archer1)},
-        {215, Of(Unit::Archer2)},      {216, Of(Unit::Gunner1)},      {217, Of(Unit::Gunner2)},
-        {218, Of(Unit::Footman1)},     {219, Of(Unit::Footman2)},     {220, Of(Machine::RocketCar)},
-        {221, Of(Machine::Carrier)},   {222, Of(Machine::TurtleShip)}, {227, Of(Machine::GreatShip)},
-        {224, Of(Machine::Barge)},     {225, Of(Machine::CoveredBarge)}, {226, Of(Machine::Galley)},
-        {251, Of(Machine::Junk)},      {223, Of(Machine::RocketShip)}, {249, Of(Machine::IronShip)},
-        {228, Of(Machine::Torpedo)},   {229, Of(Unit::Conqueror1)},   {230, Of(Unit::Conqueror2)},
-        {231, Of(Unit::MineLayer1)},   {232, Of(Machine::Airship)},   {233, Of(Machine::Rotorcraft)},
-        {234, Of(Machine::Bomber)},    {235, Of(Machine::Gyro1)},     {236, Of(Machine::Gyro2)},
-        {237, Of(Unit::HealBuda1)},    {238, Of(Unit::HealBuda2)},    {239, Of(Unit::WarBuda1)},
-        {240, Of(Unit::WarBuda2)},     {241, Of(Machine::CannonCar1)}, {248, Of(Machine::CannonCar2)},
-        {242, Of(Unit::Horseman1)},    {243, Of(Unit::Horseman2)},    {244, Of(Unit::BullCart1)},
-        {245, Of(Unit::BullCart2)},    {247, Of(Machine::LauncherCar)}, {250, Of(Machine::HeavyBomber)},
-        {260, Of(Building::Hq, 0)},    {261, Of(Building::Hq, 1)},    {262, Of(Building::Barrack, 0)},
-        {263, Of(Building::Barrack, 1)}, {264, Of(Building::Storehouse, 0)}, {265, Of(Building::Storehouse, 1)},
-        {270, Of(Building::GuardTower, 0)}, {271, Of(Building::GuardTower, 1)}, {268, Of(Building::HeavyMaker, 0)},
-        {269, Of(Building::HeavyMaker, 1)}, {266, Of(Building::Shipyard, 0)}, {267, Of(Building::Shipyard, 1)},
-        {274, Of(Building::SpecialMaker, 0)}, {275, Of(Building::SpecialMaker, 1)}, {276, Of(Building::Mine, 0)},
-        {272, Of(Building::AirMaker, 0)}, {273, Of(Building::AirMaker, 1)}, {277, Of(Building::Temple, 0)},
-        {278, Of(Building::Temple, 1)}, {279, Of(Building::FireHouse, 0)}, {280, Of(Building::FireHouse, 1)},
-        {281, Of(Building::Stable, 0)}, {282, Of(Building::Stable, 1)}, {283, Of(Building::WarTemple, 0)},
-        {284, Of(Building::WarTemple, 1)}, {285, Of(Building::CannonTower, 0)}, {286, Of(Building::CannonTower, 1)},
+        {212, Of(Unit::Farmer1)},
+        {213, Of(Unit::Farmer2)},
+        {214, Of(Unit::Archer1)},
+        {215, Of(Unit::Archer2)},
+        {216, Of(Unit::Gunner1)},
+        {217, Of(Unit::Gunner2)},
+        {218, Of(Unit::Footman1)},
+        {219, Of(Unit::Footman2)},
+        {220, Of(Machine::RocketCar)},
+        {221, Of(Machine::Carrier)},
+        {222, Of(Machine::TurtleShip)},
+        {227, Of(Machine::GreatShip)},
+        {224, Of(Machine::Barge)},
+        {225, Of(Machine::CoveredBarge)},
+        {226, Of(Machine::Galley)},
+        {251, Of(Machine::Junk)},
+        {223, Of(Machine::RocketShip)},
+        {249, Of(Machine::IronShip)},
+        {228, Of(Machine::Torpedo)},
+        {229, Of(Unit::Conqueror1)},
+        {230, Of(Unit::Conqueror2)},
+        {231, Of(Unit::MineLayer1)},
+        {232, Of(Machine::Airship)},
+        {233, Of(Machine::Rotorcraft)},
+        {234, Of(Machine::Bomber)},
+        {235, Of(Machine::Gyro1)},
+        {236, Of(Machine::Gyro2)},
+        {237, Of(Unit::HealBuda1)},
+        {238, Of(Unit::HealBuda2)},
+        {239, Of(Unit::WarBuda1)},
+        {240, Of(Unit::WarBuda2)},
+        {241, Of(Machine::CannonCar1)},
+        {248, Of(Machine::CannonCar2)},
+        {242, Of(Unit::Horseman1)},
+        {243, Of(Unit::Horseman2)},
+        {244, Of(Unit::BullCart1)},
+        {245, Of(Unit::BullCart2)},
+        {247, Of(Machine::LauncherCar)},
+        {250, Of(Machine::HeavyBomber)},
+        {260, Of(Building::Hq, 0)},
+        {261, Of(Building::Hq, 1)},
+        {262, Of(Building::Barrack, 0)},
+        {263, Of(Building::Barrack, 1)},
+        {264, Of(Building::Storehouse, 0)},
+        {265, Of(Building::Storehouse, 1)},
+        {270, Of(Building::GuardTower, 0)},
+        {271, Of(Building::GuardTower, 1)},
+        {268, Of(Building::HeavyMaker, 0)},
+        {269, Of(Building::HeavyMaker, 1)},
+        {266, Of(Building::Shipyard, 0)},
+        {267, Of(Building::Shipyard, 1)},
+        {274, Of(Building::SpecialMaker, 0)},
+        {275, Of(Building::SpecialMaker, 1)},
+        {276, Of(Building::Mine, 0)},
+        {272, Of(Building::AirMaker, 0)},
+        {273, Of(Building::AirMaker, 1)},
+        {277, Of(Building::Temple, 0)},
+        {278, Of(Building::Temple, 1)},
+        {279, Of(Building::FireHouse, 0)},
+        {280, Of(Building::FireHouse, 1)},
+        {281, Of(Building::Stable, 0)},
+        {282, Of(Building::Stable, 1)},
+        {283, Of(Building::WarTemple, 0)},
+        {284, Of(Building::WarTemple, 1)},
+        {285, Of(Building::CannonTower, 0)},
+        {286, Of(Building::CannonTower, 1)},
     };
 }
 

@@ -19,9 +19,8 @@ enum Edge { N = 1, E = 2, S = 4, W = 8, NW = 16, NE = 32, SE = 64, SW = 128 };
 
 // Which sides and corners of a cell lie against unexplored ground, for fog
 // pictures 1-18.
-constexpr std::array<int, 19> FogEdges{0,       N,       E,       S,       W,       N | W,   N | E,
-                                       S | E,   S | W,   NW,      NE,      SE,      SW,      N | SE,
-                                       S | NE,  N | SW,  S | NW,  W | SE,  E | NW};
+constexpr std::array<int, 19> FogEdges{0,  N,  E,  S,      W,      N | W,  N | E,  S | E,  S | W, NW,
+                                       NE, SE, SW, N | SE, S | NE, N | SW, S | NW, W | SE, E | NW};
 
 Canvas FogEdge(int edges) {
     Canvas c(32, 32);
@@ -113,8 +112,7 @@ Canvas Sinking(int step) {
     const int ring = 6 + step * 2;
     c.RingCircle(32, 36, std::min(30, ring), 1, step < 12 ? White : Water[0]);
     if (step < 13) c.RingCircle(32, 36, std::max(3, ring - 8), 1, Water[0]);
-    for (int i = 0; i < 12 - step / 2; ++i)
-        c.FillCircle(20 + Hash(i, step) % 24, 26 + Hash(step, i) % 20, 1, White);
+    for (int i = 0; i < 12 - step / 2; ++i) c.FillCircle(20 + Hash(i, step) % 24, 26 + Hash(step, i) % 20, 1, White);
     return c;
 }
 
@@ -148,15 +146,22 @@ namespace {
 void Arrow(Canvas& c, int x, int y, int d, uint8_t fill, int length) {
     const Point f = Heading16(d), r{-f.y, f.x};
     const Point tip{x * Fx + Fx / 2, y * Fx + Fx / 2};
-    auto at = [&](int back, int side) { return Point{tip.x - f.x * back + r.x * side, tip.y - f.y * back + r.y * side}; };
+    auto at = [&](int back, int side) {
+        return Point{tip.x - f.x * back + r.x * side, tip.y - f.y * back + r.y * side};
+    };
     const std::array<Point, 7> shape{{tip, at(9, 7), at(9, 3), at(length, 3), at(length, -3), at(9, -3), at(9, -7)}};
     c.FillPolygon(shape, fill);
 }
 
 Canvas Pointer(uint8_t fill, uint8_t edge) {
     Canvas c(32, 32);
-    const std::array<Point, 7> shape{{{0, 0}, {0, 17 * Fx}, {4 * Fx, 13 * Fx}, {8 * Fx, 21 * Fx}, {11 * Fx, 20 * Fx},
-                                      {7 * Fx, 12 * Fx}, {12 * Fx, 12 * Fx}}};
+    const std::array<Point, 7> shape{{{0, 0},
+                                      {0, 17 * Fx},
+                                      {4 * Fx, 13 * Fx},
+                                      {8 * Fx, 21 * Fx},
+                                      {11 * Fx, 20 * Fx},
+                                      {7 * Fx, 12 * Fx},
+                                      {12 * Fx, 12 * Fx}}};
     c.FillPolygon(shape, fill);
     c.Outline(edge);
     return c;
@@ -178,7 +183,8 @@ SpriteSetBuilder CursorSet() {
     {
         Canvas aim(32, 32);
         aim.RingCircle(15, 15, 10, 2, Red[3]);
-        for (const auto& [x, y, w, h] : std::array<std::array<int, 4>, 4>{{{14, 0, 3, 9}, {14, 22, 3, 9}, {0, 14, 9, 3}, {22, 14, 9, 3}}})
+        for (const auto& [x, y, w, h] :
+             std::array<std::array<int, 4>, 4>{{{14, 0, 3, 9}, {14, 22, 3, 9}, {0, 14, 9, 3}, {22, 14, 9, 3}}})
             aim.FillRect(x, y, w, h, Red[3]);
         aim.Outline(Black);
         set.Put(5, aim);

@@ -20,7 +20,9 @@ void Body::Poly(std::initializer_list<std::pair<int, int>> points, uint8_t colou
     c_.FillPolygon(p, colour);
 }
 
-void Body::Box(int x0, int y0, int x1, int y1, uint8_t colour) { Poly({{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}, colour); }
+void Body::Box(int x0, int y0, int x1, int y1, uint8_t colour) {
+    Poly({{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}, colour);
+}
 
 void Body::Disc(int x, int y, int r, uint8_t colour) {
     c_.FillEllipse(Map(x, y), r * Fx * scale_ / 400, r * Fx * scale_ / 400, colour);
@@ -98,8 +100,7 @@ Canvas TankHull(Machine m, int d, int step) {
             b.Poly({{-36, 52}, {36, 52}, {24, 62}, {-24, 62}}, Team[4]);
             b.Box(-30, -50, 30, -40, Grey[8]);
             break;
-        default:
-            break;
+        default: break;
     }
     Finish(c);
     return c;
@@ -142,8 +143,7 @@ Canvas TankTurret(Machine m, int d) {
             }
             b.Box(-4, -18, 4, 18, Team[3]);
             break;
-        default:
-            break;
+        default: break;
     }
     Finish(c);
     return c;
@@ -180,12 +180,10 @@ Canvas MachineLayers(Machine m) {
             c.Paste(turret, m == Machine::Carrier ? 10 : 0, m == Machine::Carrier ? 9 : 0);
             return c;
         }
-        case Machine::Missile:
-            return MissilePicture(2, 0);
+        case Machine::Missile: return MissilePicture(2, 0);
         case Machine::Torpedo:
         case Machine::CoveredBarge:
-        case Machine::IronShip:
-            return ShipUnder(m, 2, 0);
+        case Machine::IronShip: return ShipUnder(m, 2, 0);
         case Machine::TurtleShip:
         case Machine::GreatShip:
         case Machine::Galley:
@@ -196,8 +194,7 @@ Canvas MachineLayers(Machine m) {
             c.Paste(ShipHull(m, 2), 0, 0);
             return c;
         }
-        default:
-            return FlyerPicture(m, 2, 0);
+        default: return FlyerPicture(m, 2, 0);
     }
 }
 
@@ -209,6 +206,5 @@ Canvas MachinePicture(Machine m) {
     c.Replace(Shade, Clear);
     return c;
 }
-
 
 }  // namespace tools

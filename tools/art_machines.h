@@ -32,39 +32,39 @@ class Body {
 
 // The machine kinds the demo draws.
 enum class Machine {
-    RocketCar,      // Tank1
-    Carrier,        // Tank2
-    CannonCar1,     // CannonTank1
-    CannonCar2,     // CannonTank2
-    LauncherCar,    // SamTank
-    TurtleShip,     // HeavyWarShip1
-    GreatShip,      // HeavyWarShip2
-    Galley,         // LightWarShip1
-    Junk,           // LightWarShip2
-    RocketShip,     // RocketShip
-    Barge,          // TransportShip1
-    CoveredBarge,   // TransportShip2
-    IronShip,       // TorpedoShip
-    Torpedo,        // Torpedo
-    Airship,        // AirTransport1
-    Rotorcraft,     // AirTransport2
-    Bomber,         // Bomber
-    Gyro1,          // RocketFlyer1
-    Gyro2,          // RocketFlyer2
-    HeavyBomber,    // NuclearBomber
-    Missile,        // the nuclear missile
+    RocketCar,     // Tank1
+    Carrier,       // Tank2
+    CannonCar1,    // CannonTank1
+    CannonCar2,    // CannonTank2
+    LauncherCar,   // SamTank
+    TurtleShip,    // HeavyWarShip1
+    GreatShip,     // HeavyWarShip2
+    Galley,        // LightWarShip1
+    Junk,          // LightWarShip2
+    RocketShip,    // RocketShip
+    Barge,         // TransportShip1
+    CoveredBarge,  // TransportShip2
+    IronShip,      // TorpedoShip
+    Torpedo,       // Torpedo
+    Airship,       // AirTransport1
+    Rotorcraft,    // AirTransport2
+    Bomber,        // Bomber
+    Gyro1,         // RocketFlyer1
+    Gyro2,         // RocketFlyer2
+    HeavyBomber,   // NuclearBomber
+    Missile,       // the nuclear missile
 };
 
 // One still picture (facing south-west), for portraits and icons.
 Canvas MachinePicture(Machine m);
 
 // The pictures by direction d (0-15) that the sets are cut from.
-Canvas TankHull(Machine m, int d, int step);        // 48 x 48
-Canvas TankTurret(Machine m, int d);                // 48 x 48
-Canvas ShipUnder(Machine m, int d, int phase);      // the wake and shadow layer
-Canvas ShipHull(Machine m, int d);                  // the turning upper layer
-Canvas FlyerPicture(Machine m, int d, int phase);   // 64 x 64
-Canvas MissilePicture(int d, int phase);            // 48 x 48
+Canvas TankHull(Machine m, int d, int step);       // 48 x 48
+Canvas TankTurret(Machine m, int d);               // 48 x 48
+Canvas ShipUnder(Machine m, int d, int phase);     // the wake and shadow layer
+Canvas ShipHull(Machine m, int d);                 // the turning upper layer
+Canvas FlyerPicture(Machine m, int d, int phase);  // 64 x 64
+Canvas MissilePicture(int d, int phase);           // 48 x 48
 
 SpriteSetBuilder TankSet();
 // Sets 24-31: the ship in them follows the set id.

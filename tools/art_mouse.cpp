@@ -56,7 +56,8 @@ Canvas Splash(int step) {
     for (int i = 0; i < 6; ++i) {
         const Point h = Heading32(i * 5 + 3);
         const int d = 3 + step * 2;
-        c.FillCircle(16 + h.x * d / Fx, 18 + h.y * d / (2 * Fx) - (step < 4 ? step * 2 : 8 - step), step < 5 ? 1 : 0, Water[0]);
+        c.FillCircle(16 + h.x * d / Fx, 18 + h.y * d / (2 * Fx) - (step < 4 ? step * 2 : 8 - step), step < 5 ? 1 : 0,
+                     Water[0]);
     }
     return c;
 }
@@ -66,11 +67,15 @@ Canvas Flag(int nation, int phase) {
     c.FillRect(4, 2, 2, 26, Timber[3]);
     const int wave = (phase - 1) * 2;
     if (nation == 0) {
-        const std::array<Point, 5> f{{{6 * Fx, 3 * Fx}, {22 * Fx, (5 + wave) * Fx}, {16 * Fx, (9 + wave / 2) * Fx},
-                                      {22 * Fx, (13 - wave) * Fx}, {6 * Fx, 13 * Fx}}};
+        const std::array<Point, 5> f{{{6 * Fx, 3 * Fx},
+                                      {22 * Fx, (5 + wave) * Fx},
+                                      {16 * Fx, (9 + wave / 2) * Fx},
+                                      {22 * Fx, (13 - wave) * Fx},
+                                      {6 * Fx, 13 * Fx}}};
         c.FillPolygon(f, Team[3]);
     } else {
-        const std::array<Point, 4> f{{{6 * Fx, 3 * Fx}, {20 * Fx, (3 + wave) * Fx}, {20 * Fx, (13 + wave) * Fx}, {6 * Fx, 13 * Fx}}};
+        const std::array<Point, 4> f{
+            {{6 * Fx, 3 * Fx}, {20 * Fx, (3 + wave) * Fx}, {20 * Fx, (13 + wave) * Fx}, {6 * Fx, 13 * Fx}}};
         c.FillPolygon(f, Team[3]);
         c.FillRect(11, 7 + wave / 2, 4, 3, Yellow[2]);
     }
@@ -84,7 +89,8 @@ Canvas FlagShadow(int phase) {
     Canvas c(64, 32);
     c.Stroke({48 * Fx, 30 * Fx}, {22 * Fx, 18 * Fx}, 2 * Fx, Grey[12]);
     const int wave = (phase % 2) * 2 - 1;
-    const std::array<Point, 4> f{{{22 * Fx, 18 * Fx}, {8 * Fx, (14 + wave) * Fx}, {5 * Fx, (20 + wave) * Fx}, {20 * Fx, 24 * Fx}}};
+    const std::array<Point, 4> f{
+        {{22 * Fx, 18 * Fx}, {8 * Fx, (14 + wave) * Fx}, {5 * Fx, (20 + wave) * Fx}, {20 * Fx, 24 * Fx}}};
     c.FillPolygon(f, Grey[12]);
     return c;
 }
@@ -229,8 +235,12 @@ SpriteSetBuilder MouseSet() {
         gauges.Outline(Grey[12]);
         set.Put(224, gauges);
         Canvas power(32, 32);  // drawn 13 rows high
-        const std::array<Point, 6> bolt{{{10 * Fx, 1 * Fx}, {5 * Fx, 7 * Fx}, {9 * Fx, 7 * Fx}, {6 * Fx, 12 * Fx},
-                                         {13 * Fx, 5 * Fx}, {9 * Fx, 5 * Fx}}};
+        const std::array<Point, 6> bolt{{{10 * Fx, 1 * Fx},
+                                         {5 * Fx, 7 * Fx},
+                                         {9 * Fx, 7 * Fx},
+                                         {6 * Fx, 12 * Fx},
+                                         {13 * Fx, 5 * Fx},
+                                         {9 * Fx, 5 * Fx}}};
         power.FillPolygon(bolt, Yellow[2]);
         power.Outline(Grey[12]);
         set.Put(244, power);

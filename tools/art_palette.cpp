@@ -74,8 +74,8 @@ PaletteBytes SharedEntries() {
 namespace colour {
 
 const Ramp* RampOf(uint8_t index) {
-    static constexpr std::array<Ramp, 18> All{Grey,  Green, Orange, Yellow, Red,  Earth,  Teal,  Grass, Lime,
-                                              Water, Sand,  Purple, Team,   Skin, Timber, Fire,  Stone, Snow};
+    static constexpr std::array<Ramp, 18> All{Grey,  Green, Orange, Yellow, Red,  Earth,  Teal, Grass, Lime,
+                                              Water, Sand,  Purple, Team,   Skin, Timber, Fire, Stone, Snow};
     for (const Ramp& r : All)
         if (r.Holds(index)) return &r;
     return nullptr;

@@ -59,7 +59,9 @@ void Castle(Canvas& c, int x, int ground, uint8_t stone, uint8_t dark) {
 }
 
 // Flat tints over a picture, for panels that sit over the game.
-void Frame(Canvas& c, uint8_t light, uint8_t dark, int thickness) { c.Bevel(0, 0, c.Width(), c.Height(), light, dark, thickness); }
+void Frame(Canvas& c, uint8_t light, uint8_t dark, int thickness) {
+    c.Bevel(0, 0, c.Width(), c.Height(), light, dark, thickness);
+}
 
 }  // namespace
 
@@ -171,9 +173,9 @@ Canvas OptionScreen(bool network) {
         bool shown;
     };
     for (const Box& b : std::array<Box, 4>{{{"AUTO FIRE", 155, 144, !network},
-                                           {"TIPS", 279, 144, true},
-                                           {"MUSIC", 155, 178, true},
-                                           {"FAST SCROLL", 279, 178, true}}}) {
+                                            {"TIPS", 279, 144, true},
+                                            {"MUSIC", 155, 178, true},
+                                            {"FAST SCROLL", 279, 178, true}}}) {
         if (!b.shown) continue;
         Inset(c, b.x, b.y, 32, 32, Timber[7]);
         Label(c, b.label, b.x - Canvas::TextWidth(b.label) - 8, b.y + 13, 1, White);
@@ -183,7 +185,8 @@ Canvas OptionScreen(bool network) {
 
 Canvas WinScreen(int nation) {
     Canvas c(640, 480);
-    for (int y = 0; y < 480; ++y) c.FillRect(0, y, 640, 1, y < 300 ? Yellow[std::min(6, y / 50)] : Grass[5 + (y - 300) / 40]);
+    for (int y = 0; y < 480; ++y)
+        c.FillRect(0, y, 640, 1, y < 300 ? Yellow[std::min(6, y / 50)] : Grass[5 + (y - 300) / 40]);
     c.FillCircle(320, 300, 90, Yellow[0]);
     Castle(c, 260, 330, nation == 0 ? Stone[6] : Timber[4], Grey[11]);
     for (int x : {120, 500}) {

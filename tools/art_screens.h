@@ -11,7 +11,7 @@ namespace tools {
 Canvas TitleScreen();
 Canvas BriefingScreen(int campaign);
 // Shown with the game palette.
-Canvas SaveScreen();     // 520 x 400, centred over the game
+Canvas SaveScreen();  // 520 x 400, centred over the game
 Canvas SetGameScreen();
 Canvas OptionScreen(bool network);  // 400 x 280, centred over the game
 Canvas WinScreen(int nation);

@@ -38,8 +38,15 @@ int ScaleOf(Machine m) { return m == Machine::Torpedo ? 100 : 125; }
 
 void HullOutline(Body& b, HullShape s, uint8_t colour) {
     const int L = s.length, W = s.beam;
-    b.Poly({{0, L}, {W * 7 / 8, L / 2}, {W, 0}, {W * 9 / 10, -L * 7 / 10}, {W * 6 / 10, -L}, {-W * 6 / 10, -L},
-            {-W * 9 / 10, -L * 7 / 10}, {-W, 0}, {-W * 7 / 8, L / 2}},
+    b.Poly({{0, L},
+            {W * 7 / 8, L / 2},
+            {W, 0},
+            {W * 9 / 10, -L * 7 / 10},
+            {W * 6 / 10, -L},
+            {-W * 6 / 10, -L},
+            {-W * 9 / 10, -L * 7 / 10},
+            {-W, 0},
+            {-W * 7 / 8, L / 2}},
            colour);
 }
 
@@ -110,8 +117,7 @@ void DrawShip(Canvas& c, Machine m, int d) {
             b.Poly({{-10, -L}, {10, -L}, {0, -L + 12}}, Team[3]);
             b.Disc(0, L - 6, 3, Red[4]);
             break;
-        default:
-            break;
+        default: break;
     }
 }
 
@@ -170,7 +176,10 @@ SpriteSetBuilder ShipSet(int id) {
     switch (id) {
         case SPR_SHIP1: m = Machine::Galley; break;
         case SPR_SHIP2: m = Machine::GreatShip; break;
-        case SPR_SHIP3: m = Machine::CoveredBarge; first = 24; break;
+        case SPR_SHIP3:
+            m = Machine::CoveredBarge;
+            first = 24;
+            break;
         case SPR_SHIP4: m = Machine::Barge; break;
         case SPR_SHIP5: m = Machine::RocketShip; break;
         case SPR_SHIP6: m = Machine::IronShip; break;

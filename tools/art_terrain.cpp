@@ -34,26 +34,75 @@ struct Theme {
 Theme ThemeOf(int set) {
     switch (set) {
         case 1:  // autumn
-            return {{{{Grass, 6, 9}, {Earth, 4, 6}, {Orange, 8, 10}}}, {Earth, 7, 9}, {Water, 3, 5}, {Water, 1, 2},
-                    {Stone, 6, 9}, {Sand, 4, 6}, Orange[3], Red[5], {Earth, 6, 8}};
+            return {{{{Grass, 6, 9}, {Earth, 4, 6}, {Orange, 8, 10}}},
+                    {Earth, 7, 9},
+                    {Water, 3, 5},
+                    {Water, 1, 2},
+                    {Stone, 6, 9},
+                    {Sand, 4, 6},
+                    Orange[3],
+                    Red[5],
+                    {Earth, 6, 8}};
         case 2:  // winter
-            return {{{{Snow, 0, 2}, {Stone, 3, 5}, {Snow, 2, 4}}}, {Stone, 5, 7}, {Water, 4, 6}, {Stone, 1, 3},
-                    {Stone, 7, 10}, {Stone, 2, 3}, Glow[0], Snow[5], {Earth, 8, 10}};
+            return {{{{Snow, 0, 2}, {Stone, 3, 5}, {Snow, 2, 4}}},
+                    {Stone, 5, 7},
+                    {Water, 4, 6},
+                    {Stone, 1, 3},
+                    {Stone, 7, 10},
+                    {Stone, 2, 3},
+                    Glow[0],
+                    Snow[5],
+                    {Earth, 8, 10}};
         case 3:  // summer
-            return {{{{Lime, 7, 10}, {Sand, 1, 3}, {Grass, 3, 6}}}, {Grass, 8, 10}, {Water, 2, 4}, {Teal, 3, 5},
-                    {Stone, 5, 8}, {Sand, 2, 4}, Yellow[1], Purple[3], {Earth, 5, 7}};
+            return {{{{Lime, 7, 10}, {Sand, 1, 3}, {Grass, 3, 6}}},
+                    {Grass, 8, 10},
+                    {Water, 2, 4},
+                    {Teal, 3, 5},
+                    {Stone, 5, 8},
+                    {Sand, 2, 4},
+                    Yellow[1],
+                    Purple[3],
+                    {Earth, 5, 7}};
         case 4:  // desert
-            return {{{{Sand, 1, 3}, {Sand, 3, 5}, {Earth, 1, 3}}}, {Earth, 3, 5}, {Teal, 6, 8}, {Teal, 3, 5},
-                    {Earth, 6, 9}, {Sand, 0, 1}, Lime[6], Orange[4], {Earth, 4, 6}};
+            return {{{{Sand, 1, 3}, {Sand, 3, 5}, {Earth, 1, 3}}},
+                    {Earth, 3, 5},
+                    {Teal, 6, 8},
+                    {Teal, 3, 5},
+                    {Earth, 6, 9},
+                    {Sand, 0, 1},
+                    Lime[6],
+                    Orange[4],
+                    {Earth, 4, 6}};
         case 5:  // marsh
-            return {{{{Grass, 9, 12}, {Earth, 7, 9}, {Green, 9, 11}}}, {Earth, 9, 11}, {Teal, 8, 10}, {Teal, 6, 8},
-                    {Stone, 8, 11}, {Earth, 5, 6}, Yellow[3], Lime[4], {Earth, 9, 11}};
+            return {{{{Grass, 9, 12}, {Earth, 7, 9}, {Green, 9, 11}}},
+                    {Earth, 9, 11},
+                    {Teal, 8, 10},
+                    {Teal, 6, 8},
+                    {Stone, 8, 11},
+                    {Earth, 5, 6},
+                    Yellow[3],
+                    Lime[4],
+                    {Earth, 9, 11}};
         case 6:  // highlands of dark stone
-            return {{{{Stone, 8, 11}, {Grey, 8, 10}, {Grass, 10, 12}}}, {Grey, 10, 12}, {Water, 4, 6}, {Water, 2, 3},
-                    {Grey, 5, 8}, {Stone, 4, 6}, Fire[3], Fire[1], {Earth, 9, 11}};
+            return {{{{Stone, 8, 11}, {Grey, 8, 10}, {Grass, 10, 12}}},
+                    {Grey, 10, 12},
+                    {Water, 4, 6},
+                    {Water, 2, 3},
+                    {Grey, 5, 8},
+                    {Stone, 4, 6},
+                    Fire[3],
+                    Fire[1],
+                    {Earth, 9, 11}};
         default:  // spring
-            return {{{{Grass, 4, 7}, {Earth, 3, 5}, {Lime, 9, 11}}}, {Earth, 6, 8}, {Water, 3, 5}, {Water, 1, 2},
-                    {Stone, 5, 8}, {Sand, 3, 5}, Yellow[1], White, {Earth, 5, 7}};
+            return {{{{Grass, 4, 7}, {Earth, 3, 5}, {Lime, 9, 11}}},
+                    {Earth, 6, 8},
+                    {Water, 3, 5},
+                    {Water, 1, 2},
+                    {Stone, 5, 8},
+                    {Sand, 3, 5},
+                    Yellow[1],
+                    White,
+                    {Earth, 5, 7}};
     }
 }
 
@@ -124,12 +173,8 @@ Canvas Tile(int set, int sheet, int tile) {
         for (int y = 2; y < 32; y += 5)
             for (int x = 2 + (y / 5) % 2; x < 31; x += 4) {
                 switch (kind) {
-                    case FieldKind::Harvested:
-                        c.Set(x, y, Sand[4]);
-                        break;
-                    case FieldKind::Sprout:
-                        c.Set(x, y, Lime[4]);
-                        break;
+                    case FieldKind::Harvested: c.Set(x, y, Sand[4]); break;
+                    case FieldKind::Sprout: c.Set(x, y, Lime[4]); break;
                     case FieldKind::Growing:
                         c.FillRect(x, y - 2, 1, 3, Lime[6]);
                         c.Set(x + 1, y - 1, Lime[3]);
@@ -139,8 +184,7 @@ Canvas Tile(int set, int sheet, int tile) {
                         c.FillRect(x, y - 3, 1, 4, Yellow[kind == FieldKind::Wild ? 7 : 5]);
                         c.FillRect(x - 1, y - 3, 3, 1, Yellow[kind == FieldKind::Wild ? 4 : 2]);
                         break;
-                    case FieldKind::Plain:
-                        break;
+                    case FieldKind::Plain: break;
                 }
             }
         return c;
@@ -200,7 +244,10 @@ Canvas Tile(int set, int sheet, int tile) {
         for (int y = 0; y < 32; ++y)
             for (int x = 0; x < 32; ++x) {
                 const int b = CornerBlend(mask, x, y, seed);
-                c.Set(x, y, b > 128 ? th.rock.At(x, y, seed) : b > 110 ? th.rock.ramp[th.rock.hi + 2] : ground.At(x, y, seed));
+                c.Set(x, y,
+                      b > 128   ? th.rock.At(x, y, seed)
+                      : b > 110 ? th.rock.ramp[th.rock.hi + 2]
+                                : ground.At(x, y, seed));
             }
         return c;
     }
@@ -260,7 +307,8 @@ int TileAttribute(int terrainSet, int sheet, int tile) {
         return corners == 0 ? AttrLand : AttrRough;
     }
     if (tile < RockEdgeFirst) return AttrBlocked;
-    if (tile < RoadFirst) return __builtin_popcount(static_cast<unsigned>(tile - RockEdgeFirst)) >= 2 ? AttrBlocked : AttrLand;
+    if (tile < RoadFirst)
+        return __builtin_popcount(static_cast<unsigned>(tile - RockEdgeFirst)) >= 2 ? AttrBlocked : AttrLand;
     return AttrRough;
 }
 

@@ -18,7 +18,7 @@ enum class Look { Round, Pine, Bush, Autumn, Willow, Dead };
 
 struct Deco {
     Look look;
-    int bodyW, bodyH, bodyDx, bodyDy, bodyFirst;         // body block, relative to the placement cell
+    int bodyW, bodyH, bodyDx, bodyDy, bodyFirst;            // body block, relative to the placement cell
     int shadowW, shadowH, shadowDx, shadowDy, shadowFirst;  // 0 x 0 for none
 };
 
@@ -61,7 +61,8 @@ Canvas Tree(Look look, int w, int h, int seed) {
             for (int k = 0; k < 4; ++k) {
                 const int y0 = top + (H - 14) * k / 5, y1 = y0 + (H - 14) * 2 / 5;
                 const int half = rx * (k + 2) / 5;
-                const std::array<Point, 3> t{{{cx * Fx, y0 * Fx}, {(cx + half) * Fx, y1 * Fx}, {(cx - half) * Fx, y1 * Fx}}};
+                const std::array<Point, 3> t{
+                    {{cx * Fx, y0 * Fx}, {(cx + half) * Fx, y1 * Fx}, {(cx - half) * Fx, y1 * Fx}}};
                 c.FillPolygon(t, Green[8 + k % 2]);
             }
             break;
@@ -86,7 +87,8 @@ Canvas Tree(Look look, int w, int h, int seed) {
                 c.FillCircle(x - r / 3, y - r / 3, r * 2 / 3, leaves[lo]);
             }
             if (look == Look::Willow)
-                for (int x = cx - rx + 4; x < cx + rx - 4; x += 4) c.FillRect(x, canopyBottom - 6, 1, 10, leaves[lo + 3]);
+                for (int x = cx - rx + 4; x < cx + rx - 4; x += 4)
+                    c.FillRect(x, canopyBottom - 6, 1, 10, leaves[lo + 3]);
             break;
         }
     }
@@ -130,7 +132,8 @@ SpriteSetBuilder TreeSet() {
     int seed = 0;
     for (const Deco& d : Decos) {
         ++seed;
-        set.PutBlock(d.bodyFirst, d.bodyFirst == CarvedPostsFirst ? CarvedPosts() : Tree(d.look, d.bodyW, d.bodyH, seed));
+        set.PutBlock(d.bodyFirst,
+                     d.bodyFirst == CarvedPostsFirst ? CarvedPosts() : Tree(d.look, d.bodyW, d.bodyH, seed));
         if (d.shadowW > 0) set.PutBlock(d.shadowFirst, TreeShadow(d));
     }
     // The fire table's eight steps and the two flags' four.
@@ -150,7 +153,8 @@ SpriteSetBuilder TreeSet() {
             c.FillEllipse({15 * Fx, 60 * Fx}, 6 * Fx, 2 * Fx, Stone[7]);
             const int wave = (k % 2) * 2 - 1 + (k / 2);
             const uint8_t cloth = flag == 0 ? Teal[3] : Red[4];
-            const std::array<Point, 4> f{{{17 * Fx, 6 * Fx}, {30 * Fx, (8 + wave) * Fx}, {30 * Fx, (20 + wave) * Fx}, {17 * Fx, 20 * Fx}}};
+            const std::array<Point, 4> f{
+                {{17 * Fx, 6 * Fx}, {30 * Fx, (8 + wave) * Fx}, {30 * Fx, (20 + wave) * Fx}, {17 * Fx, 20 * Fx}}};
             c.FillPolygon(f, cloth);
             c.FillCircle(23, 13 + wave / 2, 2, flag == 0 ? White : Yellow[2]);
             c.Outline(Grey[12]);

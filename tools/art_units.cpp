@@ -47,10 +47,13 @@ UnitPainter PainterOf(Unit u) {
         case Unit::BullCart1:
         case Unit::BullCart2: {
             const uint8_t trim = u == Unit::BullCart1 ? Trim0 : Trim1;
-            return [trim](int row, Pose pose, int step, bool loaded) { return DrawBullCart(row, pose, step, loaded, trim); };
+            return [trim](int row, Pose pose, int step, bool loaded) {
+                return DrawBullCart(row, pose, step, loaded, trim);
+            };
         }
         default:
-            return [look](int row, Pose pose, int step, bool loaded) { return DrawFigure(look, row, pose, step, loaded); };
+            return
+                [look](int row, Pose pose, int step, bool loaded) { return DrawFigure(look, row, pose, step, loaded); };
     }
 }
 
@@ -95,8 +98,7 @@ SpriteSetBuilder UnitSet(int id) {
             Put(set, Unit::BullCart1, {0, 0, 0, 44, 20, 40});
             Put(set, Unit::BullCart2, {48, 0, 0, 92, 68, 88});
             break;
-        default:
-            break;
+        default: break;
     }
     return set;
 }

@@ -6,8 +6,26 @@
 namespace tools {
 
 enum class Unit {
-    Farmer1, Farmer2, BullCart1, BullCart2, Archer1, Archer2, Gunner1, Gunner2, Footman1, Footman2,
-    Horseman1, Horseman2, Conqueror1, Conqueror2, Recruit, MineLayer1, HealBuda1, HealBuda2, WarBuda1, WarBuda2,
+    Farmer1,
+    Farmer2,
+    BullCart1,
+    BullCart2,
+    Archer1,
+    Archer2,
+    Gunner1,
+    Gunner2,
+    Footman1,
+    Footman2,
+    Horseman1,
+    Horseman2,
+    Conqueror1,
+    Conqueror2,
+    Recruit,
+    MineLayer1,
+    HealBuda1,
+    HealBuda2,
+    WarBuda1,
+    WarBuda2,
 };
 
 // Standing, facing south-west: for portraits and icons.

@@ -133,7 +133,8 @@ void Canvas::Stroke(Point a, Point b, int widthFx, uint8_t c) {
         return;
     }
     const int nx = static_cast<int>(-dy * (widthFx / 2) / len), ny = static_cast<int>(dx * (widthFx / 2) / len);
-    const std::array<Point, 4> quad{{{a.x + nx, a.y + ny}, {b.x + nx, b.y + ny}, {b.x - nx, b.y - ny}, {a.x - nx, a.y - ny}}};
+    const std::array<Point, 4> quad{
+        {{a.x + nx, a.y + ny}, {b.x + nx, b.y + ny}, {b.x - nx, b.y - ny}, {a.x - nx, a.y - ny}}};
     FillPolygon(quad, c);
 }
 
@@ -207,7 +208,8 @@ void Canvas::Outline(uint8_t c) {
     };
     for (int y = 0; y < height_; ++y)
         for (int x = 0; x < width_; ++x)
-            if (before.At(x, y) == colour::Clear && (drawn(x - 1, y) || drawn(x + 1, y) || drawn(x, y - 1) || drawn(x, y + 1)))
+            if (before.At(x, y) == colour::Clear &&
+                (drawn(x - 1, y) || drawn(x + 1, y) || drawn(x, y - 1) || drawn(x, y + 1)))
                 Set(x, y, c);
 }
 
@@ -288,7 +290,8 @@ Canvas::Box Canvas::Bounds() const {
 }
 
 int Canvas::DrawnCount() const {
-    return static_cast<int>(std::count_if(pixels_.begin(), pixels_.end(), [](uint8_t v) { return v != colour::Clear; }));
+    return static_cast<int>(
+        std::count_if(pixels_.begin(), pixels_.end(), [](uint8_t v) { return v != colour::Clear; }));
 }
 
 void Canvas::Text(std::string_view text, int x, int y, uint8_t c, int scale) {

@@ -37,7 +37,8 @@ const std::vector<std::pair<std::string, Maker>>& Makers() {
             for (int sheet = 0; sheet < 4; ++sheet) {
                 // Sets 0-2 load their third sheet a second time as the fourth.
                 if (sheet == 3 && set <= 2) continue;
-                m.emplace_back(terrain::TerrainSheetName(set, sheet), [set, sheet] { return TerrainSheet(set, sheet).Bytes(); });
+                m.emplace_back(terrain::TerrainSheetName(set, sheet),
+                               [set, sheet] { return TerrainSheet(set, sheet).Bytes(); });
             }
         m.emplace_back("ani\\ani.anm", [] { return AnimationFileBytes(TitleAnimationFrames()); });
         const std::vector<std::pair<std::string, std::function<Canvas()>>> screens{

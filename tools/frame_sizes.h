@@ -26,33 +26,33 @@ struct FrameSize {
 };
 
 constexpr std::array<FrameSize, 41> SetFrameSizes{{
-    {32, 32}, {32, 32}, {32, 32}, {32, 32},  // 0-3 terrain sheets
-    {32, 32},                                // 4 default1
-    {32, 32},                                // 5 default2
-    {32, 32},                                // 6 cursor
-    {32, 32},                                // 7 mouse
-    {32, 32},                                // 8 tree
-    {32, 32},                                // 9 rain
-    {32, 32},                                // 10 fire
-    {96, 96},                                // 11 fire96
-    {32, 32},                                // 12 exp
-    {64, 48},                                // 13 portrait
-    {32, 32}, {32, 32}, {32, 32}, {32, 32}, {32, 32},  // 14-18 build1-5
-    {32, 32},                                // 19 farmer
-    {32, 32},                                // 20 archer
-    {32, 32},                                // 21 footman
-    {32, 32},                                // 22 buda
-    {48, 48},                                // 23 tank
+    {32, 32}, {32, 32}, {32, 32}, {32, 32},                      // 0-3 terrain sheets
+    {32, 32},                                                    // 4 default1
+    {32, 32},                                                    // 5 default2
+    {32, 32},                                                    // 6 cursor
+    {32, 32},                                                    // 7 mouse
+    {32, 32},                                                    // 8 tree
+    {32, 32},                                                    // 9 rain
+    {32, 32},                                                    // 10 fire
+    {96, 96},                                                    // 11 fire96
+    {32, 32},                                                    // 12 exp
+    {64, 48},                                                    // 13 portrait
+    {32, 32}, {32, 32}, {32, 32}, {32, 32}, {32, 32},            // 14-18 build1-5
+    {32, 32},                                                    // 19 farmer
+    {32, 32},                                                    // 20 archer
+    {32, 32},                                                    // 21 footman
+    {32, 32},                                                    // 22 buda
+    {48, 48},                                                    // 23 tank
     {64, 64}, {64, 64}, {64, 64}, {64, 64}, {64, 64}, {64, 64},  // 24-29 ship1-6
-    {64, 64},                                // 30 tship
-    {64, 64},                                // 31 jship
-    {32, 32},                                // 32 torpedo (a 1 x 1 footprint)
-    {32, 32},                                // 33 special
-    {64, 64}, {64, 64}, {64, 64},            // 34-36 fly1-3
-    {40, 40},                                // 37 general (riders)
-    {40, 40},                                // 38 bull (carts)
-    {64, 64},                                // 39 advbomb
-    {48, 48},                                // 40 missile1
+    {64, 64},                                                    // 30 tship
+    {64, 64},                                                    // 31 jship
+    {32, 32},                                                    // 32 torpedo (a 1 x 1 footprint)
+    {32, 32},                                                    // 33 special
+    {64, 64}, {64, 64}, {64, 64},                                // 34-36 fly1-3
+    {40, 40},                                                    // 37 general (riders)
+    {40, 40},                                                    // 38 bull (carts)
+    {64, 64},                                                    // 39 advbomb
+    {48, 48},                                                    // 40 missile1
 }};
 
 // An empty set of the size above.

@@ -22,9 +22,7 @@ constexpr auto Regions = std::to_array<TextRegion>({
     LabelCells,
 });
 
-std::string_view AsChars(std::u8string_view text) {
-    return {reinterpret_cast<const char*>(text.data()), text.size()};
-}
+std::string_view AsChars(std::u8string_view text) { return {reinterpret_cast<const char*>(text.data()), text.size()}; }
 
 std::vector<uint8_t> Refuse(int offset, const char* why) {
     std::fprintf(stderr, "language.gtf: the text for cell %d %s\n", offset, why);
@@ -56,8 +54,7 @@ std::vector<uint8_t> BuildLanguageTable(std::span<const LanguageText> texts) {
         // The converter drops what CP949 lacks, so only a round trip shows a loss.
         const std::string cp949 = os::Utf8ToCp949(utf8);
         if (os::Cp949ToUtf8(cp949) != utf8) return Refuse(entry.offset, "does not convert to CP949");
-        if (cp949.size() + 1 > static_cast<size_t>(width))
-            return Refuse(entry.offset, "does not fit its cell");
+        if (cp949.size() + 1 > static_cast<size_t>(width)) return Refuse(entry.offset, "does not fit its cell");
         // A written cell never starts with a zero, so a non-zero first byte means a second text.
         uint8_t* cell = table.data() + entry.offset;
         if (*cell != 0) return Refuse(entry.offset, "shares its cell with another text");

@@ -28,13 +28,7 @@ GeneratedMap Stage14() {
     m.SetPlayer(3, Computer(Rokan, 20000));
     m.Keep({20, 16, 22, 18});
     m.Keep({15, 47, 26, 57});
-    m.AddBase({1,
-               21,
-               11,
-               {K_FIRE_HOUSE, K_FIRE_HOUSE, K_BARRACK},
-               {{K_GUNNER, 4}, {K_ARCHER, 4}, {K_TANK, 2}},
-               4,
-               1});
+    m.AddBase({1, 21, 11, {K_FIRE_HOUSE, K_FIRE_HOUSE, K_BARRACK}, {{K_GUNNER, 4}, {K_ARCHER, 4}, {K_TANK, 2}}, 4, 1});
     m.AddBase({2, 48, 62, {K_BARRACK, K_GUARD_TOWER}, {{K_FOOTMAN, 4}, {K_GUNNER, 3}, {K_TANK, 2}}, 3, 1});
     m.AddBase({3,
                32,
@@ -69,13 +63,8 @@ GeneratedMap Stage15() {
     m.Ally(1, 2);
     m.Keep({38, 38, 58, 62});
     m.AddBase({1, 16, 16, {K_BARRACK, K_HEAVY_MAKER}, {{K_TANK, 2}, {K_GUNNER, 3}, {K_ARCHER, 3}}, 4, 1});
-    m.AddBase({4,
-               96,
-               20,
-               {K_BARRACK, K_GUARD_TOWER, K_STABLE},
-               {{K_FOOTMAN, 4}, {K_HORSEMAN, 2}, {K_ARCHER, 3}},
-               4,
-               1});
+    m.AddBase(
+        {4, 96, 20, {K_BARRACK, K_GUARD_TOWER, K_STABLE}, {{K_FOOTMAN, 4}, {K_HORSEMAN, 2}, {K_ARCHER, 3}}, 4, 1});
     m.AddBase({5, 96, 62, {K_BARRACK, K_FIRE_HOUSE}, {{K_GUNNER, 3}, {K_FOOTMAN, 3}}, 3, 1});
     m.SplitZone(2, {39, 40, 58, 62});
     m.Landing(60, 62);
@@ -135,13 +124,8 @@ GeneratedMap Stage17() {
     for (int p = 2; p <= 5; ++p) m.SetPlayer(p, Computer(Garam, 20000));
     m.SetPlayer(6, Computer(Garam, 8000));
     m.Ally(1, 6);
-    m.AddBase({1,
-               41,
-               46,
-               {K_BARRACK, K_HEAVY_MAKER, K_GUARD_TOWER},
-               {{K_TANK, 3}, {K_GUNNER, 4}, {K_ARCHER, 3}},
-               4,
-               1});
+    m.AddBase(
+        {1, 41, 46, {K_BARRACK, K_HEAVY_MAKER, K_GUARD_TOWER}, {{K_TANK, 3}, {K_GUNNER, 4}, {K_ARCHER, 3}}, 4, 1});
     m.AddBase({5, 89, 82, {}, {{K_FOOTMAN, 3}, {K_GUNNER, 2}}, 3, 1});
     m.Place(K_BARRACK, 5, 94, 81);
     m.Place(K_HEAVY_MAKER, 5, 94, 87);
@@ -176,14 +160,13 @@ GeneratedMap Stage18() {
     m.SetPlayer(1, Human(Rokan, 8000));
     m.SetPlayer(2, Computer(Garam, 20000));
     m.SetPlayer(3, Computer(Garam, 12000));
-    m.AddBase(
-        {2,
-         76,
-         37,
-         {K_BARRACK, K_CANNON_TOWER, K_CANNON_TOWER, K_GUARD_TOWER, K_GUARD_TOWER, K_FIRE_HOUSE, K_TEMPLE},
-         {{K_GUNNER, 4}, {K_ARCHER, 4}, {K_FOOTMAN, 4}},
-         4,
-         2});
+    m.AddBase({2,
+               76,
+               37,
+               {K_BARRACK, K_CANNON_TOWER, K_CANNON_TOWER, K_GUARD_TOWER, K_GUARD_TOWER, K_FIRE_HOUSE, K_TEMPLE},
+               {{K_GUNNER, 4}, {K_ARCHER, 4}, {K_FOOTMAN, 4}},
+               4,
+               2});
     m.AddBase({3, 26, 24, {K_BARRACK, K_STABLE}, {{K_HORSEMAN, 3}, {K_FOOTMAN, 3}}, 3, 1});
     m.AddBase({1,
                20,
@@ -212,15 +195,9 @@ GeneratedMap Stage19() {
     m.SetPlayer(2, Computer(Garam, 15000));
     m.SetPlayer(3, Computer(Garam, 15000));
     m.SetPlayer(4, Computer(Garam, 10000));
-    m.AddBase({1,
-               20,
-               20,
-               {K_BARRACK, K_HEAVY_MAKER, K_GUARD_TOWER},
-               {{K_TANK, 3}, {K_GUNNER, 4}, {K_SAM_TANK, 2}},
-               4,
-               1});
     m.AddBase(
-        {2, 86, 24, {K_TEMPLE, K_TEMPLE, K_AIR_MAKER, K_BARRACK}, {{K_WAR_BUDA, 2}, {K_ARCHER, 3}}, 4, 1});
+        {1, 20, 20, {K_BARRACK, K_HEAVY_MAKER, K_GUARD_TOWER}, {{K_TANK, 3}, {K_GUNNER, 4}, {K_SAM_TANK, 2}}, 4, 1});
+    m.AddBase({2, 86, 24, {K_TEMPLE, K_TEMPLE, K_AIR_MAKER, K_BARRACK}, {{K_WAR_BUDA, 2}, {K_ARCHER, 3}}, 4, 1});
     m.AddBase({3, 86, 88, {K_TEMPLE, K_AIR_MAKER, K_BARRACK}, {{K_WAR_BUDA, 2}, {K_GUNNER, 3}}, 4, 1});
     m.AddBase({4, 26, 88, {K_TEMPLE, K_BARRACK}, {{K_FOOTMAN, 3}, {K_ARCHER, 2}}, 3, 1});
     m.Grove({40, 70, 72, 108}, 20, Bushes);
@@ -270,22 +247,14 @@ GeneratedMap Stage20() {
 
 GeneratedMap EmpireStage(int stage) {
     switch (stage) {
-        case 14:
-            return Stage14();
-        case 15:
-            return Stage15();
-        case 16:
-            return Stage16();
-        case 17:
-            return Stage17();
-        case 18:
-            return Stage18();
-        case 19:
-            return Stage19();
-        case 20:
-            return Stage20();
-        default:
-            throw std::invalid_argument("no empire stage " + std::to_string(stage));
+        case 14: return Stage14();
+        case 15: return Stage15();
+        case 16: return Stage16();
+        case 17: return Stage17();
+        case 18: return Stage18();
+        case 19: return Stage19();
+        case 20: return Stage20();
+        default: throw std::invalid_argument("no empire stage " + std::to_string(stage));
     }
 }
 

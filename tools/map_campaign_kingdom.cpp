@@ -54,13 +54,8 @@ GeneratedMap Stage2() {
     m.AddBase({1, 16, 40, {K_BARRACK}, {{K_GUNNER, 2}, {K_ARCHER, 3}, {K_FOOTMAN, 2}}, 4, 1});
     m.Place(K_GUARD_TOWER, 2, 58, 45);
     m.Place(K_GUARD_TOWER, 2, 58, 52);
-    m.AddBase({2,
-               80,
-               58,
-               {K_BARRACK, K_HEAVY_MAKER, K_STOREHOUSE},
-               {{K_TANK, 2}, {K_FOOTMAN, 4}, {K_GUNNER, 2}},
-               4,
-               1});
+    m.AddBase(
+        {2, 80, 58, {K_BARRACK, K_HEAVY_MAKER, K_STOREHOUSE}, {{K_TANK, 2}, {K_FOOTMAN, 4}, {K_GUNNER, 2}}, 4, 1});
     m.Grove({4, 60, 30, 92}, 28, BroadTrees);
     m.Grove({60, 4, 92, 30}, 24, BroadTrees);
     m.Grove({64, 80, 92, 92}, 16, Bushes);
@@ -116,8 +111,7 @@ GeneratedMap Stage4() {
     m.SetPlayer(3, Computer(Garam, 8000));
     m.AddBase({2, 57, 12, {K_BARRACK, K_GUARD_TOWER}, {{K_FOOTMAN, 3}, {K_GUNNER, 2}}, 3, 1});
     m.AddBase({3, 97, 28, {K_BARRACK, K_GUARD_TOWER, K_GUARD_TOWER}, {{K_FOOTMAN, 4}, {K_ARCHER, 3}}, 3, 1});
-    m.AddBase(
-        {1, 16, 46, {K_BARRACK, K_SPECIAL_MAKER}, {{K_CONQUEROR, 4}, {K_FOOTMAN, 4}, {K_ARCHER, 2}}, 4, 1});
+    m.AddBase({1, 16, 46, {K_BARRACK, K_SPECIAL_MAKER}, {{K_CONQUEROR, 4}, {K_FOOTMAN, 4}, {K_ARCHER, 2}}, 4, 1});
     m.Grove({40, 26, 76, 60}, 28, Pines);
     m.Grove({4, 2, 26, 12}, 12, Pines);
     return m.Finish(3, 3, "Baekam");
@@ -178,13 +172,8 @@ GeneratedMap Stage6() {
     m.SetPlayer(2, Computer(Garam, 12000));
     m.SetPlayer(3, Computer(Garam, 15000));
     m.AddBase({1, 10, 9, {K_BARRACK, K_HEAVY_MAKER}, {{K_GUNNER, 3}, {K_ARCHER, 3}, {K_TANK, 2}}, 4, 1});
-    m.AddBase({2,
-               66,
-               28,
-               {K_BARRACK, K_HEAVY_MAKER, K_GUARD_TOWER},
-               {{K_SAM_TANK, 4}, {K_GUNNER, 3}, {K_FOOTMAN, 3}},
-               4,
-               1});
+    m.AddBase(
+        {2, 66, 28, {K_BARRACK, K_HEAVY_MAKER, K_GUARD_TOWER}, {{K_SAM_TANK, 4}, {K_GUNNER, 3}, {K_FOOTMAN, 3}}, 4, 1});
     m.AddBase({3,
                96,
                94,
@@ -219,13 +208,8 @@ GeneratedMap Stage7() {
     m.Keep({10, 94, 12, 96});
     m.Keep({39, 109, 41, 111});
     m.AddBase({1, 20, 20, {K_BARRACK, K_STOREHOUSE}, {{K_ARCHER, 4}, {K_GUNNER, 3}, {K_FOOTMAN, 3}}, 4, 1});
-    m.AddBase({3,
-               56,
-               88,
-               {K_BARRACK, K_GUARD_TOWER, K_HEAVY_MAKER},
-               {{K_FOOTMAN, 4}, {K_GUNNER, 3}, {K_TANK, 2}},
-               4,
-               1});
+    m.AddBase(
+        {3, 56, 88, {K_BARRACK, K_GUARD_TOWER, K_HEAVY_MAKER}, {{K_FOOTMAN, 4}, {K_GUNNER, 3}, {K_TANK, 2}}, 4, 1});
     m.PlaceNear(K_GUNNER, 3, 20, 90, 3);
     m.PlaceNear(K_LIGHT_WAR_SHIP, 3, 24, 112, 2);
     m.Landing(40, 104);
@@ -233,8 +217,7 @@ GeneratedMap Stage7() {
     m.ShipPoint(20, 112);
     m.ShipPoint(34, 122);
     m.ShipPoint(62, 122);
-    m.ShipGroup(
-        {{{0, 108, 5, 119}, 0}, {{40, 104, 40, 104}, 3}, {{22, 99, 22, 99}, 3}, {{11, 95, 11, 95}, 2}});
+    m.ShipGroup({{{0, 108, 5, 119}, 0}, {{40, 104, 40, 104}, 3}, {{22, 99, 22, 99}, 3}, {{11, 95, 11, 95}, 2}});
     m.Grove({4, 4, 16, 40}, 20, BroadTrees);
     m.Grove({40, 4, 68, 40}, 20, BroadTrees);
     m.Grove({4, 64, 36, 84}, 16, Bushes);
@@ -258,13 +241,8 @@ GeneratedMap Stage8() {
     m.SetPlayer(2, Computer(Garam, 10000));
     m.SetPlayer(3, Computer(Garam, 6000));
     m.AddBase({1, 20, 28, {K_BARRACK}, {{K_FOOTMAN, 6}, {K_ARCHER, 3}, {K_GUNNER, 2}}, 4, 1});
-    m.AddBase({2,
-               76,
-               76,
-               {K_BARRACK, K_STABLE, K_GUARD_TOWER},
-               {{K_HORSEMAN, 4}, {K_FOOTMAN, 4}, {K_ARCHER, 2}},
-               4,
-               1});
+    m.AddBase(
+        {2, 76, 76, {K_BARRACK, K_STABLE, K_GUARD_TOWER}, {{K_HORSEMAN, 4}, {K_FOOTMAN, 4}, {K_ARCHER, 2}}, 4, 1});
     m.AddBase({3, 80, 18, {K_BARRACK}, {{K_ARCHER, 3}, {K_FOOTMAN, 2}}, 3, 1});
     m.Grove({4, 60, 30, 92}, 24, Bushes);
     m.Grove({36, 80, 60, 92}, 16, Bushes);
@@ -311,8 +289,7 @@ GeneratedMap Stage9() {
     m.Landing(13, 60);
     m.Landing(60, 8);
     m.Landing(110, 99);
-    for (const Point p :
-         {Point{6, 40}, Point{6, 90}, Point{40, 3}, Point{100, 3}, Point{60, 106}, Point{110, 106}})
+    for (const Point p : {Point{6, 40}, Point{6, 90}, Point{40, 3}, Point{100, 3}, Point{60, 106}, Point{110, 106}})
         m.ShipPoint(p.x, p.y);
     m.ShipGroup({{{0, 67, 5, 71}, 0}, {{62, 0, 67, 4}, 0}, {{42, 7, 44, 7}, 2}, {{90, 97, 90, 97}, 4}});
     m.Grove({76, 14, 124, 40}, 32, BroadTrees);
@@ -369,22 +346,11 @@ GeneratedMap Stage11() {
     m.Place(K_STOREHOUSE, 2, 100, 120);
     m.Place(K_STOREHOUSE, 3, 20, 116);
     m.Place(K_STOREHOUSE, 3, 69, 77);
+    m.AddBase({1, 22, 22, {K_BARRACK, K_SPECIAL_MAKER}, {{K_CONQUEROR, 6}, {K_FOOTMAN, 4}, {K_ARCHER, 4}}, 4, 1});
     m.AddBase(
-        {1, 22, 22, {K_BARRACK, K_SPECIAL_MAKER}, {{K_CONQUEROR, 6}, {K_FOOTMAN, 4}, {K_ARCHER, 4}}, 4, 1});
-    m.AddBase({2,
-               100,
-               44,
-               {K_BARRACK, K_HEAVY_MAKER, K_GUARD_TOWER},
-               {{K_TANK, 2}, {K_GUNNER, 3}, {K_FOOTMAN, 3}},
-               4,
-               1});
-    m.AddBase({3,
-               32,
-               98,
-               {K_BARRACK, K_STABLE, K_GUARD_TOWER},
-               {{K_HORSEMAN, 2}, {K_ARCHER, 3}, {K_FOOTMAN, 3}},
-               4,
-               1});
+        {2, 100, 44, {K_BARRACK, K_HEAVY_MAKER, K_GUARD_TOWER}, {{K_TANK, 2}, {K_GUNNER, 3}, {K_FOOTMAN, 3}}, 4, 1});
+    m.AddBase(
+        {3, 32, 98, {K_BARRACK, K_STABLE, K_GUARD_TOWER}, {{K_HORSEMAN, 2}, {K_ARCHER, 3}, {K_FOOTMAN, 3}}, 4, 1});
     m.PlaceNear(K_GUNNER, 2, 100, 115, 3);
     m.PlaceNear(K_FOOTMAN, 3, 72, 82, 3);
     m.PlaceNear(K_ARCHER, 3, 24, 111, 2);
@@ -464,29 +430,17 @@ GeneratedMap Stage13() {
 
     m.SetPlayer(1, Human(Garam, 6000));
     for (int p = 2; p <= 7; ++p) m.SetPlayer(p, Computer(Garam, 12000));
-    m.AddBase({1,
-               100,
-               7,
-               {K_BARRACK, K_HEAVY_MAKER, K_STOREHOUSE},
-               {{K_GUNNER, 4}, {K_TANK, 2}, {K_ARCHER, 4}},
-               4,
-               1});
+    m.AddBase({1, 100, 7, {K_BARRACK, K_HEAVY_MAKER, K_STOREHOUSE}, {{K_GUNNER, 4}, {K_TANK, 2}, {K_ARCHER, 4}}, 4, 1});
     struct Lord {
         int player;
         Point base;
         Point landing;
     };
-    static constexpr Lord Lords[] = {{2, {14, 106}, {27, 90}}, {3, {20, 20}, {36, 31}},
-                                     {4, {100, 44}, {82, 39}}, {5, {24, 56}, {45, 55}},
-                                     {6, {62, 106}, {71, 86}}, {7, {106, 106}, {90, 94}}};
+    static constexpr Lord Lords[] = {{2, {14, 106}, {27, 90}}, {3, {20, 20}, {36, 31}},  {4, {100, 44}, {82, 39}},
+                                     {5, {24, 56}, {45, 55}},  {6, {62, 106}, {71, 86}}, {7, {106, 106}, {90, 94}}};
     for (const Lord& lord : Lords) {
-        m.AddBase({lord.player,
-                   lord.base.x,
-                   lord.base.y,
-                   {K_BARRACK, K_HEAVY_MAKER},
-                   {{K_FOOTMAN, 2}, {K_GUNNER, 2}},
-                   3,
-                   1});
+        m.AddBase(
+            {lord.player, lord.base.x, lord.base.y, {K_BARRACK, K_HEAVY_MAKER}, {{K_FOOTMAN, 2}, {K_GUNNER, 2}}, 3, 1});
         m.Landing(lord.landing.x, lord.landing.y);
     }
     m.ShipGroup({{{62, 14, 70, 27}, 0},
@@ -507,34 +461,20 @@ GeneratedMap Stage13() {
 
 GeneratedMap KingdomStage(int stage) {
     switch (stage) {
-        case 1:
-            return Stage1();
-        case 2:
-            return Stage2();
-        case 3:
-            return Stage3();
-        case 4:
-            return Stage4();
-        case 5:
-            return Stage5();
-        case 6:
-            return Stage6();
-        case 7:
-            return Stage7();
-        case 8:
-            return Stage8();
-        case 9:
-            return Stage9();
-        case 10:
-            return Stage10();
-        case 11:
-            return Stage11();
-        case 12:
-            return Stage12();
-        case 13:
-            return Stage13();
-        default:
-            throw std::invalid_argument("no kingdom stage " + std::to_string(stage));
+        case 1: return Stage1();
+        case 2: return Stage2();
+        case 3: return Stage3();
+        case 4: return Stage4();
+        case 5: return Stage5();
+        case 6: return Stage6();
+        case 7: return Stage7();
+        case 8: return Stage8();
+        case 9: return Stage9();
+        case 10: return Stage10();
+        case 11: return Stage11();
+        case 12: return Stage12();
+        case 13: return Stage13();
+        default: throw std::invalid_argument("no kingdom stage " + std::to_string(stage));
     }
 }
 

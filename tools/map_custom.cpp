@@ -33,8 +33,8 @@ GeneratedMap Multi1() {
     m.Disc(G::Shallow, 22, 22, 6);
     m.Band(G::Shallow, {{18, 26}, {0, 36}}, 4);
     FordAcrossY(m, 9, 31, 5);
-    for (const Point r : {Point{50, 20}, Point{78, 20}, Point{108, 50}, Point{108, 78}, Point{20, 50},
-                          Point{20, 78}, Point{50, 108}, Point{78, 108}})
+    for (const Point r : {Point{50, 20}, Point{78, 20}, Point{108, 50}, Point{108, 78}, Point{20, 50}, Point{20, 78},
+                          Point{50, 108}, Point{78, 108}})
         m.Rocks(r.x, r.y);
     SeatPlayers(m, {{34, 64}, {94, 64}, {64, 34}, {64, 94}, {102, 24}, {24, 104}, {102, 104}});
     m.Landing(64, 44);
@@ -122,16 +122,11 @@ GeneratedMap Delta4() {
 
 GeneratedMap CustomMap(int index) {
     switch (index) {
-        case 0:
-            return Multi1();
-        case 1:
-            return Duel2();
-        case 2:
-            return Cross4();
-        case 3:
-            return Delta4();
-        default:
-            throw std::invalid_argument("no custom map " + std::to_string(index));
+        case 0: return Multi1();
+        case 1: return Duel2();
+        case 2: return Cross4();
+        case 3: return Delta4();
+        default: throw std::invalid_argument("no custom map " + std::to_string(index));
     }
 }
 

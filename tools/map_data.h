@@ -55,9 +55,7 @@ struct GeneratedMap {
 
     int Width() const { return header.width; }
     int Height() const { return header.height; }
-    size_t Index(int x, int y) const {
-        return static_cast<size_t>(y) * static_cast<size_t>(header.width) + x;
-    }
+    size_t Index(int x, int y) const { return static_cast<size_t>(y) * static_cast<size_t>(header.width) + x; }
 };
 
 // Every map, campaign stages 1-20 first, then the custom maps; each is made

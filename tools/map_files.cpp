@@ -59,8 +59,7 @@ const GeneratedMap& MapAt(int index) {
 }
 
 const GeneratedMap& CampaignMap(int stage) {
-    if (stage < 1 || stage > CampaignStageCount)
-        throw std::invalid_argument("no stage " + std::to_string(stage));
+    if (stage < 1 || stage > CampaignStageCount) throw std::invalid_argument("no stage " + std::to_string(stage));
     return MapAt(stage - 1);
 }
 

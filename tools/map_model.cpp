@@ -46,12 +46,9 @@ int FootprintSide(int kind) {
         case 27:
         case K_BOMBER:
         case 38:
-        case 39:
-            return 2;
-        case 9:
-            return 1;
-        default:
-            return kind >= 1 && kind <= 15 ? 3 : 1;
+        case 39: return 2;
+        case 9: return 1;
+        default: return kind >= 1 && kind <= 15 ? 3 : 1;
     }
 }
 
@@ -61,8 +58,7 @@ bool IsFlyerKind(int kind) { return kind == 26 || kind == 27 || kind == 28 || ki
 
 MapModel::MapModel(std::string name, int width, int height, int terrainSet, int seed)
     : name_(std::move(name)), width_(width), height_(height), set_(terrainSet), seed_(seed) {
-    if (width < 32 || height < 24 || width > MapMaxSide || height > MapMaxSide)
-        Fail("size outside 32x24..150x150");
+    if (width < 32 || height < 24 || width > MapMaxSide || height > MapMaxSide) Fail("size outside 32x24..150x150");
     const size_t cells = static_cast<size_t>(width) * static_cast<size_t>(height);
     ground_.assign(cells, Ground::Land);
     style_.assign(cells, 0);
@@ -195,8 +191,7 @@ int MapModel::PickTile(int x, int y, int& sheet) const {
             const int plain = (h >> 4) % 94;
             return plain < 60 ? PlainFirst + plain : MorePlainFirst + plain - 60;
         }
-        case Ground::Rough:
-            return RoughFirst + h % 20;
+        case Ground::Rough: return RoughFirst + h % 20;
         case Ground::Deep:
         case Ground::Shallow: {
             const bool deep = ground_[i] == Ground::Deep;
@@ -210,14 +205,12 @@ int MapModel::PickTile(int x, int y, int& sheet) const {
         }
         case Ground::Road: {
             auto road = [&](int cx, int cy) {
-                return IsOn(cx, cy) &&
-                       (ground_[At(cx, cy)] == Ground::Road || ground_[At(cx, cy)] == Ground::Bridge);
+                return IsOn(cx, cy) && (ground_[At(cx, cy)] == Ground::Road || ground_[At(cx, cy)] == Ground::Bridge);
             };
-            return RoadFirst + (road(x, y - 1) ? 1 : 0) + (road(x + 1, y) ? 2 : 0) +
-                   (road(x, y + 1) ? 4 : 0) + (road(x - 1, y) ? 8 : 0);
+            return RoadFirst + (road(x, y - 1) ? 1 : 0) + (road(x + 1, y) ? 2 : 0) + (road(x, y + 1) ? 4 : 0) +
+                   (road(x - 1, y) ? 8 : 0);
         }
-        case Ground::Bridge:
-            return variant_[i] == 0 ? BridgeEastWest : BridgeNorthSouth;
+        case Ground::Bridge: return variant_[i] == 0 ? BridgeEastWest : BridgeNorthSouth;
         case Ground::Field:
             sheet = 2;
             if (set_ <= 2) return SproutBlocksLow[static_cast<size_t>(block)] + 108 + h % 6;

@@ -131,8 +131,8 @@ void MapModel::PlaceNear(int kind, int player, int x, int y, int count) {
             return fits;
         });
         if (!found)
-            Fail("no room for kind " + std::to_string(kind) + " near (" + std::to_string(x) + ", " +
-                 std::to_string(y) + ")");
+            Fail("no room for kind " + std::to_string(kind) + " near (" + std::to_string(x) + ", " + std::to_string(y) +
+                 ")");
     }
 }
 
@@ -148,8 +148,7 @@ std::vector<uint8_t> MapModel::ReachFrom(int x, int y, int radius) const {
         static constexpr Point Steps[] = {{0, -1}, {1, 0}, {0, 1}, {-1, 0}};
         for (const Point d : Steps) {
             const int nx = p.x + d.x, ny = p.y + d.y;
-            if (std::abs(nx - x) > radius || std::abs(ny - y) > radius || !IsWalkable(nx, ny) ||
-                seen[At(nx, ny)])
+            if (std::abs(nx - x) > radius || std::abs(ny - y) > radius || !IsWalkable(nx, ny) || seen[At(nx, ny)])
                 continue;
             seen[At(nx, ny)] = 1;
             queue.push_back({nx, ny});
@@ -171,8 +170,7 @@ bool MapModel::FitsField(MapRect r) const {
 
 void MapModel::Field(MapRect r, bool wild) {
     Seal();
-    if (!FitsField(r))
-        Fail("no room for a field at (" + std::to_string(r.x1) + ", " + std::to_string(r.y1) + ")");
+    if (!FitsField(r)) Fail("no room for a field at (" + std::to_string(r.x1) + ", " + std::to_string(r.y1) + ")");
     const uint8_t block = static_cast<uint8_t>(fieldCount_++ % 4);
     for (int y = r.y1; y <= r.y2; ++y)
         for (int x = r.x1; x <= r.x2; ++x) {
@@ -187,14 +185,13 @@ void MapModel::Field(MapRect r, bool wild) {
 void MapModel::AddBase(const BasePlan& plan) {
     Seal();
     const int x = plan.x, y = plan.y, p = plan.player;
-    const std::string where = "the base of player " + std::to_string(p) + " at (" + std::to_string(x) + ", " +
-                              std::to_string(y) + ")";
+    const std::string where =
+        "the base of player " + std::to_string(p) + " at (" + std::to_string(x) + ", " + std::to_string(y) + ")";
     for (int cy = y - 1; cy <= y + 1; ++cy)
         for (int cx = x - 1; cx <= x + 1; ++cx)
             if (!IsOpen(cx, cy)) Fail(where + ": no open land for a headquarters");
     for (int cx = x - 1; cx <= x + 1; ++cx)
-        if (!TerrainWalkable(cx, y + 2) || use_[At(cx, y + 2)] != Use::Free)
-            Fail(where + ": no room for workers");
+        if (!TerrainWalkable(cx, y + 2) || use_[At(cx, y + 2)] != Use::Free) Fail(where + ": no room for workers");
     if (plan.hq)
         PlaceUnchecked(K_HQ, p, x, y);
     else
@@ -254,8 +251,7 @@ bool MapModel::FitsDeco(int kind, int x, int y) const {
         for (int cx = foot.x1 - 1; cx <= foot.x2 + 1; ++cx) {
             if (!TerrainWalkable(cx, cy)) return false;
             const size_t i = At(cx, cy);
-            if (use_[i] != Use::Free || clear_[i] ||
-                (ground_[i] != Ground::Land && ground_[i] != Ground::Rough))
+            if (use_[i] != Use::Free || clear_[i] || (ground_[i] != Ground::Land && ground_[i] != Ground::Rough))
                 return false;
         }
     for (const MapBase& b : bases_)
@@ -291,8 +287,7 @@ void MapModel::Grove(MapRect r, int count, std::initializer_list<int> kinds) {
     std::vector<std::pair<int, Point>> cells;
     for (int y = r.y1; y <= r.y2; ++y)
         for (int x = r.x1; x <= r.x2; ++x) cells.push_back({Hash(x, y, seed_ + 101), {x, y}});
-    std::stable_sort(cells.begin(), cells.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::stable_sort(cells.begin(), cells.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     int placed = 0;
     for (const auto& [h, c] : cells) {
         if (placed == count || decos_.size() >= DecoSlotLimit) break;

@@ -66,8 +66,7 @@ void MapModel::BuildZones(_Stage& stage) const {
                 const Point c = queue.front();
                 queue.pop_front();
                 ++size;
-                box = {std::min(box.x1, c.x), std::min(box.y1, c.y), std::max(box.x2, c.x),
-                       std::max(box.y2, c.y)};
+                box = {std::min(box.x1, c.x), std::min(box.y1, c.y), std::max(box.x2, c.x), std::max(box.y2, c.y)};
                 for (const Point d : Steps) {
                     const int nx = c.x + d.x, ny = c.y + d.y;
                     if (walk(nx, ny) && mass[At(nx, ny)] < 0) {
@@ -81,8 +80,7 @@ void MapModel::BuildZones(_Stage& stage) const {
         }
     std::vector<int> order(sizes.size());
     for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int>(i);
-    std::stable_sort(order.begin(), order.end(),
-                     [&](int a, int b) { return sizes[a].first > sizes[b].first; });
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return sizes[a].first > sizes[b].first; });
 
     std::vector<std::vector<MapRect>> zones;
     auto zoneAt = [&](int index) -> std::vector<MapRect>& {
@@ -96,8 +94,7 @@ void MapModel::BuildZones(_Stage& stage) const {
     int next = 0;
     for (size_t k = 0; k < order.size(); ++k) {
         while (isSplit(next)) ++next;
-        const MapRect r =
-            k == 0 ? MapRect{0, 0, width_ - 1, height_ - 1} : bounds[static_cast<size_t>(order[k])];
+        const MapRect r = k == 0 ? MapRect{0, 0, width_ - 1, height_ - 1} : bounds[static_cast<size_t>(order[k])];
         zoneAt(next++).push_back(r);
     }
     for (const auto& [index, r] : splits_) zoneAt(index).push_back(r);
@@ -113,8 +110,7 @@ void MapModel::BuildZones(_Stage& stage) const {
     for (size_t z = 0; z < zones.size(); ++z) {
         int total = 0, first = -1;
         for (size_t i = 0; i < cells; ++i)
-            if (painted[i] == static_cast<int>(z) &&
-                walk(static_cast<int>(i) % width_, static_cast<int>(i) / width_)) {
+            if (painted[i] == static_cast<int>(z) && walk(static_cast<int>(i) % width_, static_cast<int>(i) / width_)) {
                 ++total;
                 if (first < 0) first = static_cast<int>(i);
             }
@@ -182,8 +178,7 @@ GeneratedMap MapModel::Finish(int index, int seats, const std::string& title) {
     for (size_t i = 0; i < shipPoints_.size(); ++i) s.shipPoints[i] = {shipPoints_[i].x, shipPoints_[i].y};
     for (auto it = bases_.rbegin(); it != bases_.rend(); ++it)
         s.starts[it->player] = {0, 0, it->x, it->y, it->x, it->y};
-    if (terrainFile.size() >= StageNameSize || title.size() >= StageNameSize)
-        Fail("a name longer than 19 characters");
+    if (terrainFile.size() >= StageNameSize || title.size() >= StageNameSize) Fail("a name longer than 19 characters");
     std::memcpy(s.terrainFile, terrainFile.data(), terrainFile.size());
     std::memcpy(s.mapTitle, title.data(), title.size());
     s.decoCount = static_cast<int32_t>(decos_.size());

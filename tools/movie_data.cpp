@@ -100,9 +100,7 @@ class FramePainter {
         }
     }
 
-    static int TextWidth(std::string_view text, int cell) {
-        return static_cast<int>(text.size()) * 6 * cell - cell;
-    }
+    static int TextWidth(std::string_view text, int cell) { return static_cast<int>(text.size()) * 6 * cell - cell; }
 
     void Text(std::string_view text, int x, int y, int cell, uint32_t colour) {
         for (char c : text) {
@@ -111,8 +109,7 @@ class FramePainter {
                 for (int row = 0; row < 7; ++row)
                     for (int col = 0; col < 5; ++col)
                         if (glyph->rows[row][col] == '#')
-                            Fill(x + col * cell, y + row * cell, x + (col + 1) * cell, y + (row + 1) * cell,
-                                 colour);
+                            Fill(x + col * cell, y + row * cell, x + (col + 1) * cell, y + (row + 1) * cell, colour);
             x += 6 * cell;
         }
     }
@@ -142,8 +139,7 @@ class Score {
         const uint32_t stepPerSample = static_cast<uint32_t>((int64_t{hz} << 32) / SoundRate);
         uint32_t phase = 0;
         uint32_t noise = 0x1234u + static_cast<uint32_t>(startMs);
-        for (int64_t i = 0; i < count && first + i < static_cast<int64_t>(mix_.size());
-             ++i, phase += stepPerSample) {
+        for (int64_t i = 0; i < count && first + i < static_cast<int64_t>(mix_.size()); ++i, phase += stepPerSample) {
             int64_t env = 256;  // of 256
             const int64_t attack = SoundRate / 200;
             if (voice == Voice::Pad)
@@ -174,9 +170,7 @@ class Score {
 // ---- The movies ----
 
 // How far frame f is from `from` to `to`, as 0 to 256: fades and slides.
-int Progress(int f, int from, int to) {
-    return std::clamp((f - from) * 256 / std::max(to - from, 1), 0, 256);
-}
+int Progress(int f, int from, int to) { return std::clamp((f - from) * 256 / std::max(to - from, 1), 0, 256); }
 
 void DrawLogo(FramePainter& c, int f) {
     c.Gradient(Rgb(10, 20, 70), Rgb(0, 0, 10), 0, c.Height());
@@ -239,8 +233,7 @@ void DrawPlayerIntro(FramePainter& c, int f) {
         const uint32_t angle = seed >> 22;
         const int speed = 1 + static_cast<int>((seed >> 8) & 3);
         const int d = (static_cast<int>((seed >> 12) & 63) + f * speed * 3) % 200;
-        const int x = c.Width() / 2 + Sine(angle + 256) * d / 32767,
-                  y = c.Height() / 2 + Sine(angle) * d / 32767;
+        const int x = c.Width() / 2 + Sine(angle + 256) * d / 32767, y = c.Height() / 2 + Sine(angle) * d / 32767;
         const int size = 1 + d / 70;
         c.Fill(x, y, x + size, y + size, Blend(Rgb(60, 60, 90), Rgb(255, 255, 255), d + 56));
     }
@@ -263,8 +256,7 @@ struct Tune {
 };
 
 // Several notes of one voice, one after another.
-void Melody(std::vector<Tune>& out, int startMs, int stepMs, std::initializer_list<int> hz, int volume,
-            Voice voice) {
+void Melody(std::vector<Tune>& out, int startMs, int stepMs, std::initializer_list<int> hz, int volume, Voice voice) {
     for (int h : hz) {
         if (h > 0) out.push_back({startMs, stepMs * 2, h, volume, voice});
         startMs += stepMs;
@@ -322,8 +314,7 @@ const std::vector<Movie>& Movies() {
                      }});
         m.push_back({{"tovan2.avi", 320, 200, 45}, DrawPlayerIntro, [](int n) {
                          std::vector<Tune> t{{0, 3000, 98, 22, Voice::Pad}};
-                         Melody(t, 0, 125,
-                                {392, 523, 659, 784, 659, 523, 392, 523, 659, 784, 1047, 784, 659, 523}, 12,
+                         Melody(t, 0, 125, {392, 523, 659, 784, 659, 523, 392, 523, 659, 784, 1047, 784, 659, 523}, 12,
                                 Voice::Pluck);
                          Melody(t, 1750, 125, {392, 440, 523, 587, 659, 784, 880, 1047}, 12, Voice::Pluck);
                          return Sound(t, n);

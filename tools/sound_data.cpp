@@ -23,7 +23,7 @@ using Track = std::vector<double>;
 // A fixed generator of our own, seeded by the file name, so every run writes
 // the same bytes and no two files share their noise.
 class Noise {
-public:
+  public:
     explicit Noise(uint32_t seed) : state_(seed ? seed : 0x9E3779B9u) {}
     uint32_t Bits() {
         state_ ^= state_ << 13;
@@ -34,7 +34,7 @@ public:
     double Next() { return Bits() / 2147483648.0 - 1.0; }  // -1 to 1
     double Unit() { return Bits() / 4294967296.0; }        // 0 to 1
 
-private:
+  private:
     uint32_t state_;
 };
 
@@ -61,14 +61,14 @@ double Envelope(double t, double length, double attack, double decay) {
 }
 
 struct Tone {
-    double f0 = 440;         // Hz at the start
-    double f1 = 440;         // at the end, reached exponentially
+    double f0 = 440;  // Hz at the start
+    double f1 = 440;  // at the end, reached exponentially
     double amp = 0.5;
     double attack = 0.005;
     double decay = 0.2;
-    int harmonics = 1;       // 1 a sine; more a softened sawtooth
+    int harmonics = 1;  // 1 a sine; more a softened sawtooth
     double vibratoHz = 0;
-    double vibratoDepth = 0; // fraction of the pitch
+    double vibratoDepth = 0;  // fraction of the pitch
 };
 
 void AddTone(Track& out, double start, double length, const Tone& tone) {
@@ -123,7 +123,8 @@ void AddNoise(Track& out, Noise& noise, double start, double length, const Hiss&
         const double t = static_cast<double>(i) / Rate;
         // The cut-off moves slowly enough to be worked out every few samples.
         if (i % 32 == 0) {
-            const double cut = std::min(hiss.highHz * std::pow(hiss.highEndHz / hiss.highHz, t / length), Nyquist * 0.9);
+            const double cut =
+                std::min(hiss.highHz * std::pow(hiss.highEndHz / hiss.highHz, t / length), Nyquist * 0.9);
             aHigh = 1 - std::exp(-2 * Pi * cut / Rate);
         }
         const double x = noise.Next();
@@ -240,7 +241,9 @@ void AddSnare(Track& out, Noise& noise, double start) {
     AddNoise(out, noise, start, 0.2, {1200, 7000, 5000, 0.5, 0.001, 0.05});
     AddTone(out, start, 0.1, {190, 160, 0.3, 0.001, 0.04});
 }
-void AddHat(Track& out, Noise& noise, double start) { AddNoise(out, noise, start, 0.05, {6000, 9500, 9500, 0.18, 0.001, 0.015}); }
+void AddHat(Track& out, Noise& noise, double start) {
+    AddNoise(out, noise, start, 0.05, {6000, 9500, 9500, 0.18, 0.001, 0.015});
+}
 
 struct Piece {
     int bpm;
@@ -248,7 +251,7 @@ struct Piece {
     bool minor;
     std::vector<int> chords;  // the scale degree of each bar's chord
     bool drums;
-    double arp;   // levels of the parts, 0 for none
+    double arp;  // levels of the parts, 0 for none
     double lead;
 };
 
@@ -304,8 +307,10 @@ Track RenderPiece(const Piece& p, Noise& noise) {
         if (p.drums) {
             for (int q = 0; q < 4; ++q) {
                 const double t = t0 + beat * q;
-                if (q % 2 == 0) AddKick(out, t);
-                else AddSnare(out, noise, t);
+                if (q % 2 == 0)
+                    AddKick(out, t);
+                else
+                    AddSnare(out, noise, t);
                 AddHat(out, noise, t);
                 AddHat(out, noise, t + beat / 2);
             }
@@ -410,20 +415,23 @@ Track Effect(std::string_view file, Noise& noise) {
     }
     if (stem == "buda1") {
         Track out = Silence(0.95);
-        for (auto [ratio, amp] : std::to_array<std::pair<double, double>>({{1, 0.5}, {2.0, 0.25}, {3.01, 0.15}, {4.2, 0.1}}))
+        for (auto [ratio, amp] :
+             std::to_array<std::pair<double, double>>({{1, 0.5}, {2.0, 0.25}, {3.01, 0.15}, {4.2, 0.1}}))
             AddTone(out, 0, 0.95, {520 * ratio, 520 * ratio, amp, 0.002, 0.5 / ratio});
         return out;
     }
     if (stem == "destroy1") {
         Track out = Silence(0.95);
         AddNoise(out, noise, 0, 0.95, {0, 900, 200, 0.8, 0.01, 0.5});
-        for (int i = 0; i < 4; ++i) AddNoise(out, noise, 0.15 * i + 0.1 * noise.Unit(), 0.2, {300, 4000, 1500, 0.4, 0.001, 0.05});
+        for (int i = 0; i < 4; ++i)
+            AddNoise(out, noise, 0.15 * i + 0.1 * noise.Unit(), 0.2, {300, 4000, 1500, 0.4, 0.001, 0.05});
         return out;
     }
     if (stem == "rain1") {
         Track out = Silence(0.95);
         AddNoise(out, noise, 0, 0.95, {400, 6000, 6000, 0.25, 0.1, 100.0});
-        for (int i = 0; i < 25; ++i) AddTone(out, 0.9 * noise.Unit(), 0.03, {2500 + 2000 * noise.Unit(), 1500, 0.12, 0.001, 0.008});
+        for (int i = 0; i < 25; ++i)
+            AddTone(out, 0.9 * noise.Unit(), 0.03, {2500 + 2000 * noise.Unit(), 1500, 0.12, 0.001, 0.008});
         return out;
     }
     if (stem == "thunder1") {
@@ -469,7 +477,8 @@ Track Effect(std::string_view file, Noise& noise) {
     if (stem == "fire") {
         Track out = Silence(0.8);
         AddNoise(out, noise, 0, 0.8, {200, 1500, 1500, 0.25, 0.05, 10.0});
-        for (int i = 0; i < 30; ++i) AddNoise(out, noise, 0.78 * noise.Unit(), 0.012, {1000, 8000, 8000, 0.5, 0.0005, 0.003});
+        for (int i = 0; i < 30; ++i)
+            AddNoise(out, noise, 0.78 * noise.Unit(), 0.012, {1000, 8000, 8000, 0.5, 0.0005, 0.003});
         return out;
     }
     if (stem == "menu" || stem == "titlebutton") {
@@ -503,7 +512,8 @@ Track Music(std::string_view name, Noise& noise) {
     if (name == TeamSongFile) return RenderPiece({126, 60, false, {0, 4, 5, 3, 0, 4, 3, 4}, true, 0.18, 0.32}, noise);
     if (name == ResultMusicFile) return RenderPiece({132, 62, false, {0, 3, 4, 0}, true, 0.2, 0.3}, noise);
     if (name == ResultLoopFile) return RenderPiece({132, 62, false, {0, 4}, false, 0.25, 0}, noise);
-    if (name == "cdaudio\\track03.wav") return RenderPiece({138, 52, true, {0, 0, 5, 6, 0, 0, 3, 4}, true, 0.2, 0.3}, noise);
+    if (name == "cdaudio\\track03.wav")
+        return RenderPiece({138, 52, true, {0, 0, 5, 6, 0, 0, 3, 4}, true, 0.2, 0.3}, noise);
     if (name == WinSoundFile) {
         static constexpr std::array<Note, 5> notes = {{{0, 1, 60}, {1, 1, 64}, {2, 1, 67}, {3, 1, 72}, {4, 3, 76}}};
         static constexpr std::array<int, 3> chord = {48, 55, 64};
@@ -576,7 +586,8 @@ std::vector<uint8_t> EncodeWave(std::span<const int16_t> samples, int rate) {
 
 std::vector<std::string> SoundDataNames() {
     std::vector<std::string> names;
-    for (size_t e = 1; e < EffectFiles.size(); ++e) names.push_back(std::string(EffectFolder) + std::string(EffectFiles[e].file));
+    for (size_t e = 1; e < EffectFiles.size(); ++e)
+        names.push_back(std::string(EffectFolder) + std::string(EffectFiles[e].file));
     for (std::string_view music : {MenuMusicFile, BriefingMusicFile, WinSoundFile, LoseSoundFile, ResultMusicFile,
                                    ResultLoopFile, ResultEndFile, TeamSongFile})
         names.emplace_back(music);
@@ -587,7 +598,8 @@ std::vector<std::string> SoundDataNames() {
 
 std::vector<uint8_t> SoundDataFile(const std::string& name) {
     Noise noise(Seed(name));
-    Track track = IsEffect(name) ? Effect(std::string_view(name).substr(EffectFolder.size()), noise) : Music(name, noise);
+    Track track =
+        IsEffect(name) ? Effect(std::string_view(name).substr(EffectFolder.size()), noise) : Music(name, noise);
     return EncodeWave(ToSamples(std::move(track)));
 }
 

@@ -80,7 +80,8 @@ void SpriteSetBuilder::PutBlock(int first, const Canvas& picture) {
         throw std::invalid_argument("block at " + std::to_string(first) + " is not whole cells");
     const int cols = picture.Width() / width_, rows = picture.Height() / height_;
     for (int r = 0; r < rows; ++r)
-        for (int c = 0; c < cols; ++c) Put(first + c + r * FramesPerRow(), picture.Crop(c * width_, r * height_, width_, height_));
+        for (int c = 0; c < cols; ++c)
+            Put(first + c + r * FramesPerRow(), picture.Crop(c * width_, r * height_, width_, height_));
 }
 
 void SpriteSetBuilder::SetAttribute(int frame, int32_t value) {

@@ -48,9 +48,9 @@ constexpr int AttrRough = 1;
 constexpr int AttrBlocked = 2;
 constexpr int AttrWater = 4;
 constexpr int AttrShallow = 512;
-constexpr int CropRipe = 10;     // a wild crop, harvested once
-constexpr int CropSprout = 11;   // grows with the next storm
-constexpr int CropGrowing = 12;  // grows with the next storm
+constexpr int CropRipe = 10;       // a wild crop, harvested once
+constexpr int CropSprout = 11;     // grows with the next storm
+constexpr int CropGrowing = 12;    // grows with the next storm
 constexpr int CropRipeField = 13;  // harvested, then sprouts again
 
 // Sheet 2 of sets 0-2: sprouts at these blocks of six; a storm adds 114

@@ -7,10 +7,10 @@
 #include "os/user_name.h"
 #include "os/window.h"
 #include "platform/text_table.h"
-#include "world/record/game_setup.h"
 #include "world/objects/money.h"
-#include "world/record/net_game.h"
 #include "world/objects/rules.h"
+#include "world/record/game_setup.h"
+#include "world/record/net_game.h"
 #include "world/record/stage.h"
 #include "world/record/status_line.h"
 #include "world/record/world.h"
@@ -48,8 +48,7 @@ void AppendByte(uint8_t byte, int limit) {
     const int room = limit - 3;
     // The last place takes a single-byte character, or the trail byte that
     // completes a double-byte one; never a lead byte that would stand alone.
-    const bool fits =
-        ChatLine.length < room || (ChatLine.length == room && (!high || ChatLine.highCount % 2 == 1));
+    const bool fits = ChatLine.length < room || (ChatLine.length == room && (!high || ChatLine.highCount % 2 == 1));
     if (!fits) return;
     const auto at = static_cast<size_t>(ChatLine.length);
     ChatLine.text[at] = static_cast<char>(byte);
@@ -121,20 +120,14 @@ void ChatInput(uint32_t character, int repeat, int limit) {
     limit = std::min(limit, ChatTextSize);
     for (int i = 0; i < repeat; ++i) {
         switch (character) {
-            case Backspace:
-                TakeBackByte();
-                break;
-            case Tab:
-                break;
+            case Backspace: TakeBackByte(); break;
+            case Tab: break;
             case LineFeed:
-            case CarriageReturn:
-                SubmitChat();
-                break;
+            case CarriageReturn: SubmitChat(); break;
             default:
                 // Esc and the other control characters would go into the
                 // text unseen, and a zero would end it early.
-                if (character >= 0x20 && character <= 0xFF)
-                    AppendByte(static_cast<uint8_t>(character), limit);
+                if (character >= 0x20 && character <= 0xFF) AppendByte(static_cast<uint8_t>(character), limit);
                 break;
         }
     }

@@ -6,8 +6,7 @@
 
 std::array<CommandButton, CommandButtonCount> CommandButtons{};
 
-void SetCommandButton(int index, int code, int spriteSet, int iconFrame, int frameCount, int textOffset,
-                      int cost) {
+void SetCommandButton(int index, int code, int spriteSet, int iconFrame, int frameCount, int textOffset, int cost) {
     if (index < 0 || index >= CommandButtonCount) return;
     CommandButtons[index] = {code, textOffset, spriteSet, iconFrame, frameCount, 0, 0, cost};
 }

@@ -21,8 +21,7 @@ extern std::array<CommandButton, CommandButtonCount> CommandButtons;
 
 // Stores one entry with its animation at the start; nothing for an index
 // outside 0-95.
-void SetCommandButton(int index, int code, int spriteSet, int iconFrame, int frameCount, int textOffset,
-                      int cost);
+void SetCommandButton(int index, int code, int spriteSet, int iconFrame, int frameCount, int textOffset, int cost);
 // Fills the table. Prices are copied from KindTable, which must be filled
 // first; texts stay cell numbers because the text table is read later.
 void InitCommandButtons();

@@ -38,7 +38,8 @@ size_t CutLabel(std::string_view text, size_t room) {
 }
 
 bool OnItem(const MenuItem& item) {
-    return item.x < MouseX && MouseX < item.x + MenuButtonWidth && item.y < MouseY && MouseY < item.y + MenuButtonHeight;
+    return item.x < MouseX && MouseX < item.x + MenuButtonWidth && item.y < MouseY &&
+           MouseY < item.y + MenuButtonHeight;
 }
 
 void DrawButton(const MenuItem& item, int style, int shift) {
@@ -129,8 +130,10 @@ int ShowMenu(int style) {
         }
         {
             SurfaceDC dc(lpDDSOff2.get());
-            if (dc.Valid()) DrawLabel(dc, item, shift);
-            else ErrorBoxF("ShowMenu()", "%s", "lpDDSOff2에서 dc를 구할 수 없습니다.");
+            if (dc.Valid())
+                DrawLabel(dc, item, shift);
+            else
+                ErrorBoxF("ShowMenu()", "%s", "lpDDSOff2에서 dc를 구할 수 없습니다.");
         }
         if (!item.enabled && LockSurface(lpDDSOff2.get())) {
             DrawDisabled(item, shift);

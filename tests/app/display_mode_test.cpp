@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/fixtures.h"
-#include "tests/support/temp_files.h"
 #include "app/main.h"
 #include "os/clock.h"
 #include "os/message_box.h"
 #include "platform/fst_image.h"
 #include "platform/palette.h"
 #include "platform/paths.h"
+#include "tests/support/fixtures.h"
+#include "tests/support/temp_files.h"
 #include "world/map/map_layers.h"
 #include "world/record/screen_layout.h"
 #include "world/record/stage.h"
@@ -26,7 +26,7 @@ namespace {
 
 // A display that may refuse one screen width, to see a refused mode.
 class ModeDisplay : public testing_support::FakeDisplay {
-public:
+  public:
     int refusedWidth = 0;
     bool SetDisplayMode(int w, int h, int bits) override {
         return w != refusedWidth && FakeDisplay::SetDisplayMode(w, h, bits);
@@ -58,13 +58,12 @@ std::vector<uint8_t> FstFile(int32_t width, int32_t height, std::vector<uint8_t>
 }
 
 class DisplayMode : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         testing_support::ResetDisplayGlobals();
         ASSERT_TRUE(files.Ok());
         DataPath = files.Prefix();
-        for (size_t i = 0; i < PanelNames.size(); ++i)
-            WritePanel(PanelNames[i], PanelWidth, ModeHeights[i % 3]);
+        for (size_t i = 0; i < PanelNames.size(); ++i) WritePanel(PanelNames[i], PanelWidth, ModeHeights[i % 3]);
         auto owned = std::make_unique<ModeDisplay>();
         display = owned.get();
         lpDD = std::move(owned);

@@ -51,8 +51,7 @@ TEST(FramePacing, EarlyOnTimeLateAndVeryLateFrames) {
              {"far behind", Due + 1000, 0, {0, Due + 1000 - 35, 1, 1}},
          })) {
         const FramePace pace = PaceFrame(c.now, Due, P, c.toggle);
-        EXPECT_EQ((std::array{pace.wait, pace.mark}), (std::array{c.expected.wait, c.expected.mark}))
-            << c.what;
+        EXPECT_EQ((std::array{pace.wait, pace.mark}), (std::array{c.expected.wait, c.expected.mark})) << c.what;
         EXPECT_EQ((std::array{pace.drawSkip, pace.skipToggle}),
                   (std::array{c.expected.drawSkip, c.expected.skipToggle}))
             << c.what;

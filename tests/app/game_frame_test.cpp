@@ -7,26 +7,26 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/fixtures.h"
 #include "app/main.h"
 #include "app/states.h"
 #include "os/clock.h"
 #include "os/message_box.h"
 #include "platform/mouse_queue.h"
 #include "platform/sound.h"
+#include "tests/support/fixtures.h"
 #include "tests/support/test_kinds.h"
-#include "world/objects/char_table.h"
+#include "world/game/reset_game.h"
 #include "world/map/deco.h"
 #include "world/map/fog.h"
+#include "world/map/map_layers.h"
+#include "world/objects/char_table.h"
 #include "world/record/frame_input.h"
 #include "world/record/game_options.h"
-#include "world/map/map_layers.h"
 #include "world/record/random.h"
 #include "world/record/screen_layout.h"
 #include "world/record/stage.h"
 #include "world/record/status_line.h"
 #include "world/record/world.h"
-#include "world/game/reset_game.h"
 
 using Box = os::MessageRecorder::Box;
 
@@ -140,8 +140,7 @@ TEST_F(GameFrameTest, ALogicFrameRunsItsStepsInOrder) {
 
     LogicFrameNow();
 
-    EXPECT_EQ(Log, (std::vector<std::string>{"look 11", "act 11", "act 5", "act 7", "act 9", "act 20",
-                                             "deco end 1"}));
+    EXPECT_EQ(Log, (std::vector<std::string>{"look 11", "act 11", "act 5", "act 7", "act 9", "act 20", "deco end 1"}));
     EXPECT_EQ(World.frame, 1u);
     EXPECT_EQ(after.seenFrame, 1u);
     EXPECT_EQ(after.seenRandom, 65411);
@@ -151,8 +150,8 @@ TEST_F(GameFrameTest, ALogicFrameRunsItsStepsInOrder) {
     EXPECT_EQ(World.viewX, 0);
     // The freed object is gone and the order closed up behind it.
     EXPECT_EQ(CharEntry(7), nullptr);
-    EXPECT_EQ((std::array{World.updateOrder[0], World.updateOrder[1], World.updateOrder[2],
-                          World.updateOrder[3], World.updateOrder[4]}),
+    EXPECT_EQ((std::array{World.updateOrder[0], World.updateOrder[1], World.updateOrder[2], World.updateOrder[3],
+                          World.updateOrder[4]}),
               (std::array<int16_t, 5>{11, 5, 9, 20, 0}));
 }
 
@@ -225,8 +224,8 @@ TEST_F(GameFrameTest, TheWorldIsDrawnInItsLayers) {
 
     GameDraw();
 
-    EXPECT_EQ(Log, (std::vector<std::string>{"draw 30", "draw 31", "deco 1", "draw 34", "draw 35", "deco 2",
-                                             "draw 33"}));
+    EXPECT_EQ(Log,
+              (std::vector<std::string>{"draw 30", "draw 31", "deco 1", "draw 34", "draw 35", "deco 2", "draw 33"}));
 }
 
 TEST_F(GameFrameTest, ALateFrameDrawsNothingButTheWorldStillMoves) {
@@ -271,9 +270,7 @@ TEST_F(GameFrameTest, ThePlayerListGoesOffWhenItsTimeIsUp) {
 TEST_F(GameFrameTest, APresentedFrameShowsTheOffScreenPictureRaisedWhileItShakes) {
     auto off = lpDDSOff2->Pixels();
     for (int y = 0; y < 480; ++y) std::fill_n(off.begin() + y * 640, 640, static_cast<uint8_t>(y % 200));
-    const auto presentedRow = [&](int y) {
-        return lpDDSPrimary->Pixels()[static_cast<size_t>(y) * 640 + 320];
-    };
+    const auto presentedRow = [&](int y) { return lpDDSPrimary->Pixels()[static_cast<size_t>(y) * 640 + 320]; };
     World.shake = 0;
     Game();
     EXPECT_EQ(presentedRow(10), 10);

@@ -1,16 +1,16 @@
 #include <gtest/gtest.h>
 
-#include "tests/support/fixtures.h"
 #include "app/main.h"
 #include "app/states.h"
 #include "platform/palette.h"
+#include "tests/support/fixtures.h"
 
 using testing_support::ResetDisplayGlobals;
 
 namespace {
 
 class States : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         testing_support::OpenMemoryScreen();
         lpDDPal = SetSurfacePalette(lpDD.get(), lpDDSPrimary.get(), CurPalette);

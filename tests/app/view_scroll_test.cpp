@@ -4,8 +4,8 @@
 
 #include <array>
 
-#include "tests/support/fixtures.h"
 #include "platform/sprite_set.h"
+#include "tests/support/fixtures.h"
 #include "world/map/map_layers.h"
 #include "world/record/screen_layout.h"
 #include "world/record/world.h"

@@ -16,8 +16,8 @@
 #include "platform/mouse_queue.h"
 #include "platform/text_table.h"
 #include "ui/chat_line.h"
-#include "world/record/game_options.h"
 #include "world/map/map_layers.h"
+#include "world/record/game_options.h"
 #include "world/record/net_game.h"
 #include "world/record/screen_layout.h"
 #include "world/record/status_line.h"
@@ -60,8 +60,7 @@ TEST_F(WindowProcedure, ButtonsCarryTheLastMoveAndReportTheOtherButtonReleased) 
     Send(Msg::RButtonDown);
     Send(Msg::RButtonUp);
     EXPECT_EQ(Drain(),
-              (std::vector<Event>{
-                  {-1, -1, 31, 41}, {1, 0, 31, 41}, {0, 0, 31, 41}, {0, 1, 31, 41}, {0, 0, 31, 41}}));
+              (std::vector<Event>{{-1, -1, 31, 41}, {1, 0, 31, 41}, {0, 0, 31, 41}, {0, 1, 31, 41}, {0, 0, 31, 41}}));
     EXPECT_EQ(MouseX, 31);
     EXPECT_EQ(MouseY, 41);
 }
@@ -184,8 +183,7 @@ TEST_F(GameKeys, SpaceAndHomeCentreTheViewOnTheMap) {
         World.alertCell[0] = World.homeX = x;
         World.alertCell[1] = World.homeY = y;
         Send(Msg::KeyDown, key);
-        EXPECT_EQ((std::array{World.viewX, World.viewY}), (std::array{viewX, viewY}))
-            << key << " " << x << "," << y;
+        EXPECT_EQ((std::array{World.viewX, World.viewY}), (std::array{viewX, viewY})) << key << " " << x << "," << y;
     }
     CurState = ST_TITLE_MENU;  // only in a game
     World.alertCell[0] = 30;
@@ -283,7 +281,7 @@ TEST_F(InGameMenuKey, EscOpensTheMenuOverTheDarkenedPictureAndClosesItAgain) {
             wrong += ScreenSave[static_cast<size_t>(y) * 640 + x] != expected;
         }
     EXPECT_EQ(wrong, 0);
-    EXPECT_EQ(ScreenSave[640 * 480], 0xEE);  // nothing past the screen's size
+    EXPECT_EQ(ScreenSave[640 * 480], 0xEE);               // nothing past the screen's size
     EXPECT_EQ(lpDDSPrimary->Pixels()[0], Picture(0, 0));  // the screen itself is left as it was
 
     OptionsOpen = 1;

@@ -28,7 +28,7 @@ struct Screen {
 };
 
 class AviMovieTest : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_TRUE(dir.Ok());
         path = dir.PathOf("movie.avi");
@@ -191,7 +191,11 @@ TEST_F(AviMovieTest, AMovieThatCannotBePlayedEndsAtOnceWithoutAWord) {
 TEST_F(AviMovieTest, ThePlayersStreamCheckNamesWhatIsWrong) {
     const auto good = ReadAll(path);
     const std::string garbage = dir.Write("garbage.avi", std::vector<uint8_t>(4000, 0x5A));
-    struct Case { std::string path; AviStreamCheck want; std::string_view message; };
+    struct Case {
+        std::string path;
+        AviStreamCheck want;
+        std::string_view message;
+    };
     for (const auto& [p, want, message] : std::vector<Case>{
              {path, AviStreamCheck::Ok, ""},
              {dir.PathOf("missing.avi"), AviStreamCheck::NoFile, "화일이 없읍니다."},
@@ -210,11 +214,21 @@ TEST_F(AviMovieTest, ThePlayersStreamCheckNamesWhatIsWrong) {
 TEST_F(AviMovieTest, StepsMoveByFramesAndStayInsideTheMovie) {
     AviMovie movie;
     movie.Open(0, 0, 64, 48, path.c_str(), screen.display.get());
-    struct Case { char op; int frames; int64_t position; };
+    struct Case {
+        char op;
+        int frames;
+        int64_t position;
+    };
     for (auto [op, frames, position] : std::to_array<Case>({
-             {'s', 3, 3}, {'s', 4, 7}, {'b', 2, 5}, {'b', 9, 0}, {'b', 1, 0},
-             {'e', 0, 10}, {'s', 2, 10},  // no step past the end
-             {'b', 4, 6}, {'r', 0, 0},
+             {'s', 3, 3},
+             {'s', 4, 7},
+             {'b', 2, 5},
+             {'b', 9, 0},
+             {'b', 1, 0},
+             {'e', 0, 10},
+             {'s', 2, 10},  // no step past the end
+             {'b', 4, 6},
+             {'r', 0, 0},
          })) {
         const uint32_t result = op == 's'   ? movie.Step(frames)
                                 : op == 'b' ? movie.StepBack(frames)

@@ -10,8 +10,8 @@
 #include <fstream>
 #include <vector>
 
-#include "tests/support/sound_fixtures.h"
 #include "os/sound.h"
+#include "tests/support/sound_fixtures.h"
 
 namespace os {
 namespace {
@@ -26,8 +26,8 @@ TEST(CdTrackFiles, NamesGiveTheirTrackNumber) {
              {"Track12.OGG", 12},
              {"track99.flac", 99},
              {"track01.wav", 1},
-             {"track3.wav", 0},     // two digits or nothing
-             {"track03.mp3", 0},    // not a kind we play
+             {"track3.wav", 0},   // two digits or nothing
+             {"track03.mp3", 0},  // not a kind we play
              {"track03.wav.bak", 0},
              {"track0x.wav", 0},
              {"tracks03.wav", 0},
@@ -39,13 +39,13 @@ TEST(CdTrackFiles, NamesGiveTheirTrackNumber) {
 
 // A folder of track files, each a WAV of silence of the length asked for.
 class TrackFolder {
-public:
+  public:
     std::string Path() const { return dir_.Prefix().substr(0, dir_.Prefix().size() - 1); }
     void Add(const std::string& name, int milliseconds) const {
         dir_.Write(name, testing_support::WaveBytes(1, 22050, 16, 22050 * milliseconds / 1000));
     }
 
-private:
+  private:
     testing_support::TempDir dir_;
 };
 
@@ -56,7 +56,7 @@ struct Notice {
 };
 
 class CdDisc : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ClearMessageQueue();
         ::setenv("SDL_AUDIODRIVER", "dummy", 0);  // headless unless told otherwise

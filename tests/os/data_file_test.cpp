@@ -15,7 +15,7 @@ namespace fs = std::filesystem;
 
 // A fresh directory tree per test, removed afterwards.
 class DataFileTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         char pattern[] = "/tmp/tovan_data_XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
@@ -49,8 +49,8 @@ TEST_F(DataFileTest, ResolvesNamesWrittenWithOtherCaseOrBackslashes) {
              {"\\data\\STAGE\\Stage01.stg", "/Data/Stage/stage01.stg"},   // backslashes
              {"/data//music\\\\track02.OGG", "/Data/Music/Track02.ogg"},  // doubled separators collapse
              {"/data/./music/../Stage/stage01.stg", "/Data/./Music/../Stage/stage01.stg"},
-             {"/save/GAME1.SAV", "/Save/GAME1.SAV"},                      // new file in a matched directory
-             {"/NOPE/Stage/stage01.stg", "/NOPE/Stage/stage01.stg"},      // rest kept once nothing matches
+             {"/save/GAME1.SAV", "/Save/GAME1.SAV"},                  // new file in a matched directory
+             {"/NOPE/Stage/stage01.stg", "/NOPE/Stage/stage01.stg"},  // rest kept once nothing matches
              {"/data/stage/", "/Data/Stage/"},
          })) {
         EXPECT_EQ(ResolveDataPath(root_ + name), root_ + want) << name;

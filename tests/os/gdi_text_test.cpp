@@ -126,8 +126,7 @@ TEST(GdiText, ClippedDrawingMatchesTheUnclippedPictureInsideTheView) {
         for (int y = 0; y < canvas.height; ++y)
             for (int x = 0; x < canvas.width; ++x) {
                 bool inside = x >= vx && x < vx + vw && y >= vy && y < vy + vh;
-                ASSERT_EQ(canvas.At(x, y), inside ? reference.At(x, y) : kSentinel)
-                    << what << " at " << x << "," << y;
+                ASSERT_EQ(canvas.At(x, y), inside ? reference.At(x, y) : kSentinel) << what << " at " << x << "," << y;
             }
     }
 }

@@ -44,8 +44,7 @@ TEST(RegistryText, FindsTheValuesOfOneKey) {
              {"empty value and empty name", header + "A=\n=b\n", Values{{"A", ""}, {"", "b"}}},
              {"CRLF lines", "[SOFTWARE\\Norvik\\QEL Ostrevane\\1.0]\r\nA=1\r\nB=2\r\n", Values{{"A", "1"}, {"B", "2"}}},
              {"no trailing newline", header + "A=1", Values{{"A", "1"}}},
-             {"comments and lines without '=' skipped", header + ";A=1\n#B=2\n  ;C=3\njunk\nD=4\n",
-              Values{{"D", "4"}}},
+             {"comments and lines without '=' skipped", header + ";A=1\n#B=2\n  ;C=3\njunk\nD=4\n", Values{{"D", "4"}}},
              {"key compared without case, blanks in brackets trimmed",
               "[ software\\NORVIK\\qel ostrevane\\1.0 ]\nA=1\n", Values{{"A", "1"}}},
              {"forward slashes are a different key", "[SOFTWARE/Norvik/QEL Ostrevane/1.0]\nA=1\n", std::nullopt},
@@ -54,7 +53,8 @@ TEST(RegistryText, FindsTheValuesOfOneKey) {
               Values{{"A", "1"}, {"C", "3"}}},
              {"values before any section belong to no key", "A=0\n" + header + "B=1\n", Values{{"B", "1"}}},
              {"unclosed header ignored", header + "A=1\n[Other\nB=2\n", Values{{"A", "1"}, {"B", "2"}}},
-             {"NUL bytes are ordinary bytes", header + std::string("A=x\0y\n", 6), Values{{"A", std::string("x\0y", 3)}}},
+             {"NUL bytes are ordinary bytes", header + std::string("A=x\0y\n", 6),
+              Values{{"A", std::string("x\0y", 3)}}},
          }))
         EXPECT_EQ(Show(ParseRegistryText(text, kKey)), Show(want)) << what;
 }
@@ -67,7 +67,7 @@ TEST(RegistryText, SurvivesHugeLinesAndStrayBrackets) {
 
 // Sets or clears environment variables for one test and puts them back after.
 class EnvOverride {
-public:
+  public:
     void Set(const char* name, const char* value) {
         Remember(name);
         if (value)
@@ -84,7 +84,7 @@ public:
         }
     }
 
-private:
+  private:
     void Remember(const char* name) {
         const char* old = std::getenv(name);
         saved_.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
@@ -112,13 +112,13 @@ TEST(RegistryFile, PathTakesTheFirstVariableThatIsSet) {
         env.Set("TOVAN_REGISTRY", registry);
         env.Set("XDG_CONFIG_HOME", config);
         env.Set("HOME", home);
-        EXPECT_EQ(RegistryFilePath(), want) << (registry ? registry : "-") << " " << (config ? config : "-") << " "
-                                            << (home ? home : "-");
+        EXPECT_EQ(RegistryFilePath(), want)
+            << (registry ? registry : "-") << " " << (config ? config : "-") << " " << (home ? home : "-");
     }
 }
 
 class RegistryFileTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         char pattern[] = "/tmp/tovan_registry_XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
@@ -140,7 +140,8 @@ TEST_F(RegistryFileTest, MissingFileMeansMissingKey) { EXPECT_FALSE(ReadRegistry
 
 TEST_F(RegistryFileTest, ReadsTheKeyFromTheFile) {
     Write("[SOFTWARE\\Norvik\\QEL Ostrevane\\1.0]\r\nTOVAN5 PATH=/games/tovan/\r\nCDROM PATH=/media/cd/\r\n");
-    EXPECT_EQ(Show(ReadRegistryKey(kKey)), Show(Values{{"TOVAN5 PATH", "/games/tovan/"}, {"CDROM PATH", "/media/cd/"}}));
+    EXPECT_EQ(Show(ReadRegistryKey(kKey)),
+              Show(Values{{"TOVAN5 PATH", "/games/tovan/"}, {"CDROM PATH", "/media/cd/"}}));
     EXPECT_FALSE(ReadRegistryKey("SOFTWARE\\Other"));
 }
 

@@ -24,15 +24,15 @@ TEST(SoundConversion, CentibelsBecomeMixerAmplitude) {
         int want;
     };
     for (auto [cb, want] : std::to_array<Case>({
-             {0, 128},       // full
-             {-200, 102},    // the options' first step down
-             {-600, 64},     // -6 dB is half the amplitude
+             {0, 128},     // full
+             {-200, 102},  // the options' first step down
+             {-600, 64},   // -6 dB is half the amplitude
              {-1000, 40},
              {-2000, 13},
              {-3000, 4},
-             {-10000, 0},    // silent
-             {-25000, 0},    // quieter than silent is silent
-             {500, 128},     // nothing is louder than full
+             {-10000, 0},  // silent
+             {-25000, 0},  // quieter than silent is silent
+             {500, 128},   // nothing is louder than full
          }))
         EXPECT_EQ(MixerVolumeFromCentibels(cb), want) << cb;
 }
@@ -176,7 +176,7 @@ void SDLCALL MeasurePeaks(void*, Uint8* stream, int len) {
 }
 
 class MixerSound : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ::setenv("SDL_AUDIODRIVER", "dummy", 0);  // headless unless told otherwise
         device = OpenMixerSoundDevice();

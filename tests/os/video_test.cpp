@@ -30,7 +30,10 @@ std::unique_ptr<os::Video> OpenSilent(const std::string& path) {
 
 TEST(MovieFile, ReportsTheSizeRateLengthAndSoundItWasWrittenWith) {
     TempDir dir;
-    struct Case { TestMovie movie; uint32_t durationMs; };
+    struct Case {
+        TestMovie movie;
+        uint32_t durationMs;
+    };
     for (auto [movie, durationMs] : std::to_array<Case>({
              {{64, 48, 10, 10, true}, 1000},
              {{32, 16, 25, 7, false}, 280},
@@ -67,7 +70,9 @@ TEST(MovieFile, TheSameInputGivesTheSameBytes) {
 
 TEST(MovieFile, SizesAndRatesTheEncoderCannotTakeLeaveNoFile) {
     TempDir dir;
-    struct Case { int width, height, fps, frames; };
+    struct Case {
+        int width, height, fps, frames;
+    };
     for (auto [width, height, fps, frames] : std::to_array<Case>({
              {63, 48, 10, 10},  // odd width
              {64, 8, 10, 10},   // too small
@@ -106,13 +111,13 @@ TEST(MovieFile, PicturesAreScaledIntoTheTargetTheRightWayRound) {
     TempDir dir;
     const std::string path = dir.PathOf("q.avi");
     constexpr uint32_t quadrant[4] = {0xFFE02020, 0xFF20E020, 0xFF2020E0, 0xFFF0F0F0};
-    ASSERT_TRUE(os::WriteMovie(
-        path, 32, 16, 10, 2,
-        [&](int, std::span<uint32_t> argb) {
-            for (int y = 0; y < 16; ++y)
-                for (int x = 0; x < 32; ++x) argb[y * 32 + x] = quadrant[(y >= 8) * 2 + (x >= 16)];
-        },
-        {}));
+    ASSERT_TRUE(os::WriteMovie(path, 32, 16, 10, 2,
+                               [&](int, std::span<uint32_t> argb) {
+                                   for (int y = 0; y < 16; ++y)
+                                       for (int x = 0; x < 32; ++x)
+                                           argb[y * 32 + x] = quadrant[(y >= 8) * 2 + (x >= 16)];
+                               },
+                               {}));
     auto video = OpenSilent(path);
     ASSERT_TRUE(video);
     video->SetOutput(nullptr, os::Rect{10, 20, 138, 84});
@@ -121,9 +126,12 @@ TEST(MovieFile, PicturesAreScaledIntoTheTargetTheRightWayRound) {
     ASSERT_EQ(video->PictureHeight(), 64);
     const auto picture = video->Picture();
     ASSERT_EQ(picture.size(), 128u * 64u);
-    struct Case { int x, y; uint32_t want; };
-    for (auto [x, y, want] : std::to_array<Case>({
-             {20, 10, quadrant[0]}, {108, 10, quadrant[1]}, {20, 54, quadrant[2]}, {108, 54, quadrant[3]}}))
+    struct Case {
+        int x, y;
+        uint32_t want;
+    };
+    for (auto [x, y, want] : std::to_array<Case>(
+             {{20, 10, quadrant[0]}, {108, 10, quadrant[1]}, {20, 54, quadrant[2]}, {108, 54, quadrant[3]}}))
         EXPECT_TRUE(NearColour(picture[y * 128 + x], want, 24))
             << x << "," << y << " " << std::hex << picture[y * 128 + x];
 }
@@ -135,7 +143,11 @@ TEST(MovieClock, ShowsTheFrameDueAndEndsOnTime) {
     auto video = OpenSilent(dir.PathOf("m.avi"));
     ASSERT_TRUE(video);
     video->Play();
-    struct Case { uint32_t ms; int64_t shown, position; bool done; };
+    struct Case {
+        uint32_t ms;
+        int64_t shown, position;
+        bool done;
+    };
     for (auto [ms, shown, position, done] : std::to_array<Case>({
              {0, 0, 0, false},
              {99, 0, 0, false},
@@ -215,11 +227,14 @@ TEST(MovieClock, SeekingShowsTheFrameAskedForWithinTheMovie) {
     os::FakeClock clock;
     auto video = OpenSilent(dir.PathOf("m.avi"));
     ASSERT_TRUE(video);
-    struct Case { int64_t to, position, shown; };
-    for (auto [to, position, shown] : std::to_array<Case>({
-             {7, 7, 7}, {2, 2, 2},  // backwards reads from the start again
-             {-4, 0, 0}, {99, 10, 9}, {3, 3, 3}}))
-    {
+    struct Case {
+        int64_t to, position, shown;
+    };
+    for (auto [to, position, shown] : std::to_array<Case>({{7, 7, 7},
+                                                           {2, 2, 2},  // backwards reads from the start again
+                                                           {-4, 0, 0},
+                                                           {99, 10, 9},
+                                                           {3, 3, 3}})) {
         video->SeekFrame(to);
         video->Poll();
         EXPECT_EQ(video->Position(), position) << to;
@@ -252,7 +267,11 @@ TEST(MovieFile, FilesThatCannotBePlayedAreRefusedWithTheReason) {
     std::vector<uint8_t> noise(3000);
     for (size_t i = 0; i < noise.size(); ++i) noise[i] = static_cast<uint8_t>(i * 7919 % 251);
 
-    struct Case { const char* name; std::vector<uint8_t> bytes; os::VideoError want; };
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        os::VideoError want;
+    };
     std::vector<Case> cases = {
         {"empty.avi", {}, os::VideoError::CannotOpen},
         {"noise.avi", noise, os::VideoError::CannotOpen},
@@ -328,8 +347,7 @@ TEST(MovieSound, ComesBackAsItWasWritten) {
     const CollectedSound stereo = DecodeAllSound(dir.PathOf("m.avi"), 44100, 2);
     ASSERT_EQ(stereo.samples.size() % 2, 0u);
     EXPECT_NEAR(static_cast<double>(stereo.samples.size()), 4.0 * static_cast<double>(written.size()), 64.0);
-    for (size_t i = 0; i < stereo.samples.size(); i += 2)
-        ASSERT_EQ(stereo.samples[i], stereo.samples[i + 1]) << i;
+    for (size_t i = 0; i < stereo.samples.size(); i += 2) ASSERT_EQ(stereo.samples[i], stereo.samples[i + 1]) << i;
 }
 
 TEST(MovieSound, TheDeviceOpensAtTheFirstPlayAndOnlyWhenWanted) {
@@ -399,7 +417,11 @@ TEST(RgbFrame, BelongsToItsDisplayAndRefusesPicturesShortOfTheirSize) {
     auto one = os::Display::Create(nullptr);
     auto other = os::Display::Create(nullptr);
     const std::vector<uint32_t> picture(4 * 3, 0xFF102030);
-    struct Case { int width, height; os::Rect target; bool shown; };
+    struct Case {
+        int width, height;
+        os::Rect target;
+        bool shown;
+    };
     for (auto [width, height, target, shown] : std::to_array<Case>({
              {4, 3, {0, 0, 8, 6}, true},
              {5, 3, {0, 0, 8, 6}, false},  // 15 pixels asked of 12

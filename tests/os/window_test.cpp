@@ -67,10 +67,11 @@ SDL_Event WindowEvent(uint8_t which) {
 }
 
 class WindowMessages : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         os::ClearMessageQueue();
-        window = os::Window::Create({"QEL+", [this](os::Window& w, Msg m, uint32_t wp, int32_t lp) -> intptr_t {
+        window = os::Window::Create({"QEL+",
+                                     [this](os::Window& w, Msg m, uint32_t wp, int32_t lp) -> intptr_t {
                                          seen.push_back({m, wp, lp});
                                          if (m == Msg::Destroy) os::PostQuitMessage(7);
                                          return os::DefWindowProc(w, m, wp, lp);
@@ -109,10 +110,16 @@ TEST_F(WindowMessages, SdlInputBecomesOurMessages) {
          {{Msg::Char, 0xC7, 1}, {Msg::Char, 0xD1, 1}}},
         {"move", Motion(300, 200), {{Msg::MouseMove, 0, os::MakeLParam(300, 200)}}},
         {"move off the left edge is clamped", Motion(-4, 10), {{Msg::MouseMove, 0, os::MakeLParam(0, 10)}}},
-        {"left press", Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 5, 6), {{Msg::LButtonDown, 0, os::MakeLParam(5, 6)}}},
+        {"left press",
+         Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 5, 6),
+         {{Msg::LButtonDown, 0, os::MakeLParam(5, 6)}}},
         {"left release", Button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 5, 6), {{Msg::LButtonUp, 0, os::MakeLParam(5, 6)}}},
-        {"right press", Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 1, 2), {{Msg::RButtonDown, 0, os::MakeLParam(1, 2)}}},
-        {"right release", Button(SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT, 1, 2), {{Msg::RButtonUp, 0, os::MakeLParam(1, 2)}}},
+        {"right press",
+         Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 1, 2),
+         {{Msg::RButtonDown, 0, os::MakeLParam(1, 2)}}},
+        {"right release",
+         Button(SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT, 1, 2),
+         {{Msg::RButtonUp, 0, os::MakeLParam(1, 2)}}},
         {"middle button is ignored", Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_MIDDLE, 1, 2), {}},
         {"closing the window asks to close", WindowEvent(SDL_WINDOWEVENT_CLOSE), {{Msg::Close, 0, 0}}},
     };
@@ -122,13 +129,17 @@ TEST_F(WindowMessages, SdlInputBecomesOurMessages) {
 TEST_F(WindowMessages, FocusAndMinimisingDriveActivation) {
     window->Show();
     EXPECT_TRUE(window->IsForeground());
-    EXPECT_EQ(Translate(WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST), window.get()), (std::vector<Got>{{Msg::ActivateApp, 0, 0}}));
+    EXPECT_EQ(Translate(WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST), window.get()),
+              (std::vector<Got>{{Msg::ActivateApp, 0, 0}}));
     EXPECT_FALSE(window->IsForeground());
-    EXPECT_EQ(Translate(WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED), window.get()), (std::vector<Got>{{Msg::ActivateApp, 1, 0}}));
-    EXPECT_EQ(Translate(WindowEvent(SDL_WINDOWEVENT_MINIMIZED), window.get()), (std::vector<Got>{{Msg::ActivateApp, 0, 0}}));
+    EXPECT_EQ(Translate(WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED), window.get()),
+              (std::vector<Got>{{Msg::ActivateApp, 1, 0}}));
+    EXPECT_EQ(Translate(WindowEvent(SDL_WINDOWEVENT_MINIMIZED), window.get()),
+              (std::vector<Got>{{Msg::ActivateApp, 0, 0}}));
     EXPECT_TRUE(window->IsMinimised());
     EXPECT_TRUE(window->IsForeground());
-    EXPECT_EQ(Translate(WindowEvent(SDL_WINDOWEVENT_RESTORED), window.get()), (std::vector<Got>{{Msg::ActivateApp, 1, 0}}));
+    EXPECT_EQ(Translate(WindowEvent(SDL_WINDOWEVENT_RESTORED), window.get()),
+              (std::vector<Got>{{Msg::ActivateApp, 1, 0}}));
     EXPECT_FALSE(window->IsMinimised());
     // A restore that follows no minimise says nothing.
     EXPECT_TRUE(Translate(WindowEvent(SDL_WINDOWEVENT_RESTORED), window.get()).empty());

@@ -1,17 +1,17 @@
 #include <gtest/gtest.h>
 
-#include "tests/support/fixtures.h"
 #include "os/message_box.h"
 #include "platform/cursor.h"
 #include "platform/mouse_queue.h"
 #include "platform/sprite_set.h"
+#include "tests/support/fixtures.h"
 
 using testing_support::ResetDisplayGlobals;
 
 namespace {
 
 class Cursor : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         testing_support::OpenMemoryScreen();
         // 4x4 frames: frame f is a solid block of colour 10 + f.
@@ -30,13 +30,18 @@ TEST_F(Cursor, ShapesOutsideTheTableAreTheArrow) {
     struct Case {
         int shape, hotX, hotY, first, frames;
     };
-    for (auto [shape, hx, hy, first, frames] : std::to_array<Case>(
-             {{0, 0, 0, 0, 1}, {1, 0, 0, 7, 1}, {9, 31, 31, 27, 1}, {17, 31, 31, 35, 1}, {18, 0, 0, 0, 1},
-              {22, 15, 15, 40, 4}, {24, 15, 15, 48, 4}, {30, 0, 0, 0, 1}, {-1, 0, 0, 0, 1}})) {
+    for (auto [shape, hx, hy, first, frames] : std::to_array<Case>({{0, 0, 0, 0, 1},
+                                                                    {1, 0, 0, 7, 1},
+                                                                    {9, 31, 31, 27, 1},
+                                                                    {17, 31, 31, 35, 1},
+                                                                    {18, 0, 0, 0, 1},
+                                                                    {22, 15, 15, 40, 4},
+                                                                    {24, 15, 15, 48, 4},
+                                                                    {30, 0, 0, 0, 1},
+                                                                    {-1, 0, 0, 0, 1}})) {
         SetCursorShape(shape);
         const CursorShapeInfo& s = CurrentCursorShape();
-        EXPECT_EQ((std::array{s.hotX, s.hotY, s.firstFrame, s.frames}), (std::array{hx, hy, first, frames}))
-            << shape;
+        EXPECT_EQ((std::array{s.hotX, s.hotY, s.firstFrame, s.frames}), (std::array{hx, hy, first, frames})) << shape;
     }
 }
 

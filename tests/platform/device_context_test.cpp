@@ -9,7 +9,7 @@
 namespace {
 
 class DeviceContext : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() { ASSERT_TRUE(CreateGameFonts()) << "no Hangul font: run scripts/setup"; }
     static void TearDownTestSuite() { ReleaseGameFonts(); }
     void SetUp() override {

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "tests/support/fixtures.h"
 #include "os/clock.h"
 #include "os/message_box.h"
+#include "tests/support/fixtures.h"
 
 using testing_support::FakeDisplay;
 using testing_support::ResetDisplayGlobals;
@@ -15,7 +15,7 @@ using os::SurfaceStatus;
 namespace {
 
 class DisplayTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { ResetDisplayGlobals(); }
     void TearDown() override { ResetDisplayGlobals(); }
     os::MessageRecorder boxes;
@@ -90,8 +90,8 @@ TEST_F(DisplayTest, VideoModesSetTheScreenSizeAndPublishThePitch) {
     auto display = std::make_unique<FakeDisplay>();
     FakeDisplay* fake = display.get();
     lpDD = std::move(display);
-    for (auto [mode, width, height] : std::to_array<Case>({{2, 800, 600}, {3, 1024, 768}, {1, 640, 480},
-                                                            {4, 640, 480}, {0, 640, 480}})) {
+    for (auto [mode, width, height] :
+         std::to_array<Case>({{2, 800, 600}, {3, 1024, 768}, {1, 640, 480}, {4, 640, 480}, {0, 640, 480}})) {
         EXPECT_EQ(SetVideoMode(mode), 1) << mode;
         EXPECT_EQ(VideoMode, mode);
         EXPECT_EQ(ScreenWidth, width) << mode;

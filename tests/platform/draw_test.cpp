@@ -67,10 +67,7 @@ TEST(DrawPrimitives, RectanglesOnA12x9SurfaceWithAWiderPitch) {
          [] { FillRectangleClip(8, 6, 30, 30, 9); },
          {"............", "............", "............", "............", "............", "............",
           "........####", "........####", "........####"}},
-        {"fill screen covers the whole screen",
-         {0, 0, 0, 0},
-         [] { FillScreen(4); },
-         Picture(9, "444444444444")},
+        {"fill screen covers the whole screen", {0, 0, 0, 0}, [] { FillScreen(4); }, Picture(9, "444444444444")},
     };
     for (const Case& c : cases) {
         Canvas canvas(12, 9);
@@ -94,9 +91,9 @@ TEST(DrawPrimitives, PutImageClipReadsSkippedRowsFromTheFirstByte) {
     std::vector<uint8_t> block = Counting(3 * 4);  // 3 wide, 4 high, values 0..11
     PutImageClip(4, 0, 3, 4, block);
     // Rows 0 and 1 are above the clip; rows 2 and 3 show source rows 2 and 3.
-    EXPECT_EQ(canvas.Picture(99), (Picture{"............", "............", "....678.....", "....9??.....",
-                                           "............", "............", "............", "............",
-                                           "............"}));
+    EXPECT_EQ(canvas.Picture(99),
+              (Picture{"............", "............", "....678.....", "....9??.....", "............", "............",
+                       "............", "............", "............"}));
     EXPECT_EQ(canvas.At(5, 3), 10);
     EXPECT_EQ(canvas.At(6, 3), 11);
 }
@@ -119,13 +116,13 @@ TEST(DrawPrimitives, BlockCopiesStayOnTheSurfaceAndInsideTheirSource) {
     Canvas canvas(12, 9);
     std::vector<uint8_t> source(4 * 4, 9);
     ClipRect = {0, 0, 11, 8};
-    PutImageFast(10, 7, 4, 4, source);  // hangs off right and bottom
-    PutImageFast(-2, -2, 4, 4, source);  // hangs off left and top
-    PutImageKeyed(0, 0, 4, 4, 4, 5, 7, source);  // hangs off the bottom
+    PutImageFast(10, 7, 4, 4, source);                     // hangs off right and bottom
+    PutImageFast(-2, -2, 4, 4, source);                    // hangs off left and top
+    PutImageKeyed(0, 0, 4, 4, 4, 5, 7, source);            // hangs off the bottom
     PutImageClip(4, 2, 4, 4, std::span(source).first(6));  // source shorter than the block
-    EXPECT_EQ(canvas.Picture(9), (Picture{"##..........", "##..........", "....####....", "....##......",
-                                          "............", "............", "............", ".....####.##",
-                                          ".....####.##"}));
+    EXPECT_EQ(canvas.Picture(9),
+              (Picture{"##..........", "##..........", "....####....", "....##......", "............", "............",
+                       "............", ".....####.##", ".....####.##"}));
     EXPECT_TRUE(canvas.PitchGapUntouched());
 }
 

@@ -39,7 +39,7 @@ void DeliverNotices() {
 }
 
 class CdMusic : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ::setenv("SDL_AUDIODRIVER", "dummy", 0);  // headless unless told otherwise
         os::ClearMessageQueue();
@@ -181,7 +181,7 @@ TEST_F(ShortCdTrack, TheGameMusicStartsAgainEachTimeItEnds) {
 // --- the WAV music of the menus ---------------------------------------------------
 
 class MenuMusic : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         SetSoundDeviceOpener([l = log] { return std::make_unique<RecordingSoundDevice>(l); });
         ASSERT_EQ(InitDirectSound(nullptr), 1);

@@ -6,8 +6,8 @@
 #include <random>
 #include <string>
 
-#include "tests/support/fixtures.h"
 #include "os/message_box.h"
+#include "tests/support/fixtures.h"
 
 using testing_support::FakeDisplay;
 using testing_support::ResetDisplayGlobals;
@@ -43,15 +43,15 @@ TEST(ColourTables, BlendValues) {
 }
 
 class ColourTablesFromPalette : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
-        GamePalette.fill(40);                // every entry a light grey...
-        SetEntry(GamePalette, 3, 2, 1, 2);   // ...but a near-black at 3,
-        SetEntry(GamePalette, 7, 2, 1, 2);   // the same again at 7,
-        SetEntry(GamePalette, 9, 60, 0, 0);  // a red at 9,
-        SetEntry(GamePalette, 10, 54, 0, 0); // a darker red at 10,
-        SetEntry(GamePalette, 12, 5, 5, 4);  // a dark entry at 12,
-        SetEntry(GamePalette, 255, 0, 0, 0); // and black in the last entry.
+        GamePalette.fill(40);                 // every entry a light grey...
+        SetEntry(GamePalette, 3, 2, 1, 2);    // ...but a near-black at 3,
+        SetEntry(GamePalette, 7, 2, 1, 2);    // the same again at 7,
+        SetEntry(GamePalette, 9, 60, 0, 0);   // a red at 9,
+        SetEntry(GamePalette, 10, 54, 0, 0);  // a darker red at 10,
+        SetEntry(GamePalette, 12, 5, 5, 4);   // a dark entry at 12,
+        SetEntry(GamePalette, 255, 0, 0, 0);  // and black in the last entry.
         BuildColorTables();
         BuildShadeTable();
         BuildBlendTables();
@@ -76,7 +76,7 @@ TEST_F(ColourTablesFromPalette, LastEntryIsWhiteAndTiesGoToTheLowestIndex) {
 }
 
 TEST_F(ColourTablesFromPalette, ShadesAreFiveStepsDarkerAndDarkEntriesGoToBlack) {
-    EXPECT_EQ(ShadeTable[12], 3);   // all components at most 5: the entry nearest black
+    EXPECT_EQ(ShadeTable[12], 3);  // all components at most 5: the entry nearest black
     EXPECT_EQ(ShadeTable[3], 3);
     EXPECT_EQ(ShadeTable[9], 10);     // (55, 0, 0): the darker red
     EXPECT_EQ(ShadeTable[10], 10);    // (49, 0, 0): nothing darker is nearer
@@ -117,15 +117,15 @@ TEST(ColourTables, EveryColourFindsWhatAPlainScanFinds) {
 }
 
 class PaletteFiles : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dir = std::filesystem::temp_directory_path() / ("tovan-pal-" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir);
     }
     void TearDown() override { std::filesystem::remove_all(dir); }
     std::string Write(const std::string& name, const std::vector<uint8_t>& bytes) {
-        std::ofstream(dir / name, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                          static_cast<std::streamsize>(bytes.size()));
+        std::ofstream(dir / name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
         return (dir / name).string();
     }
     std::filesystem::path dir;
@@ -170,10 +170,8 @@ TEST(StaticColours, TwentyStaticColoursReplaceTheFirstTenAndTheLastTwenty) {
 }
 
 class ScreenPalette : public ::testing::Test {
-protected:
-    void SetUp() override {
-        testing_support::OpenMemoryScreen(false);
-    }
+  protected:
+    void SetUp() override { testing_support::OpenMemoryScreen(false); }
     void TearDown() override { ResetDisplayGlobals(); }
     os::MessageRecorder boxes;
 };

@@ -10,7 +10,7 @@
 namespace {
 
 class RegistryPaths : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         file = std::filesystem::temp_directory_path() / ("tovan-reg-" + std::to_string(::getpid()) + ".ini");
         const char* old = std::getenv("TOVAN_REGISTRY");
@@ -19,8 +19,10 @@ protected:
     }
     void TearDown() override {
         std::filesystem::remove(file);
-        if (saved) setenv("TOVAN_REGISTRY", saved->c_str(), 1);
-        else unsetenv("TOVAN_REGISTRY");
+        if (saved)
+            setenv("TOVAN_REGISTRY", saved->c_str(), 1);
+        else
+            unsetenv("TOVAN_REGISTRY");
     }
     void Write(const std::string& text) { std::ofstream(file) << text; }
     std::filesystem::path file;
@@ -38,12 +40,13 @@ TEST_F(RegistryPaths, BothValuesOrNothing) {
     const std::string longPath(300, 'x');
     for (const Case& c : std::vector<Case>{
              {"no file", "", 0, "", ""},
-             {"both values", key + "TOVAN5 PATH=/games/tovan/\nCDROM PATH=/media/cd/\n", 1, "/games/tovan/", "/media/cd/"},
+             {"both values", key + "TOVAN5 PATH=/games/tovan/\nCDROM PATH=/media/cd/\n", 1, "/games/tovan/",
+              "/media/cd/"},
              {"only the CD value", key + "CDROM PATH=/media/cd/\n", 0, "", "/media/cd/"},
              {"names are matched with case", key + "tovan5 path=/a/\nCDROM PATH=/b/\n", 0, "", "/b/"},
              {"another key", "[SOFTWARE\\Other]\nTOVAN5 PATH=/a/\nCDROM PATH=/b/\n", 0, "", ""},
-             {"a value too long for its buffer is passed over",
-              key + "TOVAN5 PATH=" + longPath + "\nCDROM PATH=/b/\n", 0, "", "/b/"},
+             {"a value too long for its buffer is passed over", key + "TOVAN5 PATH=" + longPath + "\nCDROM PATH=/b/\n",
+              0, "", "/b/"},
              {"only the first ten values are looked at",
               key + "a=1\nb=2\nc=3\nd=4\ne=5\nf=6\ng=7\nh=8\nCDROM PATH=/b/\nj=10\nTOVAN5 PATH=/a/\n", 0, "", "/b/"},
          }) {

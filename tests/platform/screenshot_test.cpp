@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/fixtures.h"
 #include "os/message_box.h"
+#include "tests/support/fixtures.h"
 #include "tests/support/temp_files.h"
 
 using testing_support::ReadAll;
@@ -59,8 +59,7 @@ TEST(PcxRuns, ARunNeverCrossesARowEnd) {
     std::array<os::PaletteEntry, 256> palette{};
     const std::vector<uint8_t> file = EncodePcx(ScreenshotHeader(3, 2), pixels, palette);
     ASSERT_EQ(file.size(), 128u + 4u + 769u);
-    EXPECT_EQ(std::vector<uint8_t>(file.begin() + 128, file.begin() + 132),
-              (std::vector<uint8_t>{195, 9, 195, 9}));
+    EXPECT_EQ(std::vector<uint8_t>(file.begin() + 128, file.begin() + 132), (std::vector<uint8_t>{195, 9, 195, 9}));
     EXPECT_TRUE(EncodePcx(ScreenshotHeader(3, 2), std::span(pixels).first(5), palette).empty());
     EXPECT_TRUE(EncodePcx(ScreenshotHeader(0, 2), pixels, palette).empty());
 }
@@ -77,12 +76,10 @@ TEST(PcxFile, HeaderAt640x480AndThePaletteAfterTheMarker) {
     std::fill(std::begin(dirty.colourMap), std::end(dirty.colourMap), uint8_t{0x33});
     dirty.paletteInfo = 2;
     std::array<os::PaletteEntry, 256> palette{};
-    for (int i = 0; i < 256; ++i)
-        palette[i] = {static_cast<uint8_t>(i), static_cast<uint8_t>(255 - i), 4, 0xFF};
+    for (int i = 0; i < 256; ++i) palette[i] = {static_cast<uint8_t>(i), static_cast<uint8_t>(255 - i), 4, 0xFF};
     const std::vector<uint8_t> file = EncodePcx(dirty, std::vector<uint8_t>(640 * 480, 1), palette);
     ASSERT_GT(file.size(), 128u + 769u);
-    EXPECT_EQ(std::vector<uint8_t>(file.begin(), file.begin() + 128),
-              std::vector<uint8_t>(want.begin(), want.end()));
+    EXPECT_EQ(std::vector<uint8_t>(file.begin(), file.begin() + 128), std::vector<uint8_t>(want.begin(), want.end()));
     const size_t marker = file.size() - 769;
     EXPECT_EQ(marker, 128u + 480u * 22u);  // every row: ten runs of 63 and one of 10
     EXPECT_EQ(file[marker], 12);
@@ -236,8 +233,7 @@ std::string RunCommand(const std::string& command) {
 }
 
 TEST_F(ScreenshotTest, AnImageReaderSeesA640x480PalettedPicture) {
-    if (std::system("command -v identify >/dev/null 2>&1") != 0)
-        GTEST_SKIP() << "ImageMagick is not installed";
+    if (std::system("command -v identify >/dev/null 2>&1") != 0) GTEST_SKIP() << "ImageMagick is not installed";
     SaveScreenshot();
     const std::string path = (fs::current_path() / "00000.pcx").string();
     EXPECT_EQ(RunCommand("identify -format '%w %h %z %[type]' '" + path + "' 2>&1"), "640 480 8 Palette");
@@ -247,8 +243,8 @@ TEST_F(ScreenshotTest, AnImageReaderSeesA640x480PalettedPicture) {
     };
     for (auto [x, y] : std::to_array<Case>({{0, 0}, {100, 20}, {639, 479}})) {
         const int i = ScreenAt(x, y);
-        const std::string want = "srgb(" + std::to_string(4 * (i % 64)) + "," + std::to_string(4 * (i / 4)) +
-                                 "," + std::to_string(4 * (63 - i % 64)) + ")";
+        const std::string want = "srgb(" + std::to_string(4 * (i % 64)) + "," + std::to_string(4 * (i / 4)) + "," +
+                                 std::to_string(4 * (63 - i % 64)) + ")";
         const std::string command = "convert '" + path + "' -format '%[pixel:p{" + std::to_string(x) + "," +
                                     std::to_string(y) + "}]' info: 2>&1";
         EXPECT_EQ(RunCommand(command), want) << x << "," << y;

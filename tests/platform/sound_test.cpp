@@ -28,7 +28,7 @@ void ResetSoundState() {
 }
 
 class SoundSlots : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ResetSoundState();
         SetSoundDeviceOpener([l = log] { return std::make_unique<RecordingSoundDevice>(l); });
@@ -122,10 +122,10 @@ TEST(SoundVolumeSteps, PercentBecomesHundredthsOfADecibel) {
         std::optional<int32_t> want;
     };
     for (auto [volume, want] : std::to_array<Case>({
-             {100, 0},     {99, -200},   {90, -200},   {89, -400},    {80, -400},    {79, -600},
-             {70, -600},   {69, -800},   {60, -800},   {59, -1000},   {50, -1000},   {49, -1200},
-             {40, -1200},  {39, -1600},  {30, -1600},  {29, -2000},   {20, -2000},   {19, -3000},
-             {10, -3000},  {9, -10000},  {0, -10000},  {101, std::nullopt}, {-1, std::nullopt},
+             {100, 0},    {99, -200},  {90, -200},  {89, -400},          {80, -400},         {79, -600},
+             {70, -600},  {69, -800},  {60, -800},  {59, -1000},         {50, -1000},        {49, -1200},
+             {40, -1200}, {39, -1600}, {30, -1600}, {29, -2000},         {20, -2000},        {19, -3000},
+             {10, -3000}, {9, -10000}, {0, -10000}, {101, std::nullopt}, {-1, std::nullopt},
          }))
         EXPECT_EQ(WaveVolumeCentibels(volume), want) << volume;
 }
@@ -243,7 +243,7 @@ TEST(NoSoundDevice, EverythingIsSilentAndNothingIsShown) {
 // --- the effect files -----------------------------------------------------------
 
 class EffectFilesTest : public SoundSlots {
-protected:
+  protected:
     // Every effect file but the ones named, each a little different in length.
     void WriteEffectsBut(std::set<int> missing) {
         for (int e = 1; e <= EffectCount; ++e)
@@ -299,7 +299,7 @@ TEST(EffectTable, LoadOrderTakesEveryEntryOnce) {
 
 // Slot n holds effect entry n, so a play names its effect.
 class SoundEvents : public SoundSlots {
-protected:
+  protected:
     void SetUp() override {
         SoundSlots::SetUp();
         for (int e = 1; e <= EffectCount; ++e) EffectWaves[static_cast<size_t>(e)] = LoadWave(wav);
@@ -380,10 +380,19 @@ TEST_F(SoundEvents, VariantsFollowTheFrameRandomNumber) {
     };
     int32_t frame = 1000;
     for (auto [event, random, effect] : std::to_array<Case>({
-             {EF_GUN, 0, 5},          {EF_GUN, 1, 6},          {EF_GUN, 2, 7},       {EF_GUN, 65530, 6},
-             {EF_CANNONFIRE, 3, 14},  {EF_CANNONFIRE, 4, 15},  {EF_CANNONFIRE, 5, 16},
-             {EF_SWORD, 0, 1},        {EF_SWORD, 1, 2},        {EF_SWORD, 2, 3},
-             {EF_SCREAM, 0, 19},      {EF_SCREAM, 1, 20},      {EF_SCREAM, 2, 21},
+             {EF_GUN, 0, 5},
+             {EF_GUN, 1, 6},
+             {EF_GUN, 2, 7},
+             {EF_GUN, 65530, 6},
+             {EF_CANNONFIRE, 3, 14},
+             {EF_CANNONFIRE, 4, 15},
+             {EF_CANNONFIRE, 5, 16},
+             {EF_SWORD, 0, 1},
+             {EF_SWORD, 1, 2},
+             {EF_SWORD, 2, 3},
+             {EF_SCREAM, 0, 19},
+             {EF_SCREAM, 1, 20},
+             {EF_SCREAM, 2, 21},
          })) {
         frame += 100;
         EXPECT_EQ(PlayAt(event, frame, random), effect) << event << " " << random;
@@ -409,15 +418,24 @@ TEST_F(SoundEvents, VoicesThatAreNotInTableOrderFindTheirFiles) {
         int32_t event, effect;
     };
     for (auto [event, effect] : std::to_array<Case>({
-             {EF_BUDA, 11},                   {EF_COLLAPSE, 12},
-             {EF_VOICE_REPAIR, 38},           {EF_VOICE_STOP, 36},
-             {EF_VOICE_BETRAY, 49},           {EF_VOICE_MASSHEAL, 52},
-             {EF_VOICE_YES1, 43},             {EF_VOICE_WYES1, 46},
-             {EF_VOICE_CONQUER, 48},          {EF_VOICE_GROUP0, 54},
-             {EF_VOICE_GROUP9, 63},           {EF_VOICE_SAVEDONE, 64},
-             {EF_VOICE_OURBETRAY, 72},        {EF_VOICE_TORPEDOATTACK, 73},
-             {EF_VOICE_BUILD, 76},            {EF_VOICE_MINEDETECT, 53},
-             {EF_VOICE_TRAINSPOT, 78},        {EF_VOICE_NUCLEAR, 77},
+             {EF_BUDA, 11},
+             {EF_COLLAPSE, 12},
+             {EF_VOICE_REPAIR, 38},
+             {EF_VOICE_STOP, 36},
+             {EF_VOICE_BETRAY, 49},
+             {EF_VOICE_MASSHEAL, 52},
+             {EF_VOICE_YES1, 43},
+             {EF_VOICE_WYES1, 46},
+             {EF_VOICE_CONQUER, 48},
+             {EF_VOICE_GROUP0, 54},
+             {EF_VOICE_GROUP9, 63},
+             {EF_VOICE_SAVEDONE, 64},
+             {EF_VOICE_OURBETRAY, 72},
+             {EF_VOICE_TORPEDOATTACK, 73},
+             {EF_VOICE_BUILD, 76},
+             {EF_VOICE_MINEDETECT, 53},
+             {EF_VOICE_TRAINSPOT, 78},
+             {EF_VOICE_NUCLEAR, 77},
          }))
         EXPECT_EQ(PlayAt(event, 500), effect) << event;
 }
@@ -429,12 +447,12 @@ TEST_F(SoundEvents, SoundsArePlacedFromTheViewCentreInTenthsOfCells) {
         SoundPosition want;
     };
     for (auto [x, y, want] : std::to_array<Case>({
-             {55, 40, {0, 0, 0}},    // 5 cells right: still the centre
-             {75, 40, {2, 0, 0}},    // 25 cells right
-             {35, 40, {-1, 0, 0}},   // 15 cells left
+             {55, 40, {0, 0, 0}},   // 5 cells right: still the centre
+             {75, 40, {2, 0, 0}},   // 25 cells right
+             {35, 40, {-1, 0, 0}},  // 15 cells left
              {59, 40, {0, 0, 0}},
              {60, 40, {1, 0, 0}},
-             {50, 65, {0, -2, 0}},   // below the centre is down
+             {50, 65, {0, -2, 0}},  // below the centre is down
              {50, 15, {0, 2, 0}},
              {41, 31, {0, 0, 0}},
          }))

@@ -448,43 +448,31 @@ std::vector<Blitter> AllBlitters(const Tables& t) {
         {"DrawShadow", F::Shadow, false, false,
          frame([=](int x, int y, int w, int h, auto s) { DrawShadow(x, y, w, h, s, shade); }), ""},
         {"DrawShadowClip", F::Shadow, true, false,
-         frame([=](int x, int y, int w, int h, auto s) { DrawShadowClip(x, y, w, h, s, shade); }),
-         "DrawShadow"},
+         frame([=](int x, int y, int w, int h, auto s) { DrawShadowClip(x, y, w, h, s, shade); }), "DrawShadow"},
         {"DrawShadowMirror", F::Shadow, false, true,
          frame([=](int x, int y, int w, int h, auto s) { DrawShadowMirror(x, y, w, h, s, shade); }), ""},
         {"DrawShadowMirrorClip", F::Shadow, true, true,
          frame([=](int x, int y, int w, int h, auto s) { DrawShadowMirrorClip(x, y, w, h, s, shade); }),
          "DrawShadowMirror"},
-        {"DrawSpriteShadowClip", F::ShadowCode, true, false, frame([=](int x, int y, int w, int h, auto s) {
-             DrawSpriteShadowClip(x, y, w, h, s, remap, shade);
-         }),
+        {"DrawSpriteShadowClip", F::ShadowCode, true, false,
+         frame([=](int x, int y, int w, int h, auto s) { DrawSpriteShadowClip(x, y, w, h, s, remap, shade); }),
          "DrawSpriteShadowClip"},
         {"DrawSpriteShadowMirrorClip", F::ShadowCode, true, true,
-         frame([=](int x, int y, int w, int h, auto s) {
-             DrawSpriteShadowMirrorClip(x, y, w, h, s, remap, shade);
-         }),
+         frame([=](int x, int y, int w, int h, auto s) { DrawSpriteShadowMirrorClip(x, y, w, h, s, remap, shade); }),
          "DrawSpriteShadowMirrorClip"},
         {"DrawSpriteBlend", F::Blend, false, false,
          frame([](int x, int y, int w, int h, auto s) { DrawSpriteBlend(x, y, w, h, s); }), ""},
         {"DrawSpriteBlendClip", F::Blend, true, false,
-         frame([](int x, int y, int w, int h, auto s) { DrawSpriteBlendClip(x, y, w, h, s); }),
-         "DrawSpriteBlend"},
-        {"DrawSpriteBlendLevel", F::BlendLevel, false, false, frame([=](int x, int y, int w, int h, auto s) {
-             DrawSpriteBlendLevel(x, y, w, h, s, remap, level);
-         }),
-         ""},
+         frame([](int x, int y, int w, int h, auto s) { DrawSpriteBlendClip(x, y, w, h, s); }), "DrawSpriteBlend"},
+        {"DrawSpriteBlendLevel", F::BlendLevel, false, false,
+         frame([=](int x, int y, int w, int h, auto s) { DrawSpriteBlendLevel(x, y, w, h, s, remap, level); }), ""},
         {"DrawSpriteBlendLevelClip", F::BlendLevel, true, false,
-         frame([=](int x, int y, int w, int h, auto s) {
-             DrawSpriteBlendLevelClip(x, y, w, h, s, remap, level);
-         }),
+         frame([=](int x, int y, int w, int h, auto s) { DrawSpriteBlendLevelClip(x, y, w, h, s, remap, level); }),
          "DrawSpriteBlendLevel"},
         {"DrawSpriteBlendLevelMirror", F::BlendLevel, false, true,
-         frame([=](int x, int y, int w, int h, auto s) {
-             DrawSpriteBlendLevelMirror(x, y, w, h, s, remap, level);
-         }),
+         frame([=](int x, int y, int w, int h, auto s) { DrawSpriteBlendLevelMirror(x, y, w, h, s, remap, level); }),
          ""},
-        {"DrawSpriteBlendLevelMirrorClip", F::BlendLevel, true, true,
-         frame([=](int x, int y, int w, int h, auto s) {
+        {"DrawSpriteBlendLevelMirrorClip", F::BlendLevel, true, true, frame([=](int x, int y, int w, int h, auto s) {
              DrawSpriteBlendLevelMirrorClip(x, y, w, h, s, remap, level);
          }),
          "DrawSpriteBlendLevelMirror"},
@@ -535,15 +523,14 @@ uint8_t Under(int x, int y) { return static_cast<uint8_t>((x * 7 + y * 13 + ((x 
 // Draws on a fresh width x height canvas whose pixel (X, Y) starts as
 // Under(X - margin, Y - margin) (or the sentinel), and gives back its rows,
 // the pitch gap checked.
-Grid DrawOn(int width, int height, ClipRectangle clip, const std::function<void()>& draw,
-            bool patterned = true, int margin = 0) {
+Grid DrawOn(int width, int height, ClipRectangle clip, const std::function<void()>& draw, bool patterned = true,
+            int margin = 0) {
     Canvas canvas(width, height);
     EXPECT_TRUE(canvas.Locked());
     std::span<uint8_t> pixels = canvas.Surface().Pixels();
     const int pitch = canvas.Surface().Pitch();
     for (int y = 0; patterned && y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            pixels[static_cast<size_t>(y) * pitch + x] = Under(x - margin, y - margin);
+        for (int x = 0; x < width; ++x) pixels[static_cast<size_t>(y) * pitch + x] = Under(x - margin, y - margin);
     ClipRect = clip;
     draw();
     EXPECT_TRUE(canvas.PitchGapUntouched());
@@ -581,24 +568,12 @@ void ReferenceDraw(Grid& g, const Blitter& b, const Tables& t, ClipRectangle cli
             if (y + row >= top && column >= left && column <= right) {
                 uint8_t& d = g.at(column, y + row);
                 switch (b.family) {
-                    case Family::Plain:
-                        d = v;
-                        break;
-                    case Family::Remap:
-                        d = t.remap[v];
-                        break;
-                    case Family::Shadow:
-                        d = t.shade[d];
-                        break;
-                    case Family::ShadowCode:
-                        d = v == 2 ? t.shade[d] : t.remap[v];
-                        break;
-                    case Family::Blend:
-                        d = BlendPixel(d, v, -1);
-                        break;
-                    case Family::BlendLevel:
-                        d = BlendPixel(d, t.remap[v], level);
-                        break;
+                    case Family::Plain: d = v; break;
+                    case Family::Remap: d = t.remap[v]; break;
+                    case Family::Shadow: d = t.shade[d]; break;
+                    case Family::ShadowCode: d = v == 2 ? t.shade[d] : t.remap[v]; break;
+                    case Family::Blend: d = BlendPixel(d, v, -1); break;
+                    case Family::BlendLevel: d = BlendPixel(d, t.remap[v], level); break;
                 }
             }
             ++p;
@@ -648,9 +623,8 @@ TEST_F(SpriteBlitRandom, ClippedBlittersEqualTheirUnclippedTwinMaskedToTheClip) 
                     bool inside = xx >= clip.left && xx <= clip.right && yy >= clip.top && yy <= clip.bottom;
                     want.pixels.push_back(inside ? big.at(xx + M, yy + M) : Under(xx, yy));
                 }
-            ASSERT_EQ(got, want) << b.name << " round " << round << " at " << x << "," << y << " " << w << "x"
-                                 << h << " clip " << clip.left << "," << clip.top << "," << clip.right << ","
-                                 << clip.bottom;
+            ASSERT_EQ(got, want) << b.name << " round " << round << " at " << x << "," << y << " " << w << "x" << h
+                                 << " clip " << clip.left << "," << clip.top << "," << clip.right << "," << clip.bottom;
         }
     }
 }
@@ -663,8 +637,7 @@ TEST_F(SpriteBlitRandom, EveryBlitterDrawsWhatTheRuleReadLiterallyDraws) {
         int w = std::uniform_int_distribution<int>(1, 48)(rng);
         int h = std::uniform_int_distribution<int>(1, 24)(rng);
         Bytes frame = RandomFrame(rng, w, h);
-        if (round % 5 == 0)
-            frame.resize(std::uniform_int_distribution<size_t>(0, frame.size())(rng));  // truncated
+        if (round % 5 == 0) frame.resize(std::uniform_int_distribution<size_t>(0, frame.size())(rng));  // truncated
         int x = std::uniform_int_distribution<int>(-w - 2, W + 2)(rng);
         int y = std::uniform_int_distribution<int>(-h - 2, H + 2)(rng);
         std::uniform_int_distribution<int> cx(-4, W + 3), cy(-4, H + 3);
@@ -675,8 +648,7 @@ TEST_F(SpriteBlitRandom, EveryBlitterDrawsWhatTheRuleReadLiterallyDraws) {
             Grid got = DrawOn(W, H, clip, [&] { b.draw(x, y, w, h, frame); });
             Grid want = DrawOn(W, H, clip, [] {});
             ReferenceDraw(want, b, tables, clip, x, y, w, h, frame);
-            ASSERT_EQ(got, want) << b.name << " round " << round << " at " << x << "," << y << " " << w << "x"
-                                 << h;
+            ASSERT_EQ(got, want) << b.name << " round " << round << " at " << x << "," << y << " " << w << "x" << h;
         }
     }
 }

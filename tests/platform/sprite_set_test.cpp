@@ -1,5 +1,5 @@
-#include "platform/cursor.h"
 #include "platform/sprite_set.h"
+#include "platform/cursor.h"
 
 #include <gtest/gtest.h>
 
@@ -17,8 +17,7 @@ namespace {
 
 // A .spr file: the header, then the frames one after another, each at the
 // offset the header gives.
-std::vector<uint8_t> SpriteFile(int32_t width, int32_t height,
-                                const std::vector<std::vector<uint8_t>>& frames,
+std::vector<uint8_t> SpriteFile(int32_t width, int32_t height, const std::vector<std::vector<uint8_t>>& frames,
                                 int32_t version = SpriteVersion) {
     SpriteHeader h{};
     h.version = version;
@@ -228,8 +227,7 @@ TEST_F(SpriteSetTest, LoadAllSpritesLoadsTheGameAndInterfaceSetsOnce) {
     }
 
     // Files replaced now must not be read: the second call opens nothing.
-    for (int id = SPR_DEFAULT1; id < SpriteSetCount; ++id)
-        dir.Write(SpriteFileName(id), SpriteFile(2, 1, {{200, 9}}));
+    for (int id = SPR_DEFAULT1; id < SpriteSetCount; ++id) dir.Write(SpriteFileName(id), SpriteFile(2, 1, {{200, 9}}));
     LoadAllSprites();
     for (int id = SPR_DEFAULT1; id < SpriteSetCount; ++id) {
         if (id == SPR_CURSOR) continue;
@@ -300,7 +298,7 @@ TEST(CursorLatch, TheFirstShapeOfAFrameWins) {
     EXPECT_EQ(CursorShape, 3);
     EXPECT_EQ(LatchedCursorShape(), 3);
     EXPECT_EQ(CurrentCursorShape().firstFrame, 21);  // the cursor draws the latched shape
-    ClearCursorLatch();  // the next frame
+    ClearCursorLatch();                              // the next frame
     LatchCursorShape(5);
     LatchCursorShape(7);
     EXPECT_EQ(LatchedCursorShape(), 5);

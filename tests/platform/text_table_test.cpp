@@ -29,9 +29,7 @@ class TextTableTest : public ::testing::Test {
         TextTable.fill('\0');
     }
     // Writes `text` into the fixture at `offset`, without a terminator.
-    void Put(int offset, std::string_view text) {
-        std::memcpy(file.data() + offset, text.data(), text.size());
-    }
+    void Put(int offset, std::string_view text) { std::memcpy(file.data() + offset, text.data(), text.size()); }
     void Load() {
         dir.Write("language.gtf", file);
         LoadLanguage();

@@ -36,9 +36,7 @@ std::vector<uint8_t> AnimFile(const AnimFixture& fixture) {
     return file;
 }
 
-void PutInt(std::vector<uint8_t>& file, size_t at, int32_t value) {
-    std::memcpy(file.data() + at, &value, 4);
-}
+void PutInt(std::vector<uint8_t>& file, size_t at, int32_t value) { std::memcpy(file.data() + at, &value, 4); }
 
 // An animation that must survive every refused load untouched.
 TitleAnim Previous() {
@@ -161,8 +159,7 @@ TEST(TitleAnimDraw, DecodesRunsAcrossRowsWithIndexOneTransparent) {
 TEST(TitleAnimDraw, FrameNumbersWrapToTheFrameCount) {
     TitleAnim a;
     ASSERT_EQ(ParseAnimation(AnimFile({1, 1, {{3}, {4}, {5}}}), a), 1);
-    for (auto [frame, want] :
-         std::to_array<std::pair<int, char>>({{0, '3'}, {4, '4'}, {8, '5'}, {-1, '5'}})) {
+    for (auto [frame, want] : std::to_array<std::pair<int, char>>({{0, '3'}, {4, '4'}, {8, '5'}, {-1, '5'}})) {
         Canvas canvas(1, 1);
         DrawTitleAnimFrame(a, frame, 0, 0);
         EXPECT_EQ(canvas.Picture(0xFF)[0][0], want) << frame;

@@ -40,7 +40,8 @@ TEST(WaveReader, JudgesEachHeaderFieldAgainstTheFile) {
              h.formatTag = 85;
          },
          nullptr, 1, 8},
-        {"bytes after the data are left out", [](WaveHeader&, auto& b) { b.resize(b.size() + 5, 0xEE); }, nullptr, 1, 8},
+        {"bytes after the data are left out", [](WaveHeader&, auto& b) { b.resize(b.size() + 5, 0xEE); }, nullptr, 1,
+         8},
         {"part of a frame at the end is left out", [](WaveHeader& h, auto&) { h.dataSize = 7; }, nullptr, 1, 6},
         {"one frame", [](WaveHeader& h, auto&) { h.dataSize = 2; }, nullptr, 1, 2},
         {"three channels in two-channel frames play as stereo",

@@ -14,7 +14,7 @@ namespace testing_support {
 
 // A surface whose next lock attempts answer what the test says.
 class ScriptedSurface : public os::Surface {
-public:
+  public:
     using os::Surface::Surface;
     std::deque<os::SurfaceStatus> script;
     bool failForever = false;
@@ -39,7 +39,7 @@ public:
 // A display in memory whose primary has a pitch wider than its rows, and that
 // can refuse modes and surfaces.
 class FakeDisplay : public os::Display {
-public:
+  public:
     FakeDisplay() : os::Display(os::CreateNullPresenter()) {}
     int extraPitch = 32;
     bool refuseMode = false;
@@ -47,7 +47,9 @@ public:
     bool refuseSurfaces = false;
     std::vector<os::DisplayMode> modes;  // empty: the real list
 
-    bool SetDisplayMode(int w, int h, int bits) override { return !refuseMode && os::Display::SetDisplayMode(w, h, bits); }
+    bool SetDisplayMode(int w, int h, int bits) override {
+        return !refuseMode && os::Display::SetDisplayMode(w, h, bits);
+    }
     std::vector<os::DisplayMode> EnumDisplayModes() const override {
         return modes.empty() ? os::Display::EnumDisplayModes() : modes;
     }
@@ -108,7 +110,7 @@ constexpr uint8_t Sentinel = 0xEE;
 // A width x height surface with a pitch 4 wider, filled with the sentinel,
 // locked as the drawing target and taken as the screen size.
 class Canvas {
-public:
+  public:
     Canvas(int width, int height) : surface_(nullptr, width, height, 8, false, width + 4) {
         ResetDisplayGlobals();
         std::fill(surface_.Pixels().begin(), surface_.Pixels().end(), Sentinel);
@@ -145,7 +147,7 @@ public:
         return true;
     }
 
-private:
+  private:
     os::Surface surface_;
     bool locked_ = false;
 };

@@ -45,10 +45,8 @@ struct LargestMapFolder {
         std::vector<uint8_t> big(sizeof header + 4 * MapCellCount);
         for (int y = 0; y < MapMaxSide; ++y)
             for (int x = 0; x < MapMaxSide; ++x) {
-                const size_t from =
-                    4 * (static_cast<size_t>(y % header.height) * header.width + x % header.width);
-                std::memcpy(&big[sizeof header + 4 * (static_cast<size_t>(y) * MapMaxSide + x)], &cells[from],
-                            4);
+                const size_t from = 4 * (static_cast<size_t>(y % header.height) * header.width + x % header.width);
+                std::memcpy(&big[sizeof header + 4 * (static_cast<size_t>(y) * MapMaxSide + x)], &cells[from], 4);
             }
         header.width = header.height = MapMaxSide;
         std::memcpy(big.data(), &header, sizeof header);

@@ -10,15 +10,15 @@
 
 #include "platform/paths.h"
 #include "platform/text_table.h"
+#include "world/game/reset_game.h"
 #include "world/map/deco.h"
 #include "world/map/fog.h"
-#include "world/record/game_setup.h"
 #include "world/map/map_layers.h"
 #include "world/map/minimap.h"
-#include "world/record/screen_layout.h"
 #include "world/map/stage_load.h"
 #include "world/map/terrain.h"
-#include "world/game/reset_game.h"
+#include "world/record/game_setup.h"
+#include "world/record/screen_layout.h"
 
 namespace map_preview {
 

@@ -16,13 +16,13 @@
 #include "platform/sprite_set.h"
 #include "tests/support/map_preview.h"
 #include "tests/support/test_fighter.h"
-#include "world/objects/char.h"
-#include "world/objects/char_table.h"
-#include "world/record/frame_input.h"
-#include "world/record/game_options.h"
 #include "world/game/logic_digest.h"
 #include "world/map/map_layers.h"
+#include "world/objects/char.h"
+#include "world/objects/char_table.h"
 #include "world/objects/orders.h"
+#include "world/record/frame_input.h"
+#include "world/record/game_options.h"
 #include "world/record/stage.h"
 #include "world/record/world.h"
 
@@ -73,8 +73,7 @@ class Battle {
             for (int y = centre.y - r; y <= centre.y + r; ++y)
                 for (int x = centre.x - r; x <= centre.x + r; ++x) {
                     if (std::max(std::abs(x - centre.x), std::abs(y - centre.y)) != r) continue;
-                    if (static_cast<int>(cells.size()) < count && IsFreeLand(x, y, zone))
-                        cells.push_back({x, y});
+                    if (static_cast<int>(cells.size()) < count && IsFreeLand(x, y, zone)) cells.push_back({x, y});
                 }
         return cells;
     }
@@ -85,8 +84,7 @@ class Battle {
     // shoots from further off. The sides are made in turns, so neither
     // acts first in every frame. The number of fighters made.
     int MarchArmies(int perSide) const {
-        const std::vector<Cell> cells[2] = {FreeCellsAround(Start(1), perSide),
-                                            FreeCellsAround(Start(2), perSide)};
+        const std::vector<Cell> cells[2] = {FreeCellsAround(Start(1), perSide), FreeCellsAround(Start(2), perSide)};
         int made = 0;
         for (int i = 0; i < perSide; ++i)
             for (int side = 0; side < 2; ++side) {
@@ -94,8 +92,7 @@ class Battle {
                 testing_support::FighterStats stats;
                 stats.range = 1 + side;
                 stats.sight = 6;
-                const int id =
-                    testing_support::MakeTestFighter(cells[side][i].x, cells[side][i].y, side + 1, stats);
+                const int id = testing_support::MakeTestFighter(cells[side][i].x, cells[side][i].y, side + 1, stats);
                 if (id == 0) continue;
                 ++made;
                 const Cell target = Start(2 - side);
@@ -175,8 +172,8 @@ class Battle {
     static std::string CheckStanding(const _Char& object) {
         if (object.onMap != 1 || object.hp <= 0 || object.layer != LAYER_GROUND) return {};
         if (object.action == ACTION_DIE || object.action == ACTION_REMOVE) return {};
-        const std::string who = "unit " + std::to_string(object.id) + " at " + std::to_string(object.x) +
-                                "," + std::to_string(object.y);
+        const std::string who =
+            "unit " + std::to_string(object.id) + " at " + std::to_string(object.x) + "," + std::to_string(object.y);
         if (GetGroundChar(object.x, object.y) != object.id) return who + " is not marked on its cell";
         if (TestCellAttr(object.x, object.y, ATTR_BLOCKED | ATTR_WATER | ATTR_WATER2) != 0)
             return who + " stands on blocked ground";

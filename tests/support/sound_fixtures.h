@@ -35,7 +35,7 @@ struct SoundLog {
 };
 
 class SoundLog::Buffer : public os::SoundBuffer {
-public:
+  public:
     Buffer(SoundLog& owner, os::SoundFormat madeFormat, size_t madeBytes)
         : log(owner), id(++owner.made), format(madeFormat), bytes(madeBytes) {
         log.live[id] = this;
@@ -70,7 +70,7 @@ public:
 };
 
 class RecordingSoundDevice : public os::SoundDevice {
-public:
+  public:
     explicit RecordingSoundDevice(std::shared_ptr<SoundLog> log) : log_(std::move(log)) {}
     std::unique_ptr<os::SoundBuffer> CreateBuffer(const os::SoundFormat& format,
                                                   std::span<const uint8_t> samples) override {
@@ -79,7 +79,7 @@ public:
     }
     void SetRolloffFactor(float rolloff) override { log_->rolloff = rolloff; }
 
-private:
+  private:
     std::shared_ptr<SoundLog> log_;
 };
 

@@ -7,11 +7,11 @@
 #include <cstdint>
 #include <memory>
 
+#include "world/map/map_layers.h"
 #include "world/objects/char.h"
 #include "world/objects/char_table.h"
 #include "world/objects/char_words.h"
 #include "world/objects/damage.h"
-#include "world/map/map_layers.h"
 #include "world/objects/orders.h"
 #include "world/objects/unit.h"
 
@@ -65,9 +65,7 @@ class TestFighter final : public _Unit {
         BeginTick(scanFlags);
         TickStats();
         switch (action) {
-            case ACTION_IDLE:
-                ResumeOrder();
-                break;
+            case ACTION_IDLE: ResumeOrder(); break;
             case ACTION_MOVE: {
                 const int over = MoveStep();
                 busy = (offsetX != 0 || offsetY != 0) ? 1 : 0;

@@ -8,9 +8,9 @@
 #include <memory>
 
 #include "platform/sound.h"
+#include "world/map/map_layers.h"
 #include "world/objects/char.h"
 #include "world/objects/char_table.h"
-#include "world/map/map_layers.h"
 #include "world/record/stage.h"
 #include "world/record/world.h"
 

@@ -43,7 +43,8 @@ TEST(FstWriter, APictureReadsBackPixelForPixelThroughTheGamesLoader) {
     // Rows that end in the middle of runs, and every value from 3 to 255.
     Canvas picture(37, 23);
     for (int y = 0; y < 23; ++y)
-        for (int x = 0; x < 37; ++x) picture.Set(x, y, static_cast<uint8_t>(x < 20 ? 200 + y : 3 + (x * 7 + y * 13) % 253));
+        for (int x = 0; x < 37; ++x)
+            picture.Set(x, y, static_cast<uint8_t>(x < 20 ? 200 + y : 3 + (x * 7 + y * 13) % 253));
     const Bytes file = tools::FstFileBytes(picture);
     FstImage image;
     ASSERT_EQ(ParseFst(file, image), 1);

@@ -21,21 +21,18 @@ namespace {
 using tools::BuildLanguageTable;
 using tools::LanguageText;
 
-std::string_view AsChars(std::u8string_view text) {
-    return {reinterpret_cast<const char*>(text.data()), text.size()};
-}
+std::string_view AsChars(std::u8string_view text) { return {reinterpret_cast<const char*>(text.data()), text.size()}; }
 
 // The bytes of a cell up to its first zero, or all of them when it has none.
 std::string_view CellText(const std::vector<uint8_t>& table, int offset, int width) {
     const char* cell = reinterpret_cast<const char*>(table.data()) + offset;
     const void* zero = std::memchr(cell, 0, static_cast<size_t>(width));
-    return {cell,
-            zero ? static_cast<size_t>(static_cast<const char*>(zero) - cell) : static_cast<size_t>(width)};
+    return {cell, zero ? static_cast<size_t>(static_cast<const char*>(zero) - cell) : static_cast<size_t>(width)};
 }
 
 constexpr auto Regions =
-    std::to_array<TextRegion>({StageTitleCells, StageObjectiveCells, BriefingCells, ResultNameCells,
-                               TooltipCells, KindNameCells, MessageCells, LabelCells});
+    std::to_array<TextRegion>({StageTitleCells, StageObjectiveCells, BriefingCells, ResultNameCells, TooltipCells,
+                               KindNameCells, MessageCells, LabelCells});
 
 struct NamedCell {
     std::string name;
@@ -74,8 +71,7 @@ std::vector<NamedCell> CellsTheGameReads() {
              {34464, "auto-attack on"},  {34528, "auto-attack off"},  {34912, "auto-attack refused"},
              {34976, "a player left"},   {35040, "network given up"},
          }))
-        cells.push_back(
-            {"message " + std::to_string(offset) + " (" + shownBy + ")", offset, MessageCells.width});
+        cells.push_back({"message " + std::to_string(offset) + " (" + shownBy + ")", offset, MessageCells.width});
     for (int label = FirstLabel; label <= LastLabel; ++label)
         if (label < 1535 || label > 1537)
             cells.push_back({"label " + std::to_string(label), label * LabelWidth, LabelWidth});
@@ -143,8 +139,7 @@ TEST_F(LanguageTable, EveryCellEndsInsideItsWidth) {
     for (const TextRegion& region : Regions)
         for (int i = 0; i < region.cells; ++i) {
             const int offset = region.offset + region.width * i;
-            EXPECT_LT(CellText(table, offset, region.width).size(), static_cast<size_t>(region.width))
-                << offset;
+            EXPECT_LT(CellText(table, offset, region.width).size(), static_cast<size_t>(region.width)) << offset;
         }
 }
 
@@ -162,11 +157,9 @@ TEST_F(LanguageTable, NothingIsWrittenBesideTheTexts) {
     // Every text reads back at its cell, so with as many non-zero bytes as the
     // texts hold there is nothing else anywhere, also not after a terminator.
     size_t textBytes = 0;
-    for (const LanguageText& text : tools::LanguageTexts())
-        textBytes += os::Utf8ToCp949(AsChars(text.text)).size();
-    EXPECT_EQ(
-        static_cast<size_t>(std::count_if(table.begin(), table.end(), [](uint8_t b) { return b != 0; })),
-        textBytes);
+    for (const LanguageText& text : tools::LanguageTexts()) textBytes += os::Utf8ToCp949(AsChars(text.text)).size();
+    EXPECT_EQ(static_cast<size_t>(std::count_if(table.begin(), table.end(), [](uint8_t b) { return b != 0; })),
+              textBytes);
 }
 
 TEST_F(LanguageTable, TheTwoTitlesOfAStageDiffer) {
@@ -174,8 +167,7 @@ TEST_F(LanguageTable, TheTwoTitlesOfAStageDiffer) {
     for (int stage = 1; stage <= 20; ++stage)
         EXPECT_NE(
             CellText(table, StageTitleCells.offset + StageTitleCells.width * stage, StageTitleCells.width),
-            CellText(table, StageObjectiveCells.offset + StageObjectiveCells.width * stage,
-                     StageObjectiveCells.width))
+            CellText(table, StageObjectiveCells.offset + StageObjectiveCells.width * stage, StageObjectiveCells.width))
             << "stage " << stage;
 }
 
@@ -186,18 +178,18 @@ TEST_F(LanguageTable, TextsFitWhereTheyAreShown) {
     // A briefing is drawn 25 rows a line from row 10 into a 480-row image in
     // a 14-pixel font: 19 lines at the most.
     for (int stage = 1; stage <= 20; ++stage) {
-        const int lines = WrappedLines(
-            CellText(table, BriefingCells.offset + BriefingCells.width * stage, BriefingCells.width));
+        const int lines =
+            WrappedLines(CellText(table, BriefingCells.offset + BriefingCells.width * stage, BriefingCells.width));
         EXPECT_GE(lines, 1) << "stage " << stage;
         EXPECT_LE(lines, 19) << "stage " << stage;
     }
     // The in-game title runs from x 160 on a 640-pixel screen in the 15-pixel
     // font, about 7.5 pixels a byte.
     for (int stage = 1; stage <= 20; ++stage)
-        EXPECT_LE(CellText(table, StageObjectiveCells.offset + StageObjectiveCells.width * stage,
-                           StageObjectiveCells.width)
-                      .size(),
-                  64u)
+        EXPECT_LE(
+            CellText(table, StageObjectiveCells.offset + StageObjectiveCells.width * stage, StageObjectiveCells.width)
+                .size(),
+            64u)
             << "stage " << stage;
     // Menu items keep a copy of their label in 20 bytes.
     for (int label = FirstLabel; label <= LastLabel; ++label)

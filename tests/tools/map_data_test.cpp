@@ -23,16 +23,16 @@
 #include "platform/sprite_set.h"
 #include "tools/map_data.h"
 #include "tools/terrain_tiles.h"
+#include "world/game/reset_game.h"
 #include "world/map/deco.h"
 #include "world/map/deco_kinds.h"
-#include "world/record/game_setup.h"
 #include "world/map/map_layers.h"
 #include "world/map/map_validate.h"
-#include "world/record/stage.h"
 #include "world/map/stage_load.h"
 #include "world/map/terrain.h"
+#include "world/record/game_setup.h"
+#include "world/record/stage.h"
 #include "world/record/world.h"
-#include "world/game/reset_game.h"
 
 namespace {
 
@@ -76,8 +76,7 @@ TEST(MapFiles, ParseBackToTheSameBytesAsWritten) {
         const auto bad = ParseMapCells(terrain, header, *tiles);
         ASSERT_FALSE(bad) << NameOf(map) << ": " << *bad;
         const size_t cells = static_cast<size_t>(header.width) * static_cast<size_t>(header.height);
-        EXPECT_EQ(tools::maps::TerrainFileBytes(header, std::span(*tiles).first(cells)), terrain)
-            << NameOf(map);
+        EXPECT_EQ(tools::maps::TerrainFileBytes(header, std::span(*tiles).first(cells)), terrain) << NameOf(map);
 
         // mkdata wrote the same bytes into the build's data folder.
         EXPECT_TRUE(ReadAll(OnDisk(map.stageFile)) == stage) << map.stageFile;
@@ -89,8 +88,7 @@ TEST(MapFiles, PassTheGamesChecks) {
     for (int i = 0; i < MapCount(); ++i) {
         const GeneratedMap& map = MapAt(i);
         EXPECT_EQ(ValidateStage(map.stage), std::nullopt) << NameOf(map);
-        EXPECT_EQ(ValidateTerrainFile(tools::maps::MapFileBytes(map.terrainFile)), std::nullopt)
-            << NameOf(map);
+        EXPECT_EQ(ValidateTerrainFile(tools::maps::MapFileBytes(map.terrainFile)), std::nullopt) << NameOf(map);
         // The stage names its own terrain file, which the set-up screen opens.
         EXPECT_EQ(std::string(map.stage.terrainFile), map.terrainFile) << NameOf(map);
         if (map.stageNumber == 0) {
@@ -116,18 +114,15 @@ TEST(MapFiles, EveryUnusedByteOfAStageIsZero) {
         EXPECT_TRUE(std::all_of(s.places + s.placeCount, s.places + PlaceCapacity, [](const CharPlace& p) {
             return p.x == 0 && p.y == 0 && p.kind == 0 && p.player == 0;
         })) << i;
-        EXPECT_TRUE(std::all_of(s.decoKind + s.decoCount, s.decoKind + DecoCapacity, [](int32_t k) {
-            return k == 0;
-        })) << i;
-        for (int z = s.moveBlockCount; z < MoveBlockCapacity; ++z)
-            EXPECT_EQ(s.moveBlocks[z].blockNumber, 0) << i;
+        EXPECT_TRUE(std::all_of(s.decoKind + s.decoCount, s.decoKind + DecoCapacity, [](int32_t k) { return k == 0; }))
+            << i;
+        for (int z = s.moveBlockCount; z < MoveBlockCapacity; ++z) EXPECT_EQ(s.moveBlocks[z].blockNumber, 0) << i;
         for (const _Player& p : s.players) {
             EXPECT_EQ(p.unused, 0) << i;
             EXPECT_TRUE(zero(p.count)) << i;
         }
         const size_t nameEnd = std::strlen(s.terrainFile);
-        EXPECT_TRUE(std::all_of(s.terrainFile + nameEnd, s.terrainFile + StageNameSize,
-                                [](char c) { return c == 0; }));
+        EXPECT_TRUE(std::all_of(s.terrainFile + nameEnd, s.terrainFile + StageNameSize, [](char c) { return c == 0; }));
     }
 }
 
@@ -152,9 +147,7 @@ struct LoadedMap {
     bool Water(int x, int y) const {
         return On(x, y) && (attr[At(x, y)] == ATTR_WATER || attr[At(x, y)] == ATTR_WATER2);
     }
-    bool Buildable(int x, int y) const {
-        return On(x, y) && attr[At(x, y)] == ATTR_LAND && crop[At(x, y)] == 0;
-    }
+    bool Buildable(int x, int y) const { return On(x, y) && attr[At(x, y)] == ATTR_LAND && crop[At(x, y)] == 0; }
     int Zone(int x, int y) const { return On(x, y) ? zone[At(x, y)] : -1; }
 };
 
@@ -211,8 +204,7 @@ const std::vector<LoadedMap>& Loaded() {
 }
 
 int Side(int kind) {
-    if (kind == 5 || kind == 15 || (kind >= 21 && kind <= 23) || (kind >= 26 && kind <= 28) || kind >= 38)
-        return 2;
+    if (kind == 5 || kind == 15 || (kind >= 21 && kind <= 23) || (kind >= 26 && kind <= 28) || kind >= 38) return 2;
     return kind >= 1 && kind <= 15 && kind != 9 ? 3 : 1;
 }
 bool IsBuilding(int kind) { return kind >= 1 && kind <= 15; }
@@ -286,8 +278,7 @@ TEST(MapLoad, PlacedThingsStandWhereTheyFitAndApart) {
         std::vector<int> standing(m.attr.size(), -1);
         for (int i = 0; i < s.placeCount; ++i) {
             const CharPlace& p = s.places[i];
-            const std::string what =
-                NameOf(*m.map) + " place " + std::to_string(i) + " kind " + std::to_string(p.kind);
+            const std::string what = NameOf(*m.map) + " place " + std::to_string(i) + " kind " + std::to_string(p.kind);
             EXPECT_NE(s.players[p.player].controller, PT_NONE) << what;
             if (IsBuilding(p.kind)) {
                 bool land = false, water = false;
@@ -321,8 +312,7 @@ TEST(MapLoad, PlacedThingsStandWhereTheyFitAndApart) {
         for (int i = 0; i < s.placeCount; ++i) {
             const CharPlace& p = s.places[i];
             if (!IsBuilding(p.kind) && !IsShip(p.kind) && !IsFlyer(p.kind)) {
-                EXPECT_EQ(taken[m.At(p.x, p.y)], -1)
-                    << NameOf(*m.map) << " unit " << i << " inside a building";
+                EXPECT_EQ(taken[m.At(p.x, p.y)], -1) << NameOf(*m.map) << " unit " << i << " inside a building";
             }
         }
     }
@@ -338,11 +328,10 @@ TEST(MapLoad, DecorationsStandOnLandClearOfBasesAndFields) {
             ASSERT_NE(kind, nullptr) << NameOf(*m.map) << " decoration " << i;
             const int x = s.decoX[i], y = s.decoY[i];
             EXPECT_TRUE(m.On(x + kind->body.dx, y + kind->body.dy)) << NameOf(*m.map) << " decoration " << i;
-            const MapRect foot =
-                kind->footCells == DecoBlocksBody
-                    ? MapRect{x + kind->body.dx, y + kind->body.dy, x + kind->body.dx + kind->body.w - 1,
-                              y + kind->body.dy + kind->body.h - 1}
-                    : MapRect{x, y, x + kind->footCells - 1, y};
+            const MapRect foot = kind->footCells == DecoBlocksBody ? MapRect{x + kind->body.dx, y + kind->body.dy,
+                                                                             x + kind->body.dx + kind->body.w - 1,
+                                                                             y + kind->body.dy + kind->body.h - 1}
+                                                                   : MapRect{x, y, x + kind->footCells - 1, y};
             EachCell(foot, [&](int cx, int cy) {
                 ASSERT_TRUE(m.On(cx, cy));
                 EXPECT_NE(m.deco[m.At(cx, cy)], 0) << NameOf(*m.map) << " decoration " << i;
@@ -350,13 +339,11 @@ TEST(MapLoad, DecorationsStandOnLandClearOfBasesAndFields) {
                 EXPECT_EQ(m.crop[m.At(cx, cy)], 0) << NameOf(*m.map) << " decoration " << i;
                 // On land before the decoration blocked it.
                 const int code = m.map->cells[m.map->Index(cx, cy)];
-                const int tileAttr =
-                    tools::terrain::TileAttribute(m.map->header.terrainSet, code / 300, code % 300);
+                const int tileAttr = tools::terrain::TileAttribute(m.map->header.terrainSet, code / 300, code % 300);
                 EXPECT_TRUE(tileAttr == 0 || tileAttr == 1) << NameOf(*m.map) << " decoration " << i;
             });
             for (const tools::maps::MapBase& b : m.map->bases)
-                EXPECT_FALSE(std::abs(b.x - x) <= 3 && std::abs(b.y - y) <= 4)
-                    << NameOf(*m.map) << " decoration " << i;
+                EXPECT_FALSE(std::abs(b.x - x) <= 3 && std::abs(b.y - y) <= 4) << NameOf(*m.map) << " decoration " << i;
         }
     }
 }
@@ -374,8 +361,7 @@ TEST(MapLoad, BasesAndStartPointsReachOneAnotherOverLand) {
         ASSERT_FALSE(exits.empty()) << NameOf(*m.map);
         const std::vector<uint8_t> reach = Flood(m, exits[0].first, exits[0].second, pass);
         for (const auto& [x, y] : exits)
-            EXPECT_TRUE(m.On(x, y) && reach[m.At(x, y)])
-                << NameOf(*m.map) << " cannot walk to " << x << "," << y;
+            EXPECT_TRUE(m.On(x, y) && reach[m.At(x, y)]) << NameOf(*m.map) << " cannot walk to " << x << "," << y;
     }
 }
 
@@ -395,11 +381,9 @@ TEST(MapLoad, EveryZoneIsOneLandMassAndHoldsItsBases) {
             }
         EXPECT_LE(m.stage.moveBlockCount, MoveBlockCapacity);
         for (const auto& [z, cell] : first) {
-            const std::vector<uint8_t> reach = Flood(m, cell.first, cell.second, [&](int x, int y) {
-                return m.Walkable(x, y) && m.Zone(x, y) == z;
-            });
-            EXPECT_EQ(std::count(reach.begin(), reach.end(), 1), counts[z])
-                << NameOf(*m.map) << " zone " << z;
+            const std::vector<uint8_t> reach =
+                Flood(m, cell.first, cell.second, [&](int x, int y) { return m.Walkable(x, y) && m.Zone(x, y) == z; });
+            EXPECT_EQ(std::count(reach.begin(), reach.end(), 1), counts[z]) << NameOf(*m.map) << " zone " << z;
         }
         for (const tools::maps::MapBase& b : m.map->bases) {
             const auto [x, y] = ExitOf(b.x, b.y);
@@ -419,8 +403,7 @@ TEST(MapLoad, EveryBaseHasCropsInItsZoneWithinTenCells) {
                 const int c = m.crop[m.At(x, y)];
                 crops += c == 10 || c == 13;
             });
-            EXPECT_GE(crops, 30) << NameOf(*m.map) << " base of player " << b.player << " at " << b.x << ","
-                                 << b.y;
+            EXPECT_GE(crops, 30) << NameOf(*m.map) << " base of player " << b.player << " at " << b.x << "," << b.y;
         }
     }
 }
@@ -481,8 +464,7 @@ TEST(MapLoad, EveryBaseHasRoomToBuildRoundIt) {
                 });
                 sites += fits;
             });
-            EXPECT_GE(sites, 1) << NameOf(*m.map) << " base of player " << b.player << " at " << b.x << ","
-                                << b.y;
+            EXPECT_GE(sites, 1) << NameOf(*m.map) << " base of player " << b.player << " at " << b.x << "," << b.y;
         }
     }
 }
@@ -626,9 +608,7 @@ TEST(MapCampaign, EachStageOffersWhatItsScriptNeeds) {
     const auto nationOf = [](const _Stage& s, int p) { return s.players[p].nation; };
     const auto in = [](const CharPlace& p, MapRect r) { return r.Contains(p.x, p.y); };
     const auto hqIn = [&](const LoadedMap& m, MapRect r) {
-        return !PlacesOf(m.stage, [&](const CharPlace& p) {
-                    return p.player == 1 && p.kind == 1 && in(p, r);
-                }).empty();
+        return !PlacesOf(m.stage, [&](const CharPlace& p) { return p.player == 1 && p.kind == 1 && in(p, r); }).empty();
     };
     const std::vector<StageNeeds> table = {
         {4,
@@ -639,8 +619,7 @@ TEST(MapCampaign, EachStageOffersWhatItsScriptNeeds) {
              const _Stage& s = m.stage;
              EXPECT_TRUE(HasPlace(s, 57, 12, 1, [&](int p) { return p != 1 && nationOf(s, p) == 1; }));
              EXPECT_TRUE(HasPlace(s, 97, 28, 1, [&](int p) { return p != 1 && nationOf(s, p) == 0; }));
-             EXPECT_FALSE(
-                 PlacesOf(s, [](const CharPlace& p) { return p.player == 1 && p.kind == 24; }).empty());
+             EXPECT_FALSE(PlacesOf(s, [](const CharPlace& p) { return p.player == 1 && p.kind == 24; }).empty());
          }},
         {6,
          120,
@@ -649,12 +628,9 @@ TEST(MapCampaign, EachStageOffersWhatItsScriptNeeds) {
          [&](const LoadedMap& m) {
              const _Stage& s = m.stage;
              EXPECT_TRUE(hqIn(m, {3, 3, 16, 14}));
-             EXPECT_FALSE(
-                 PlacesOf(s, [](const CharPlace& p) { return p.player == 2 && p.kind == 36; }).empty());
-             EXPECT_FALSE(
-                 PlacesOf(s, [](const CharPlace& p) { return p.player == 3 && p.kind == 7; }).empty());
-             EXPECT_FALSE(
-                 PlacesOf(s, [](const CharPlace& p) { return p.player == 3 && p.kind == 2; }).empty());
+             EXPECT_FALSE(PlacesOf(s, [](const CharPlace& p) { return p.player == 2 && p.kind == 36; }).empty());
+             EXPECT_FALSE(PlacesOf(s, [](const CharPlace& p) { return p.player == 3 && p.kind == 7; }).empty());
+             EXPECT_FALSE(PlacesOf(s, [](const CharPlace& p) { return p.player == 3 && p.kind == 2; }).empty());
          }},
         {7,
          42,
@@ -712,10 +688,8 @@ TEST(MapCampaign, EachStageOffersWhatItsScriptNeeds) {
          [&](const LoadedMap& m) {
              const _Stage& s = m.stage;
              for (const auto& [x, y] : {std::pair{105, 25}, {100, 120}, {20, 116}, {69, 77}})
-                 EXPECT_TRUE(HasPlace(s, x, y, 4, [&](int p) { return p != 1 && !Allied(s, 1, p); }))
-                     << x << "," << y;
-             EXPECT_FALSE(
-                 PlacesOf(s, [](const CharPlace& p) { return p.player == 1 && p.kind == 24; }).empty());
+                 EXPECT_TRUE(HasPlace(s, x, y, 4, [&](int p) { return p != 1 && !Allied(s, 1, p); })) << x << "," << y;
+             EXPECT_FALSE(PlacesOf(s, [](const CharPlace& p) { return p.player == 1 && p.kind == 24; }).empty());
          }},
         {12,
          78,
@@ -723,8 +697,7 @@ TEST(MapCampaign, EachStageOffersWhatItsScriptNeeds) {
          {},
          [&](const LoadedMap& m) {
              const _Stage& s = m.stage;
-             EXPECT_FALSE(
-                 PlacesOf(s, [](const CharPlace& p) { return p.player == 5 && p.kind == 1; }).empty());
+             EXPECT_FALSE(PlacesOf(s, [](const CharPlace& p) { return p.player == 5 && p.kind == 1; }).empty());
              EXPECT_TRUE(Allied(s, 1, 5) && Allied(s, 5, 1));
          }},
         {13,
@@ -739,8 +712,7 @@ TEST(MapCampaign, EachStageOffersWhatItsScriptNeeds) {
                  EXPECT_EQ(nationOf(s, p), 0) << p;
                  for (const int kind : {1, 2, 7})
                      EXPECT_FALSE(
-                         PlacesOf(s, [&](const CharPlace& c) { return c.player == p && c.kind == kind; })
-                             .empty())
+                         PlacesOf(s, [&](const CharPlace& c) { return c.player == p && c.kind == kind; }).empty())
                          << p << " kind " << kind;
              }
          }},
@@ -750,14 +722,12 @@ TEST(MapCampaign, EachStageOffersWhatItsScriptNeeds) {
          {},
          [&](const LoadedMap& m) {
              const _Stage& s = m.stage;
-             EXPECT_FALSE(
-                 PlacesOf(s, [](const CharPlace& p) { return p.player == 1 && p.kind == 12; }).empty());
+             EXPECT_FALSE(PlacesOf(s, [](const CharPlace& p) { return p.player == 1 && p.kind == 12; }).empty());
              EXPECT_EQ(nationOf(s, 3), 1);
              const std::vector<uint8_t> buildings = BuildingCells(m);
              // Air transports land their troops on open buildable ground here.
              EachCell({15, 47, 26, 57}, [&](int x, int y) {
-                 EXPECT_TRUE(m.Buildable(x, y) && m.deco[m.At(x, y)] == 0 && !buildings[m.At(x, y)])
-                     << x << "," << y;
+                 EXPECT_TRUE(m.Buildable(x, y) && m.deco[m.At(x, y)] == 0 && !buildings[m.At(x, y)]) << x << "," << y;
              });
              EXPECT_TRUE(PlacesOf(s, [&](const CharPlace& p) { return in(p, {15, 47, 26, 57}); }).empty());
              EXPECT_TRUE(m.Walkable(21, 17));

@@ -13,11 +13,11 @@
 #include <string>
 #include <vector>
 
-#include "tests/tools/frame_reading.h"
 #include "platform/fst_image.h"
 #include "platform/palette.h"
 #include "platform/sprite_set.h"
 #include "platform/title_anim.h"
+#include "tests/tools/frame_reading.h"
 #include "tools/art_palette.h"
 #include "tools/demo_data.h"
 #include "tools/frame_sizes.h"
@@ -65,24 +65,76 @@ struct Range {
 // Every frame each part of the game draws, by set.
 const std::map<int, std::vector<Range>>& RequiredFrames() {
     static const std::map<int, std::vector<Range>> frames = {
-        {SPR_DEFAULT1, {{0, 18}, {25, 25}, {40, 47}, {100, 116}, {140, 142}, {160, 162}, {180, 229}, {240, 249}, {260, 285}}},
+        {SPR_DEFAULT1,
+         {{0, 18}, {25, 25}, {40, 47}, {100, 116}, {140, 142}, {160, 162}, {180, 229}, {240, 249}, {260, 285}}},
         {SPR_DEFAULT2, {{0, 199}, {200, 209}, {220, 229}, {240, 249}, {260, 269}, {280, 289}}},
         {SPR_CURSOR, {{0, 1}, {5, 5}, {7, 7}, {20, 35}, {40, 51}}},
-        {SPR_MOUSE, {{0, 7}, {20, 27}, {40, 46}, {50, 50}, {60, 60}, {63, 63}, {69, 72}, {74, 77}, {80, 82}, {84, 86},
-                     {100, 103}, {120, 135}, {140, 147}, {149, 156}, {160, 167}, {169, 176}, {180, 182}, {189, 196},
-                     {200, 207}, {220, 221}, {224, 224}, {227, 241}, {244, 244}, {250, 269}, {280, 290}}},
+        {SPR_MOUSE,
+         {{0, 7},     {20, 27},   {40, 46},   {50, 50},   {60, 60},   {63, 63},   {69, 72},   {74, 77},   {80, 82},
+          {84, 86},   {100, 103}, {120, 135}, {140, 147}, {149, 156}, {160, 167}, {169, 176}, {180, 182}, {189, 196},
+          {200, 207}, {220, 221}, {224, 224}, {227, 241}, {244, 244}, {250, 269}, {280, 290}}},
         {SPR_RAIN, {{0, 239}, {280, 297}}},
-        {SPR_FIRE, {{0, 8}, {10, 18}, {20, 28}, {40, 48}, {50, 58}, {60, 68}, {70, 78}, {80, 88}, {130, 137}, {140, 148},
-                    {150, 158}, {183, 203}, {205, 209}, {212, 251}, {260, 286}}},
+        {SPR_FIRE,
+         {{0, 8},
+          {10, 18},
+          {20, 28},
+          {40, 48},
+          {50, 58},
+          {60, 68},
+          {70, 78},
+          {80, 88},
+          {130, 137},
+          {140, 148},
+          {150, 158},
+          {183, 203},
+          {205, 209},
+          {212, 251},
+          {260, 286}}},
         {SPR_FIRE96, {{0, 7}}},
-        {SPR_EXP, {{0, 49}, {60, 69}, {80, 129}, {140, 149}, {160, 203}, {206, 217}, {220, 223}, {226, 237}, {240, 251},
-                   {260, 271}, {280, 291}}},
+        {SPR_EXP,
+         {{0, 49},
+          {60, 69},
+          {80, 129},
+          {140, 149},
+          {160, 203},
+          {206, 217},
+          {220, 223},
+          {226, 237},
+          {240, 251},
+          {260, 271},
+          {280, 291}}},
         {SPR_PORTRAIT, {{0, 18}, {22, 23}, {30, 43}, {50, 84}, {95, 95}}},
-        {SPR_BUILD1, {{0, 9}, {20, 28}, {40, 49}, {60, 63}, {67, 69}, {80, 91}, {100, 111}, {120, 131}, {181, 186}, {200, 206}}},
-        {SPR_BUILD2, {{0, 17}, {20, 37}, {40, 57}, {80, 97}, {100, 117}, {120, 137}, {140, 151}, {160, 171}, {180, 197},
-                      {200, 217}, {220, 237}, {240, 257}, {260, 277}, {280, 297}}},
-        {SPR_BUILD5, {{0, 17}, {20, 37}, {40, 57}, {60, 77}, {80, 97}, {100, 117}, {138, 139}, {180, 197}, {200, 217},
-                      {220, 237}, {240, 251}, {260, 271}, {280, 291}}},
+        {SPR_BUILD1,
+         {{0, 9}, {20, 28}, {40, 49}, {60, 63}, {67, 69}, {80, 91}, {100, 111}, {120, 131}, {181, 186}, {200, 206}}},
+        {SPR_BUILD2,
+         {{0, 17},
+          {20, 37},
+          {40, 57},
+          {80, 97},
+          {100, 117},
+          {120, 137},
+          {140, 151},
+          {160, 171},
+          {180, 197},
+          {200, 217},
+          {220, 237},
+          {240, 257},
+          {260, 277},
+          {280, 297}}},
+        {SPR_BUILD5,
+         {{0, 17},
+          {20, 37},
+          {40, 57},
+          {60, 77},
+          {80, 97},
+          {100, 117},
+          {138, 139},
+          {180, 197},
+          {200, 217},
+          {220, 237},
+          {240, 251},
+          {260, 271},
+          {280, 291}}},
         {SPR_FARMER, {{0, 119}, {128, 151}, {160, 183}}},
         {SPR_ARCHER, {{0, 43}, {48, 91}, {96, 187}}},
         {SPR_FOOTMAN, {{0, 43}, {48, 91}}},
@@ -141,7 +193,8 @@ TEST(DemoData, WritesEveryFileWithTheNameTheGameOpens) {
     for (const char* name : {"fnt1/build4", "fst/Result.fst", "fnt1/knight.pal", "fst/title.pal", "ani/ani.anm",
                              "fnt1/field13.spr", "fnt1/field74.spr", "fst/pannel23.fst", "language.gtf"})
         EXPECT_EQ(files.count(name), 1u) << name;
-    for (int id = SPR_DEFAULT1; id < SpriteSetCount; ++id) EXPECT_EQ(files.count(Relative(SpriteFileName(id))), 1u) << id;
+    for (int id = SPR_DEFAULT1; id < SpriteSetCount; ++id)
+        EXPECT_EQ(files.count(Relative(SpriteFileName(id))), 1u) << id;
 }
 
 TEST(DemoData, PalettesLoadWithEveryComponentInSixBits) {
@@ -163,7 +216,8 @@ TEST(DemoData, EverySpriteSetLoadsWithItsFixedFrameSize) {
         if (!IsSpriteSet(name)) continue;
         const SpriteSet set = LoadSet(name);
         EXPECT_EQ(set.header.version, 9) << name;
-        EXPECT_EQ(set.header.dataSize, static_cast<int32_t>(fs::file_size(OnDisk(name)) - sizeof(SpriteHeader))) << name;
+        EXPECT_EQ(set.header.dataSize, static_cast<int32_t>(fs::file_size(OnDisk(name)) - sizeof(SpriteHeader)))
+            << name;
         EXPECT_EQ(std::count(std::begin(set.header.reserved), std::end(set.header.reserved), 0), 40) << name;
     }
     for (int id = SPR_DEFAULT1; id < SpriteSetCount; ++id) {
@@ -267,19 +321,22 @@ TEST(DemoData, FieldTilesFollowTheCropSteps) {
 TEST(DemoData, FogPicturesDarkenTheSidesTheirTableEntryNames) {
     // Frame -> the unexplored sides and corners it stands for.
     enum { N = 1, E = 2, S = 4, W = 8, NW = 16, NE = 32, SE = 64, SW = 128 };
-    const std::array<int, 19> edges{0, N, E, S, W, N | W, N | E, S | E, S | W, NW, NE, SE, SW, N | SE, S | NE, N | SW, S | NW, W | SE, E | NW};
+    const std::array<int, 19> edges{0,  N,  E,  S,      W,      N | W,  N | E,  S | E,  S | W, NW,
+                                    NE, SE, SW, N | SE, S | NE, N | SW, S | NW, W | SE, E | NW};
     struct Spot {
         int mask, x, y;
     };
-    const std::array<Spot, 8> spots{{{N, 16, 1}, {S, 16, 30}, {W, 1, 16}, {E, 30, 16}, {NW, 1, 1}, {NE, 30, 1}, {SE, 30, 30}, {SW, 1, 30}}};
+    const std::array<Spot, 8> spots{
+        {{N, 16, 1}, {S, 16, 30}, {W, 1, 16}, {E, 30, 16}, {NW, 1, 1}, {NE, 30, 1}, {SE, 30, 30}, {SW, 1, 30}}};
     SpriteSets[SPR_DEFAULT1] = LoadSet(SpriteFileName(SPR_DEFAULT1));
     for (int f = 1; f <= 18; ++f) {
         const auto d = frame_reading::DecodeFrame(GetFrame(SPR_DEFAULT1, f)->bytes, 32, 32);
         ASSERT_TRUE(d);
         for (const Spot& s : spots) {
             // A side also darkens the two corners at its ends.
-            const bool named = edges[f] & s.mask || (s.mask == NW && edges[f] & (N | W)) || (s.mask == NE && edges[f] & (N | E)) ||
-                               (s.mask == SE && edges[f] & (S | E)) || (s.mask == SW && edges[f] & (S | W));
+            const bool named = edges[f] & s.mask || (s.mask == NW && edges[f] & (N | W)) ||
+                               (s.mask == NE && edges[f] & (N | E)) || (s.mask == SE && edges[f] & (S | E)) ||
+                               (s.mask == SW && edges[f] & (S | W));
             EXPECT_EQ(d->pixels[s.y * 32 + s.x] == 0, named) << "frame " << f << " spot " << s.x << "," << s.y;
         }
         EXPECT_EQ(d->pixels[16 * 32 + 16], frame_reading::Transparent) << "frame " << f << " keeps its middle clear";
@@ -294,17 +351,19 @@ TEST(DemoData, UnitPicturesTurnWalkAndWearTheirOwnersColours) {
         int set, walk;
     };
     const std::vector<Walker> walkers = {
-        {SPR_FARMER, 0},   {SPR_FARMER, 48},  {SPR_FARMER, 96},  {SPR_FARMER, 128}, {SPR_FARMER, 160}, {SPR_ARCHER, 0},
-        {SPR_ARCHER, 48},  {SPR_ARCHER, 96},  {SPR_ARCHER, 130}, {SPR_ARCHER, 164}, {SPR_FOOTMAN, 0}, {SPR_FOOTMAN, 48},
-        {SPR_BUDA, 0},     {SPR_BUDA, 48},    {SPR_BUDA, 96},    {SPR_BUDA, 144},   {SPR_GENERAL, 0}, {SPR_GENERAL, 48},
-        {SPR_BULL, 0},     {SPR_BULL, 48},
+        {SPR_FARMER, 0},  {SPR_FARMER, 48},  {SPR_FARMER, 96},  {SPR_FARMER, 128}, {SPR_FARMER, 160},
+        {SPR_ARCHER, 0},  {SPR_ARCHER, 48},  {SPR_ARCHER, 96},  {SPR_ARCHER, 130}, {SPR_ARCHER, 164},
+        {SPR_FOOTMAN, 0}, {SPR_FOOTMAN, 48}, {SPR_BUDA, 0},     {SPR_BUDA, 48},    {SPR_BUDA, 96},
+        {SPR_BUDA, 144},  {SPR_GENERAL, 0},  {SPR_GENERAL, 48}, {SPR_BULL, 0},     {SPR_BULL, 48},
     };
     std::map<int, SpriteSet> sets;
     for (const Walker& w : walkers) {
         if (!sets.count(w.set)) sets[w.set] = LoadSet(SpriteFileName(w.set));
         SpriteSets[w.set] = sets[w.set];
         const int width = SpriteSets[w.set].header.width, height = SpriteSets[w.set].header.height;
-        auto pixels = [&](int f) { return frame_reading::DecodeFrame(GetFrame(w.set, f)->bytes, width, height)->pixels; };
+        auto pixels = [&](int f) {
+            return frame_reading::DecodeFrame(GetFrame(w.set, f)->bytes, width, height)->pixels;
+        };
         std::set<Bytes> rows;
         for (int row = 0; row < 5; ++row) {
             rows.insert(pixels(w.walk + 4 * row));
@@ -325,15 +384,24 @@ TEST(DemoData, FullScreenPicturesLoadAtTheSizesTheScreensDrawThem) {
         const char* name;
         int width, height;
     };
-    for (const Case& c : std::to_array<Case>({{"fst\\title.fst", 640, 480},   {"fst\\brief1.fst", 640, 480},
-                                              {"fst\\brief2.fst", 640, 480},  {"fst\\setgame.fst", 640, 480},
-                                              {"fst\\win1.fst", 640, 480},    {"fst\\win2.fst", 640, 480},
-                                              {"fst\\lose.fst", 640, 480},    {"fst\\staff.fst", 640, 480},
-                                              {"fst\\Result.fst", 640, 480},  {"fst\\save.fst", 520, 400},
-                                              {"fst\\option1.fst", 400, 280}, {"fst\\option2.fst", 400, 280},
-                                              {"fst\\pannel11.fst", 160, 480}, {"fst\\pannel12.fst", 160, 600},
-                                              {"fst\\pannel13.fst", 160, 768}, {"fst\\pannel21.fst", 160, 480},
-                                              {"fst\\pannel22.fst", 160, 600}, {"fst\\pannel23.fst", 160, 768}})) {
+    for (const Case& c : std::to_array<Case>({{"fst\\title.fst", 640, 480},
+                                              {"fst\\brief1.fst", 640, 480},
+                                              {"fst\\brief2.fst", 640, 480},
+                                              {"fst\\setgame.fst", 640, 480},
+                                              {"fst\\win1.fst", 640, 480},
+                                              {"fst\\win2.fst", 640, 480},
+                                              {"fst\\lose.fst", 640, 480},
+                                              {"fst\\staff.fst", 640, 480},
+                                              {"fst\\Result.fst", 640, 480},
+                                              {"fst\\save.fst", 520, 400},
+                                              {"fst\\option1.fst", 400, 280},
+                                              {"fst\\option2.fst", 400, 280},
+                                              {"fst\\pannel11.fst", 160, 480},
+                                              {"fst\\pannel12.fst", 160, 600},
+                                              {"fst\\pannel13.fst", 160, 768},
+                                              {"fst\\pannel21.fst", 160, 480},
+                                              {"fst\\pannel22.fst", 160, 600},
+                                              {"fst\\pannel23.fst", 160, 768}})) {
         FstImage image;
         ASSERT_EQ(LoadFst(&image, OnDisk(c.name).c_str()), 1) << c.name;
         EXPECT_EQ(image.header.width, c.width) << c.name;

@@ -23,13 +23,8 @@ struct Band {
     const char* player;
     int first, last;
 };
-constexpr std::array<Band, 7> Bands{{{"1", 176, 191},
-                                     {"2", 64, 79},
-                                     {"3", 16, 31},
-                                     {"4", 32, 47},
-                                     {"5", 160, 175},
-                                     {"6", 48, 58},
-                                     {"7", 96, 111}}};
+constexpr std::array<Band, 7> Bands{
+    {{"1", 176, 191}, {"2", 64, 79}, {"3", 16, 31}, {"4", 32, 47}, {"5", 160, 175}, {"6", 48, 58}, {"7", 96, 111}}};
 
 // The game's own tables, built from the design.
 class PaletteDesign : public testing::Test {
@@ -62,7 +57,8 @@ TEST_F(PaletteDesign, PlayerBandsRunLightToDarkAndShadeOneStepDown) {
         for (int i = band.first; i < band.last; ++i) {
             EXPECT_GT(Brightness(palette, i), Brightness(palette, i + 1)) << "player " << band.player << " entry " << i;
             if (Brightness(palette, i) > 15) {
-                EXPECT_LT(Brightness(palette, ShadeTable[i]), Brightness(palette, i)) << "player " << band.player << " entry " << i;
+                EXPECT_LT(Brightness(palette, ShadeTable[i]), Brightness(palette, i))
+                    << "player " << band.player << " entry " << i;
             }
         }
     }

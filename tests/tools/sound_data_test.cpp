@@ -41,7 +41,7 @@ std::string OnDisk(std::string name) {
 }
 
 class SoundDataSet : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() {
         char pattern[] = "/tmp/tovan_sounds_XXXXXX";
         ASSERT_TRUE(mkdtemp(pattern));
@@ -59,7 +59,8 @@ TEST_F(SoundDataSet, EveryFileIsAWaveTheSlotsCanPlay) {
     const auto files = Files(dir);
     EXPECT_EQ(files.size(), tools::SoundDataNames().size());
     std::set<std::string> effects;
-    for (int e = 1; e <= EffectCount; ++e) effects.insert("effect\\" + std::string(EffectFiles[static_cast<size_t>(e)].file));
+    for (int e = 1; e <= EffectCount; ++e)
+        effects.insert("effect\\" + std::string(EffectFiles[static_cast<size_t>(e)].file));
     for (const std::string& name : tools::SoundDataNames()) {
         ASSERT_TRUE(files.contains(OnDisk(name))) << name;
         const std::vector<uint8_t>& bytes = files.at(OnDisk(name));

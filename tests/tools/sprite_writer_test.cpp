@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "tests/tools/frame_reading.h"
 #include "os/display.h"
 #include "platform/display.h"
 #include "platform/sprite_blit.h"
 #include "platform/sprite_set.h"
+#include "tests/tools/frame_reading.h"
 
 namespace {
 
@@ -30,7 +30,11 @@ Canvas FromRows(const std::vector<std::string>& rows) {
     for (int y = 0; y < c.Height(); ++y)
         for (int x = 0; x < c.Width(); ++x) {
             const char ch = rows[y][x];
-            c.Set(x, y, static_cast<uint8_t>(ch == '.' ? colour::Clear : ch == 's' ? colour::Shade : ch >= 'a' ? ch - 'a' + 10 : ch - '0'));
+            c.Set(x, y,
+                  static_cast<uint8_t>(ch == '.'   ? colour::Clear
+                                       : ch == 's' ? colour::Shade
+                                       : ch >= 'a' ? ch - 'a' + 10
+                                                   : ch - '0'));
         }
     return c;
 }
@@ -46,7 +50,10 @@ TEST(SpriteWriter, CodesRowsOnTheirOwnAndSplitsLongRuns) {
     wide.Set(299, 0, 9);
     const std::vector<Case> cases = {
         {"an empty row is one run, even at the end of the frame", FromRows({"....", "...."}), false, {1, 4, 1, 4}},
-        {"a run stops at the row end and the next row starts afresh", FromRows({"3..", "..4"}), false, {3, 1, 2, 1, 2, 4}},
+        {"a run stops at the row end and the next row starts afresh",
+         FromRows({"3..", "..4"}),
+         false,
+         {3, 1, 2, 1, 2, 4}},
         {"runs longer than 255 are split", wide, false, {1, 255, 1, 44, 9}},
         {"colours pass through, shadow pixels become code 2", FromRows({"as5"}), true, {10, 2, 5}},
     };
@@ -65,7 +72,10 @@ TEST(SpriteWriter, EveryCodedFrameReadsBackExactlyAndNeverHoldsALiteralCode) {
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) {
                 const int r = tools::Hash(x, y, seed) % 10;
-                c.Set(x, y, r < 4 ? colour::Clear : r < 5 ? colour::Shade : static_cast<uint8_t>(3 + tools::Hash(y, x, seed) % 253));
+                c.Set(x, y,
+                      r < 4   ? colour::Clear
+                      : r < 5 ? colour::Shade
+                              : static_cast<uint8_t>(3 + tools::Hash(y, x, seed) % 253));
             }
         const Bytes coded = EncodeFrame(c, true);
         const auto decoded = frame_reading::DecodeFrame(coded, w, h);
@@ -99,9 +109,9 @@ TEST(SpriteWriter, TheHeaderIsTheOneTheGameReads) {
     EXPECT_EQ(h.attributes[7], 512);
     EXPECT_EQ(h.attributes[3], 0);
     EXPECT_EQ(h.dataSize, static_cast<int32_t>(file.size() - sizeof(SpriteHeader)));
-    EXPECT_EQ(h.sizes[3], 6);   // 5, 1 2, 6, then 1 4
-    EXPECT_EQ(h.sizes[7], 8);   // raw: width x height
-    EXPECT_EQ(h.sizes[0], 0);   // never filled
+    EXPECT_EQ(h.sizes[3], 6);  // 5, 1 2, 6, then 1 4
+    EXPECT_EQ(h.sizes[7], 8);  // raw: width x height
+    EXPECT_EQ(h.sizes[0], 0);  // never filled
     const std::array<uint8_t, 40> zeros{};
     EXPECT_EQ(std::memcmp(h.reserved, zeros.data(), zeros.size()), 0);
     const std::vector<uint8_t> raw(set.data.begin() + h.offsets[7], set.data.begin() + h.offsets[7] + 8);
@@ -132,7 +142,11 @@ TEST(SpriteWriter, RefusesMistakesInsteadOfWritingABadSet) {
         std::function<void(SpriteSetBuilder&)> act;
     };
     const std::vector<Case> cases = {
-        {"a frame filled twice", [](SpriteSetBuilder& b) { b.Put(1, Canvas(2, 2)); b.Put(1, Canvas(2, 2)); }},
+        {"a frame filled twice",
+         [](SpriteSetBuilder& b) {
+             b.Put(1, Canvas(2, 2));
+             b.Put(1, Canvas(2, 2));
+         }},
         {"a frame past the table", [](SpriteSetBuilder& b) { b.Put(300, Canvas(2, 2)); }},
         {"a picture of another size", [](SpriteSetBuilder& b) { b.Put(1, Canvas(3, 2)); }},
         {"a raw frame holding the transparent code", [](SpriteSetBuilder& b) { b.PutRaw(1, Canvas(2, 2)); }},
@@ -165,7 +179,8 @@ TEST(SpriteWriter, TheGamesShadowBlitterDarkensCodeTwoAndRecoloursTheRest) {
     DrawSpriteShadowClip(0, 0, frame->width, frame->height, frame->bytes, remap, shade);
     UnlockSurface(&surface);
     SpriteSets[SPR_DEFAULT1] = SpriteSet{};
-    EXPECT_EQ(std::vector<uint8_t>(surface.Pixels().begin(), surface.Pixels().begin() + 3), (std::vector<uint8_t>{70, 41, 40}));
+    EXPECT_EQ(std::vector<uint8_t>(surface.Pixels().begin(), surface.Pixels().begin() + 3),
+              (std::vector<uint8_t>{70, 41, 40}));
 }
 
 }  // namespace

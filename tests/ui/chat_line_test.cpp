@@ -11,8 +11,8 @@
 #include "os/window.h"
 #include "platform/sound.h"
 #include "tests/support/test_kinds.h"
-#include "world/record/game_setup.h"
 #include "world/map/map_layers.h"
+#include "world/record/game_setup.h"
 #include "world/record/net_game.h"
 #include "world/record/stage.h"
 #include "world/record/status_line.h"
@@ -261,8 +261,7 @@ TEST_F(Chat, AHistoryLineLongerThanAnEntryIsCutAtACharacter) {
              {"single bytes", std::string(600, 'a'), std::string(room, 'a')},
              {"exactly full", std::string(room, 'a'), std::string(room, 'a')},
              {"a syllable across the end", std::string(room - 1, 'a') + Han, std::string(room - 1, 'a')},
-             {"a syllable ending the entry", std::string(room - 2, 'a') + Han + "b",
-              std::string(room - 2, 'a') + Han},
+             {"a syllable ending the entry", std::string(room - 2, 'a') + Han + "b", std::string(room - 2, 'a') + Han},
          })) {
         ClearChatHistory();
         AddChatHistory(line);

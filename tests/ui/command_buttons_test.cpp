@@ -33,8 +33,7 @@ TEST_F(CommandButtonTable, ProductionButtonsShowThePriceAndNameOfTheirKindForThe
         const bool pairedWithNext = i + 1 < CommandButtonCount && CommandButtons[i + 1].code == b.code;
         const bool pairedWithPrevious = i > 0 && CommandButtons[i - 1].code == b.code;
         int nation = pairedWithPrevious ? 1 : 0;
-        if (!pairedWithNext && !pairedWithPrevious)
-            nation = (i == 42 || i == 44 || i == 51 || i == 65) ? 1 : 0;
+        if (!pairedWithNext && !pairedWithPrevious) nation = (i == 42 || i == 44 || i == 51 || i == 65) ? 1 : 0;
         const KindInfo& info = KindTable.Get(kind, nation);
         EXPECT_GT(info.cost, 0) << i;
         EXPECT_EQ(b.cost, info.cost) << i;

@@ -3,12 +3,12 @@
 #include <cstring>
 #include <string>
 
-#include "tests/support/fixtures.h"
 #include "os/gdi_text.h"
 #include "os/message_box.h"
 #include "platform/mouse_queue.h"
 #include "platform/sound.h"
 #include "platform/sprite_set.h"
+#include "tests/support/fixtures.h"
 #include "ui/menu.h"
 
 using testing_support::ResetDisplayGlobals;
@@ -16,7 +16,7 @@ using testing_support::ResetDisplayGlobals;
 namespace {
 
 class Menu : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         testing_support::OpenMemoryScreen();
         SoundRequests = {};

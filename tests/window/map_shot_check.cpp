@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/map_preview.h"
 #include "platform/display.h"
 #include "platform/palette.h"
+#include "tests/support/map_preview.h"
 
 namespace {
 

@@ -5,12 +5,12 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "tests/support/map_preview.h"
 #include "app/demo_window.h"
 #include "os/message_box.h"
 #include "os/window.h"
-#include "platform/platform.h"
 #include "platform/paths.h"
+#include "platform/platform.h"
+#include "tests/support/map_preview.h"
 #include "world/game/view_draw.h"
 
 namespace {

@@ -7,10 +7,10 @@
 #include "os/messages.h"
 #include "os/window.h"
 #include "platform/sound.h"
+#include "world/map/map_layers.h"
 #include "world/objects/char.h"
 #include "world/objects/char_table.h"
 #include "world/record/frame_input.h"
-#include "world/map/map_layers.h"
 #include "world/record/screen_layout.h"
 #include "world/record/world.h"
 
@@ -112,7 +112,6 @@ void GroupKeys(const bool (&held)[10], bool ctrl, bool alt) {
 
 void GameGroupKeys() {
     bool held[GroupCount];
-    for (int n = 1; n <= GroupCount; ++n)
-        held[n - 1] = os::GetAsyncKeyState('0' + static_cast<uint32_t>(n % 10));
+    for (int n = 1; n <= GroupCount; ++n) held[n - 1] = os::GetAsyncKeyState('0' + static_cast<uint32_t>(n % 10));
     GroupKeys(held, CtrlHeld != 0, os::GetAsyncKeyState(os::vk::Alt));
 }

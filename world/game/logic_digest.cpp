@@ -7,8 +7,8 @@
 #include <span>
 #include <type_traits>
 
-#include "world/objects/char_table.h"
 #include "world/map/deco.h"
+#include "world/objects/char_table.h"
 #include "world/record/random.h"
 #include "world/record/record_io.h"
 #include "world/record/stage.h"

@@ -1,10 +1,10 @@
 #include "world/game/view_draw.h"
 
-#include "world/objects/char.h"
-#include "world/objects/char_table.h"
 #include "world/map/deco.h"
 #include "world/map/fog.h"
 #include "world/map/map_layers.h"
+#include "world/objects/char.h"
+#include "world/objects/char_table.h"
 #include "world/record/screen_layout.h"
 #include "world/record/world.h"
 

@@ -1,8 +1,8 @@
 #include "world/game/world_frame.h"
 
+#include "world/map/deco.h"
 #include "world/objects/char.h"
 #include "world/objects/char_table.h"
-#include "world/map/deco.h"
 #include "world/record/random.h"
 #include "world/record/world.h"
 
@@ -12,8 +12,7 @@ namespace {
 void IdleLookAround() {
     const int id = FrameRandom % CharCapacity;
     _Char* object = CharAt(id);
-    if (object != nullptr && object->action == ACTION_IDLE && object->HasFlag(CF_LOOKS_AROUND))
-        object->LookAround();
+    if (object != nullptr && object->action == ACTION_IDLE && object->HasFlag(CF_LOOKS_AROUND)) object->LookAround();
 }
 
 }  // namespace

@@ -34,8 +34,8 @@ void DrawCells(int player, int set, int left, int top, int w, int h, int first, 
             if (frame < 0 || frame >= SpriteFrameCount) continue;
             const auto f = GetFrame(set, static_cast<int>(frame));
             if (!f) continue;
-            blit(ViewPixelX + CellPixels * (x - World.viewX), ViewPixelY + CellPixels * (y - World.viewY),
-                 f->width, f->height, f->bytes);
+            blit(ViewPixelX + CellPixels * (x - World.viewX), ViewPixelY + CellPixels * (y - World.viewY), f->width,
+                 f->height, f->bytes);
         }
 }
 
@@ -54,9 +54,7 @@ void _Deco::Draw() {
     const int player = World.localPlayer;
     if (player < 0 || player >= PlayerCount) return;
     DrawCells(player, spriteSet, bodyX, bodyY, bodyW, bodyH, bodyFirstFrame,
-              [](int px, int py, int w, int h, std::span<const uint8_t> frame) {
-                  DrawSprite(px, py, w, h, frame);
-              });
+              [](int px, int py, int w, int h, std::span<const uint8_t> frame) { DrawSprite(px, py, w, h, frame); });
     DrawCells(player, shadowSpriteSet, shadowX, shadowY, shadowW, shadowH, shadowFirstFrame,
               [](int px, int py, int w, int h, std::span<const uint8_t> frame) {
                   DrawShadow(px, py, w, h, frame, ShadeTable);

@@ -80,8 +80,7 @@ int NextFrame(int frame, int first, DecoFrames cycle) {
 
 class AnimatedDeco : public TableDeco {
   public:
-    AnimatedDeco(const DecoKind& k, int atSlot, int cellX, int cellY)
-        : TableDeco(k, atSlot, cellX, cellY), kind_(&k) {}
+    AnimatedDeco(const DecoKind& k, int atSlot, int cellX, int cellY) : TableDeco(k, atSlot, cellX, cellY), kind_(&k) {}
 
     // The counter runs 0 to 100; the pictures step on every third count.
     int EndFrame() override {

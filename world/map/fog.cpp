@@ -1,8 +1,8 @@
 #include "world/map/fog.h"
 
-#include "world/record/alliance.h"
 #include "world/map/map_layers.h"
 #include "world/map/minimap.h"
+#include "world/record/alliance.h"
 #include "world/record/stage.h"
 
 namespace {

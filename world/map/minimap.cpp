@@ -8,9 +8,9 @@
 #include "platform/draw.h"
 #include "world/map/fog.h"
 #include "world/map/map_layers.h"
+#include "world/map/terrain.h"
 #include "world/record/screen_layout.h"
 #include "world/record/stage.h"
-#include "world/map/terrain.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <cstring>
 
+#include "world/map/fog.h"
 #include "world/map/map_layers.h"
 #include "world/map/minimap.h"
-#include "world/map/fog.h"
 #include "world/record/alliance.h"
 #include "world/record/stage.h"
 

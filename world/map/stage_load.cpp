@@ -11,8 +11,8 @@
 #include "os/message_box.h"
 #include "platform/paths.h"
 #include "platform/text_table.h"
-#include "world/record/game_setup.h"
 #include "world/map/map_validate.h"
+#include "world/record/game_setup.h"
 #include "world/record/world.h"
 
 // A stage file is the record's image as it lies in memory.
@@ -89,8 +89,7 @@ bool ParseStage(std::span<const uint8_t> bytes, _Stage& out, std::string* why) {
         return false;
     };
     if (bytes.size() != sizeof(_Stage))
-        return refuse(std::to_string(bytes.size()) + " bytes where a stage holds " +
-                      std::to_string(sizeof(_Stage)));
+        return refuse(std::to_string(bytes.size()) + " bytes where a stage holds " + std::to_string(sizeof(_Stage)));
     _Stage next;
     std::memcpy(static_cast<void*>(&next), bytes.data(), sizeof next);
     if (auto bad = ValidateStage(next)) return refuse(std::move(*bad));

@@ -18,7 +18,7 @@ constexpr int TerrainSetCount = 7;
 constexpr int TerrainSheetCount = 4;  // sprite sets SPR_FIELD1 to SPR_FIELD4
 constexpr int TilesPerSheet = 300;
 constexpr int TileCodeLimit = TerrainSheetCount * TilesPerSheet;  // cell codes 0-1199
-constexpr int TileBytes = CellPixels * CellPixels;  // a tile is a raw 32 x 32 block
+constexpr int TileBytes = CellPixels * CellPixels;                // a tile is a raw 32 x 32 block
 constexpr size_t TerrainHeaderBytes = sizeof(TerrainHeader);
 // No terrain file comes near this; anything larger is not read at all.
 constexpr size_t TerrainFileCap = 1 << 20;

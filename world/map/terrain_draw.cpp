@@ -6,8 +6,8 @@
 #include "platform/sprite_set.h"
 #include "world/map/fog.h"
 #include "world/map/minimap.h"
-#include "world/record/screen_layout.h"
 #include "world/map/terrain.h"
+#include "world/record/screen_layout.h"
 
 namespace {
 
@@ -55,8 +55,7 @@ void DrawBlackTile(int x, int y) {
 const std::array<uint8_t, 256> FogEdgeTable = MakeFogEdgeTable();
 
 int FogEdgeFrame(int fogValue) {
-    return fogValue > 0 && fogValue < static_cast<int>(FogEdgeTable.size()) ? FogEdgeTable[fogValue]
-                                                                              : FogUnexplore;
+    return fogValue > 0 && fogValue < static_cast<int>(FogEdgeTable.size()) ? FogEdgeTable[fogValue] : FogUnexplore;
 }
 
 int DrawTerrain() {

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <utility>
 
-#include "world/record/map_size.h"
 #include "world/map/map_validate.h"
+#include "world/record/map_size.h"
 #include "world/record/stage.h"
 
 namespace {
@@ -28,8 +28,7 @@ constexpr int32_t LastRectBound = MapMaxSide;
 bool InRange(int32_t value, int32_t low, int32_t high) { return value >= low && value <= high; }
 
 std::string Outside(std::string field, int32_t value, int32_t low, int32_t high) {
-    return field + " " + std::to_string(value) + " is outside " + std::to_string(low) + ".." +
-           std::to_string(high);
+    return field + " " + std::to_string(value) + " is outside " + std::to_string(low) + ".." + std::to_string(high);
 }
 
 std::string Item(const char* array, int index, const char* field = nullptr) {
@@ -123,20 +122,17 @@ std::optional<std::string> CheckNearCells(const _Stage& s) {
 std::optional<std::string> CheckZones(const _Stage& s) {
     for (int i = 0; i < s.moveBlockCount; ++i) {
         const _MoveBlock& zone = s.moveBlocks[i];
-        if (auto bad =
-                CheckCount(Item("moveBlocks", i, "blockNumber").c_str(), zone.blockNumber, SubBlockCapacity))
+        if (auto bad = CheckCount(Item("moveBlocks", i, "blockNumber").c_str(), zone.blockNumber, SubBlockCapacity))
             return bad;
-        if (auto bad = CheckCount(Item("moveBlocks", i, "subBlockCount").c_str(), zone.subBlockCount,
-                                  SubBlockCapacity))
+        if (auto bad = CheckCount(Item("moveBlocks", i, "subBlockCount").c_str(), zone.subBlockCount, SubBlockCapacity))
             return bad;
         for (int j = 0; j < zone.blockNumber; ++j) {
             const BlockRect& r = zone.subBlock[j];
-            const std::pair<const char*, int32_t> bounds[] = {
-                {"x1", r.x1}, {"y1", r.y1}, {"x2", r.x2}, {"y2", r.y2}};
+            const std::pair<const char*, int32_t> bounds[] = {{"x1", r.x1}, {"y1", r.y1}, {"x2", r.x2}, {"y2", r.y2}};
             for (auto [field, value] : bounds)
                 if (!InRange(value, FirstRectBound, LastRectBound))
-                    return Outside(Item("moveBlocks", i) + "." + Item("subBlock", j, field), value,
-                                   FirstRectBound, LastRectBound);
+                    return Outside(Item("moveBlocks", i) + "." + Item("subBlock", j, field), value, FirstRectBound,
+                                   LastRectBound);
         }
     }
     return std::nullopt;

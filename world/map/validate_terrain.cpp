@@ -42,8 +42,8 @@ std::optional<std::string> ValidateTerrainFile(std::span<const uint8_t> bytes) {
         const int code = ReadInt32(bytes, TerrainHeaderBytes + i * sizeof(int32_t)) & 0xffff;
         if (code >= TileCodeLimit)
             return "cell (" + std::to_string(i % static_cast<size_t>(header.width)) + ", " +
-                   std::to_string(i / static_cast<size_t>(header.width)) + ") names tile code " +
-                   std::to_string(code) + ", past the four sheets";
+                   std::to_string(i / static_cast<size_t>(header.width)) + ") names tile code " + std::to_string(code) +
+                   ", past the four sheets";
     }
     return std::nullopt;
 }

@@ -5,9 +5,9 @@
 
 #include "os/message_box.h"
 #include "platform/sound.h"
+#include "world/map/map_layers.h"
 #include "world/objects/char_table.h"
 #include "world/objects/damage.h"
-#include "world/map/map_layers.h"
 #include "world/objects/orders.h"
 #include "world/record/world.h"
 
@@ -225,24 +225,17 @@ void _Char::BeginTick(int scanFlags) {
 
 int _Char::SharedAction() {
     switch (action) {
-        case ACTION_IDLE:
-            break;
+        case ACTION_IDLE: break;
         case ACTION_MOVE:
             // Arrived: a stop order of its own, taken next tick.
             if (MoveStep()) SetOrderStop(id, SRC_AUTO);
             break;
-        case ACTION_ATTACK:
-            AttackStep();
-            break;
+        case ACTION_ATTACK: AttackStep(); break;
         case ACTION_DIE:
             if (Dying()) action = ACTION_REMOVE;
             break;
-        case ACTION_REMOVE:
-            Destroyed();
-            return 0;
-        default:
-            action = ACTION_IDLE;
-            break;
+        case ACTION_REMOVE: Destroyed(); return 0;
+        default: action = ACTION_IDLE; break;
     }
     return 1;
 }

@@ -24,14 +24,10 @@ int32_t SelectVoice(int kind) {
     switch (kind) {
         case KIND_FARMER:
         case KIND_MINELAYER:
-        case KIND_BULLCART:
-            return EF_VOICE_YES1;
-        case KIND_WARBUDA:
-            return EF_VOICE_WYES1;
-        case KIND_HORSEMAN:
-            return EF_VOICE_YES3;
-        default:
-            return EF_VOICE_YES2;
+        case KIND_BULLCART: return EF_VOICE_YES1;
+        case KIND_WARBUDA: return EF_VOICE_WYES1;
+        case KIND_HORSEMAN: return EF_VOICE_YES3;
+        default: return EF_VOICE_YES2;
     }
 }
 

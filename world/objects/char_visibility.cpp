@@ -3,8 +3,8 @@
 #include <cstdint>
 
 #include "os/message_box.h"
-#include "world/record/alliance.h"
 #include "world/objects/char.h"
+#include "world/record/alliance.h"
 #include "world/record/stage.h"
 #include "world/record/world.h"
 

@@ -142,9 +142,9 @@ struct CharWords {
     int32_t gotoY;
     int32_t flags;  // CharFlag bits
     int32_t maxHp;
-    int32_t hp;          // 0 or less: dead
-    int32_t selectTime;  // per machine: clock of the last selection, ms
-    int32_t blink;       // per machine: ticks of target blinking left
+    int32_t hp;           // 0 or less: dead
+    int32_t selectTime;   // per machine: clock of the last selection, ms
+    int32_t blink;        // per machine: ticks of target blinking left
     int32_t weaponClass;  // set by some kinds, read by nothing
     int32_t armourClass;
     int32_t flashFrame;  // per machine: hit flash picture 0-16, ended by drawing
@@ -155,8 +155,8 @@ struct CharWords {
     int32_t armour;  // percent, follows the hit points
     int32_t maxArmour;
     int32_t shotCost;
-    int32_t range;  // cells
-    int32_t sight;  // cells
+    int32_t range;   // cells
+    int32_t sight;   // cells
     int32_t startX;  // read by nothing
     int32_t reserved1;
     int32_t goalX;

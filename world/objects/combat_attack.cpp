@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "world/map/map_layers.h"
 #include "world/objects/char.h"
 #include "world/objects/char_table.h"
-#include "world/map/map_layers.h"
-#include "world/record/map_size.h"
 #include "world/objects/orders.h"
 #include "world/objects/rules.h"
+#include "world/record/map_size.h"
 #include "world/record/saturate.h"
 #include "world/record/world.h"
 
@@ -67,8 +67,8 @@ int _Char::AttackStep() {
                 targetLayer = target.layer;
                 // The stop is taken next tick; this shot still starts.
                 if (targetLayer == LAYER_AIR && !HasFlag(CF_HITS_AIR)) SetOrderStop(id, SRC_AUTO);
-                facing = GetDirection8(x * CellPixels + CellPixels / 2, y * CellPixels + CellPixels / 2,
-                                       targetPixelX, targetPixelY);
+                facing = GetDirection8(x * CellPixels + CellPixels / 2, y * CellPixels + CellPixels / 2, targetPixelX,
+                                       targetPixelY);
                 step = ShootStep;
                 break;
             }
@@ -117,8 +117,7 @@ int _Char::AttackStep() {
             busy = 1;
             if (Fire() != 0) step = RangeTestStep;
             break;
-        default:
-            break;
+        default: break;
     }
     return 1;
 }

@@ -5,13 +5,13 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "world/map/map_layers.h"
 #include "world/objects/char.h"
 #include "world/objects/char_table.h"
-#include "world/record/game_options.h"
-#include "world/map/map_layers.h"
-#include "world/record/map_size.h"
 #include "world/objects/orders.h"
 #include "world/objects/rules.h"
+#include "world/record/game_options.h"
+#include "world/record/map_size.h"
 #include "world/record/stage.h"
 #include "world/record/world.h"
 
@@ -118,9 +118,8 @@ int _Char::AutoScan(int scanFlags) {
     for (int r = 0; r < rings; ++r) {
         auto engageAt = [&](int cx, int cy) {
             const int ground = GetGroundChar(cx, cy);
-            if (const _Char* object = CharAt(ground); enemyOnMap(object) &&
-                                                      !(r >= HiddenRing && object->HasFlag(CF_HIDDEN)) &&
-                                                      Engage(cx, cy, ground) == 1)
+            if (const _Char* object = CharAt(ground);
+                enemyOnMap(object) && !(r >= HiddenRing && object->HasFlag(CF_HIDDEN)) && Engage(cx, cy, ground) == 1)
                 return true;
             if ((scanFlags & ScanAirFlag) == 0) return false;
             const int flyer = GetAirChar(cx, cy);

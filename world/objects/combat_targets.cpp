@@ -1,9 +1,9 @@
 // Whom an object may attack, and how a taken attack, heal, take-over or
 // transform order picks its target: an object on the order's cell (or the
 // object named), else the cell itself as a ground point.
+#include "world/map/map_layers.h"
 #include "world/objects/char.h"
 #include "world/objects/char_table.h"
-#include "world/map/map_layers.h"
 #include "world/objects/orders.h"
 #include "world/objects/rules.h"
 
@@ -115,8 +115,7 @@ int _Char::SetHealTarget(int objectId) {
 int _Char::SetTransformTarget(int cellX, int cellY) {
     retryCount = 0;
     const int ground = GetGroundChar(cellX, cellY);
-    if (_Char* target = CharAt(ground);
-        target != nullptr && target->owner == owner && target->kind == KIND_FARMER) {
+    if (_Char* target = CharAt(ground); target != nullptr && target->owner == owner && target->kind == KIND_FARMER) {
         TakeTarget(*this, *target, LAYER_GROUND);
         return 1;
     }

@@ -94,54 +94,30 @@ constexpr int IsBuildOrder(int code) { return code >= ORDER_BUILD_HQ && code <= 
 // The unit kind a production code makes; 0 for any other code.
 constexpr int TrainOrderKind(int code) {
     switch (code) {
-        case ORDER_TRAIN_FARMER:
-            return KIND_FARMER;
-        case ORDER_TRAIN_ARCHER:
-            return KIND_ARCHER;
-        case ORDER_TRAIN_GUNNER:
-            return KIND_GUNNER;
-        case ORDER_TRAIN_TANK:
-            return KIND_TANK;
-        case ORDER_TRAIN_HEAVYWARSHIP:
-            return KIND_HEAVYWARSHIP;
-        case ORDER_TRAIN_TRANSPORTSHIP:
-            return KIND_TRANSPORTSHIP;
-        case ORDER_TRAIN_HORSEMAN:
-            return KIND_HORSEMAN;
-        case ORDER_TRAIN_WARBUDA:
-            return KIND_WARBUDA;
-        case ORDER_TRAIN_BULLCART:
-            return KIND_BULLCART;
-        case ORDER_TRAIN_LIGHTWARSHIP:
-            return KIND_LIGHTWARSHIP;
-        case ORDER_TRAIN_TORPEDO:
-            return KIND_TORPEDO;
-        case ORDER_TRAIN_FOOTMAN:
-            return KIND_FOOTMAN;
-        case ORDER_TRAIN_CONQUEROR:
-            return KIND_CONQUEROR;
-        case ORDER_TRAIN_MINELAYER:
-            return KIND_MINELAYER;
-        case ORDER_TRAIN_AIRTRANSPORT:
-            return KIND_AIRTRANSPORT;
-        case ORDER_TRAIN_BOMBER:
-            return KIND_BOMBER;
-        case ORDER_TRAIN_ROCKETFLYER:
-            return KIND_ROCKETFLYER;
-        case ORDER_TRAIN_HEALBUDA:
-            return KIND_HEALBUDA;
-        case ORDER_TRAIN_CANNONTANK:
-            return KIND_CANNONTANK;
-        case ORDER_TRAIN_SAMTANK:
-            return KIND_SAMTANK;
-        case ORDER_TRAIN_NUCLEARBOMBER:
-            return KIND_NUCLEARBOMBER;
-        case ORDER_TRAIN_ROCKETSHIP:
-            return KIND_ROCKETSHIP;
-        case ORDER_TRAIN_TORPEDOSHIP:
-            return KIND_TORPEDOSHIP;
-        default:
-            return 0;
+        case ORDER_TRAIN_FARMER: return KIND_FARMER;
+        case ORDER_TRAIN_ARCHER: return KIND_ARCHER;
+        case ORDER_TRAIN_GUNNER: return KIND_GUNNER;
+        case ORDER_TRAIN_TANK: return KIND_TANK;
+        case ORDER_TRAIN_HEAVYWARSHIP: return KIND_HEAVYWARSHIP;
+        case ORDER_TRAIN_TRANSPORTSHIP: return KIND_TRANSPORTSHIP;
+        case ORDER_TRAIN_HORSEMAN: return KIND_HORSEMAN;
+        case ORDER_TRAIN_WARBUDA: return KIND_WARBUDA;
+        case ORDER_TRAIN_BULLCART: return KIND_BULLCART;
+        case ORDER_TRAIN_LIGHTWARSHIP: return KIND_LIGHTWARSHIP;
+        case ORDER_TRAIN_TORPEDO: return KIND_TORPEDO;
+        case ORDER_TRAIN_FOOTMAN: return KIND_FOOTMAN;
+        case ORDER_TRAIN_CONQUEROR: return KIND_CONQUEROR;
+        case ORDER_TRAIN_MINELAYER: return KIND_MINELAYER;
+        case ORDER_TRAIN_AIRTRANSPORT: return KIND_AIRTRANSPORT;
+        case ORDER_TRAIN_BOMBER: return KIND_BOMBER;
+        case ORDER_TRAIN_ROCKETFLYER: return KIND_ROCKETFLYER;
+        case ORDER_TRAIN_HEALBUDA: return KIND_HEALBUDA;
+        case ORDER_TRAIN_CANNONTANK: return KIND_CANNONTANK;
+        case ORDER_TRAIN_SAMTANK: return KIND_SAMTANK;
+        case ORDER_TRAIN_NUCLEARBOMBER: return KIND_NUCLEARBOMBER;
+        case ORDER_TRAIN_ROCKETSHIP: return KIND_ROCKETSHIP;
+        case ORDER_TRAIN_TORPEDOSHIP: return KIND_TORPEDOSHIP;
+        default: return 0;
     }
 }
 
@@ -149,38 +125,22 @@ constexpr int TrainOrderKind(int code) {
 // nothing); 0 for any other code.
 constexpr int BuildOrderKind(int code) {
     switch (code) {
-        case ORDER_BUILD_HQ:
-            return KIND_HQ;
-        case ORDER_BUILD_BARRACK:
-            return KIND_BARRACK;
-        case ORDER_BUILD_STATIC:
-            return KIND_STATIC;
-        case ORDER_BUILD_STOREHOUSE:
-            return KIND_STOREHOUSE;
-        case ORDER_BUILD_GUARDTOWER:
-            return KIND_GUARDTOWER;
-        case ORDER_BUILD_HEAVYMAKER:
-            return KIND_HEAVYMAKER;
-        case ORDER_BUILD_SHIPYARD:
-            return KIND_SHIPYARD;
-        case ORDER_BUILD_SPECIALMAKER:
-            return KIND_SPECIALMAKER;
-        case ORDER_BUILD_MINE:
-            return KIND_MINE;
-        case ORDER_BUILD_AIRMAKER:
-            return KIND_AIRMAKER;
-        case ORDER_BUILD_TEMPLE:
-            return KIND_TEMPLE;
-        case ORDER_BUILD_FIREHOUSE:
-            return KIND_FIREHOUSE;
-        case ORDER_BUILD_STABLE:
-            return KIND_STABLE;
-        case ORDER_BUILD_WARTEMPLE:
-            return KIND_WARTEMPLE;
-        case ORDER_BUILD_CANNONTOWER:
-            return KIND_CANNONTOWER;
-        default:
-            return 0;
+        case ORDER_BUILD_HQ: return KIND_HQ;
+        case ORDER_BUILD_BARRACK: return KIND_BARRACK;
+        case ORDER_BUILD_STATIC: return KIND_STATIC;
+        case ORDER_BUILD_STOREHOUSE: return KIND_STOREHOUSE;
+        case ORDER_BUILD_GUARDTOWER: return KIND_GUARDTOWER;
+        case ORDER_BUILD_HEAVYMAKER: return KIND_HEAVYMAKER;
+        case ORDER_BUILD_SHIPYARD: return KIND_SHIPYARD;
+        case ORDER_BUILD_SPECIALMAKER: return KIND_SPECIALMAKER;
+        case ORDER_BUILD_MINE: return KIND_MINE;
+        case ORDER_BUILD_AIRMAKER: return KIND_AIRMAKER;
+        case ORDER_BUILD_TEMPLE: return KIND_TEMPLE;
+        case ORDER_BUILD_FIREHOUSE: return KIND_FIREHOUSE;
+        case ORDER_BUILD_STABLE: return KIND_STABLE;
+        case ORDER_BUILD_WARTEMPLE: return KIND_WARTEMPLE;
+        case ORDER_BUILD_CANNONTOWER: return KIND_CANNONTOWER;
+        default: return 0;
     }
 }
 
@@ -190,11 +150,8 @@ constexpr int BuildOrderSide(int code) {
     switch (code) {
         case ORDER_BUILD_STATIC:
         case ORDER_BUILD_GUARDTOWER:
-        case ORDER_BUILD_CANNONTOWER:
-            return 2;
-        case ORDER_BUILD_MINE:
-            return 1;
-        default:
-            return IsBuildOrder(code) ? 3 : 0;
+        case ORDER_BUILD_CANNONTOWER: return 2;
+        case ORDER_BUILD_MINE: return 1;
+        default: return IsBuildOrder(code) ? 3 : 0;
     }
 }

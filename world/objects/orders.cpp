@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "world/objects/char_table.h"
 #include "world/map/map_layers.h"
+#include "world/objects/char_table.h"
 
 namespace {
 
@@ -44,9 +44,7 @@ int SetOrderConquer(int id, int x, int y, int source) { return WriteCell(id, ORD
 int SetOrderAttack(int id, int x, int y, int source) { return WriteCell(id, ORDER_ATTACK, x, y, source); }
 int SetOrderNuclear(int id, int x, int y, int source) { return WriteCell(id, ORDER_NUCLEAR, x, y, source); }
 int SetOrderHealAt(int id, int x, int y, int source) { return WriteCell(id, ORDER_HEAL_AT, x, y, source); }
-int SetOrderTransform(int id, int x, int y, int source) {
-    return WriteCell(id, ORDER_TRANSFORM, x, y, source);
-}
+int SetOrderTransform(int id, int x, int y, int source) { return WriteCell(id, ORDER_TRANSFORM, x, y, source); }
 int SetOrderBetray(int id, int x, int y, int source) { return WriteCell(id, ORDER_BETRAY, x, y, source); }
 int SetOrderThunder(int id, int x, int y, int source) { return WriteCell(id, ORDER_THUNDER, x, y, source); }
 int SetOrderEarth(int id, int x, int y, int source) { return WriteCell(id, ORDER_EARTH, x, y, source); }
@@ -54,12 +52,8 @@ int SetOrderHarvest(int id, int x, int y, int source) { return WriteCell(id, ORD
 int SetOrderGoto(int id, int x, int y, int source) { return WriteCell(id, ORDER_GOTO, x, y, source); }
 
 int SetOrderBuildHq(int id, int x, int y, int source) { return WriteCell(id, ORDER_BUILD_HQ, x, y, source); }
-int SetOrderBuildBarrack(int id, int x, int y, int source) {
-    return WriteCell(id, ORDER_BUILD_BARRACK, x, y, source);
-}
-int SetOrderBuildStatic(int id, int x, int y, int source) {
-    return WriteCell(id, ORDER_BUILD_STATIC, x, y, source);
-}
+int SetOrderBuildBarrack(int id, int x, int y, int source) { return WriteCell(id, ORDER_BUILD_BARRACK, x, y, source); }
+int SetOrderBuildStatic(int id, int x, int y, int source) { return WriteCell(id, ORDER_BUILD_STATIC, x, y, source); }
 int SetOrderBuildStorehouse(int id, int x, int y, int source) {
     return WriteCell(id, ORDER_BUILD_STOREHOUSE, x, y, source);
 }
@@ -75,21 +69,15 @@ int SetOrderBuildShipyard(int id, int x, int y, int source) {
 int SetOrderBuildSpecialMaker(int id, int x, int y, int source) {
     return WriteCell(id, ORDER_BUILD_SPECIALMAKER, x, y, source);
 }
-int SetOrderBuildMine(int id, int x, int y, int source) {
-    return WriteCell(id, ORDER_BUILD_MINE, x, y, source);
-}
+int SetOrderBuildMine(int id, int x, int y, int source) { return WriteCell(id, ORDER_BUILD_MINE, x, y, source); }
 int SetOrderBuildAirMaker(int id, int x, int y, int source) {
     return WriteCell(id, ORDER_BUILD_AIRMAKER, x, y, source);
 }
-int SetOrderBuildTemple(int id, int x, int y, int source) {
-    return WriteCell(id, ORDER_BUILD_TEMPLE, x, y, source);
-}
+int SetOrderBuildTemple(int id, int x, int y, int source) { return WriteCell(id, ORDER_BUILD_TEMPLE, x, y, source); }
 int SetOrderBuildFireHouse(int id, int x, int y, int source) {
     return WriteCell(id, ORDER_BUILD_FIREHOUSE, x, y, source);
 }
-int SetOrderBuildStable(int id, int x, int y, int source) {
-    return WriteCell(id, ORDER_BUILD_STABLE, x, y, source);
-}
+int SetOrderBuildStable(int id, int x, int y, int source) { return WriteCell(id, ORDER_BUILD_STABLE, x, y, source); }
 int SetOrderBuildWarTemple(int id, int x, int y, int source) {
     return WriteCell(id, ORDER_BUILD_WARTEMPLE, x, y, source);
 }
@@ -134,9 +122,7 @@ int SetOrderTrainArcher(int id, int source) { return WriteCode(id, ORDER_TRAIN_A
 int SetOrderTrainGunner(int id, int source) { return WriteCode(id, ORDER_TRAIN_GUNNER, source); }
 int SetOrderTrainTank(int id, int source) { return WriteCode(id, ORDER_TRAIN_TANK, source); }
 int SetOrderTrainHeavyWarShip(int id, int source) { return WriteCode(id, ORDER_TRAIN_HEAVYWARSHIP, source); }
-int SetOrderTrainTransportShip(int id, int source) {
-    return WriteCode(id, ORDER_TRAIN_TRANSPORTSHIP, source);
-}
+int SetOrderTrainTransportShip(int id, int source) { return WriteCode(id, ORDER_TRAIN_TRANSPORTSHIP, source); }
 int SetOrderTrainHorseman(int id, int source) { return WriteCode(id, ORDER_TRAIN_HORSEMAN, source); }
 int SetOrderTrainWarBuda(int id, int source) { return WriteCode(id, ORDER_TRAIN_WARBUDA, source); }
 int SetOrderTrainBullCart(int id, int source) { return WriteCode(id, ORDER_TRAIN_BULLCART, source); }
@@ -151,9 +137,7 @@ int SetOrderTrainRocketFlyer(int id, int source) { return WriteCode(id, ORDER_TR
 int SetOrderTrainHealBuda(int id, int source) { return WriteCode(id, ORDER_TRAIN_HEALBUDA, source); }
 int SetOrderTrainCannonTank(int id, int source) { return WriteCode(id, ORDER_TRAIN_CANNONTANK, source); }
 int SetOrderTrainSamTank(int id, int source) { return WriteCode(id, ORDER_TRAIN_SAMTANK, source); }
-int SetOrderTrainNuclearBomber(int id, int source) {
-    return WriteCode(id, ORDER_TRAIN_NUCLEARBOMBER, source);
-}
+int SetOrderTrainNuclearBomber(int id, int source) { return WriteCode(id, ORDER_TRAIN_NUCLEARBOMBER, source); }
 int SetOrderTrainRocketShip(int id, int source) { return WriteCode(id, ORDER_TRAIN_ROCKETSHIP, source); }
 int SetOrderTrainTorpedoShip(int id, int source) { return WriteCode(id, ORDER_TRAIN_TORPEDOSHIP, source); }
 

@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <limits>
 
+#include "world/map/map_layers.h"
 #include "world/objects/char.h"
 #include "world/objects/char_table.h"
 #include "world/objects/char_words.h"
-#include "world/map/map_layers.h"
 #include "world/record/map_size.h"
 #include "world/record/world.h"
 
@@ -335,8 +335,7 @@ bool WalkBack(int endX, int endY, int stepLimit) {
         const uint16_t* centre = &Work.steps[cell];
         std::array<uint32_t, 8> key{};
 #pragma GCC unroll 8
-        for (int dir = 0; dir < 8; ++dir)
-            key[dir] = uint32_t{centre[DirOffset[dir]]} << 3 | static_cast<uint32_t>(dir);
+        for (int dir = 0; dir < 8; ++dir) key[dir] = uint32_t{centre[DirOffset[dir]]} << 3 | static_cast<uint32_t>(dir);
         // In pairs, so that the next cell is known soon after the loads.
         const uint32_t best = std::min(std::min(std::min(key[0], key[1]), std::min(key[2], key[3])),
                                        std::min(std::min(key[4], key[5]), std::min(key[6], key[7])));
@@ -357,8 +356,8 @@ int SkipStraightSteps(int endStep) {
     const int dx = Work.route[2].x - Work.route[1].x;
     const int dy = Work.route[2].y - Work.route[1].y;
     int i = 2;
-    while (i < endStep && i < RouteSteps && Work.route[i + 1].recorded &&
-           Work.route[i + 1].x - Work.route[i].x == dx && Work.route[i + 1].y - Work.route[i].y == dy)
+    while (i < endStep && i < RouteSteps && Work.route[i + 1].recorded && Work.route[i + 1].x - Work.route[i].x == dx &&
+           Work.route[i + 1].y - Work.route[i].y == dy)
         ++i;
     return i;
 }
@@ -374,8 +373,7 @@ int GiveStart(int startX, int startY, int& outX, int& outY) {
 bool FindFreeGoal(int& goalX, int& goalY) {
     // Beyond three cells off the map every ring cell is off it too, and the
     // ring arithmetic could overflow.
-    if (goalX < -GoalRings || goalY < -GoalRings || goalX >= MapMaxSide + GoalRings ||
-        goalY >= MapMaxSide + GoalRings)
+    if (goalX < -GoalRings || goalY < -GoalRings || goalX >= MapMaxSide + GoalRings || goalY >= MapMaxSide + GoalRings)
         return false;
     for (int k = 0; k <= GoalRings; ++k)
         for (int y = goalY - k; y <= goalY + k; ++y)
@@ -396,8 +394,7 @@ int IsBlockedForPath(int x, int y) { return BlockedFor(CharAt(PathFinder.routedI
 
 int _PathFinder::IsBlocked(int x, int y) const { return BlockedFor(CharAt(routedId), x, y); }
 
-int SearchPath(int startX, int startY, int goalX, int goalY, int& outX, int& outY, int budget,
-               int stepLimit) {
+int SearchPath(int startX, int startY, int goalX, int goalY, int& outX, int& outY, int budget, int stepLimit) {
     if (startX == goalX && startY == goalY) return GiveStart(startX, startY, outX, outY);
     // The start indexes the step grid; a caller off the map has no route.
     if (!IsOnMap(startX, startY)) return GiveStart(startX, startY, outX, outY);
@@ -414,8 +411,8 @@ int SearchPath(int startX, int startY, int goalX, int goalY, int& outX, int& out
     Work.goalCell = goalOnMap ? GridCell(goalX, goalY) : -1;
     // Across the map a distance varies by less than 2^42, so counted from
     // the smallest possible one it leaves room for the position in a key.
-    Work.nearestPossible = SquaredDistance(std::clamp(goalX, 0, Work.width - 1),
-                                           std::clamp(goalY, 0, Work.height - 1), goalX, goalY);
+    Work.nearestPossible =
+        SquaredDistance(std::clamp(goalX, 0, Work.width - 1), std::clamp(goalY, 0, Work.height - 1), goalX, goalY);
     int endX = 0;
     int endY = 0;
     const bool reached = Flood(std::clamp(budget, 1, OpenCapacity), endX, endY);
@@ -424,8 +421,7 @@ int SearchPath(int startX, int startY, int goalX, int goalY, int& outX, int& out
         endY = goalY;
     }
     if (endX == startX && endY == startY) return GiveStart(startX, startY, outX, outY);
-    if (!WalkBack(endX, endY, stepLimit) || !Work.route[2].recorded)
-        return GiveStart(startX, startY, outX, outY);
+    if (!WalkBack(endX, endY, stepLimit) || !Work.route[2].recorded) return GiveStart(startX, startY, outX, outY);
     const int endStep = Work.steps[GridCell(endX, endY)];
     if (endStep == 2) {
         outX = endX;

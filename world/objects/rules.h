@@ -7,11 +7,11 @@
 // game picks the same answer.
 #include <cstdint>
 
-#include "world/record/alliance.h"
+#include "world/map/fog.h"
 #include "world/objects/damage.h"
 #include "world/objects/direction.h"
-#include "world/map/fog.h"
 #include "world/objects/money.h"
+#include "world/record/alliance.h"
 #include "world/record/random.h"
 
 // --- alliances --------------------------------------------------------------

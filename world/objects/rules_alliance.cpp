@@ -19,9 +19,7 @@ bool OwnersOf(int id, int otherId, int& owner, int& otherOwner) {
 
 // Whether `player`'s alliance mask holds the own bit of `other`, with no
 // exception for player 0.
-bool Counts(int player, int other) {
-    return (Stage.players[player].allyMask & Stage.players[other].ownBit) != 0;
-}
+bool Counts(int player, int other) { return (Stage.players[player].allyMask & Stage.players[other].ownBit) != 0; }
 
 }  // namespace
 

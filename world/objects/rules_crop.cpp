@@ -19,16 +19,10 @@ int GetCropMark(int x, int y) {
 
 int DecideCropWork(int cropState) {
     switch (cropState) {
-        case 10:
-            return 140;
-        case 11:
-            return 160;
-        case 12:
-            return 170;
-        case 13:
-            return 150;
-        default:
-            ErrorBox(MainWnd.get(), "0000 DecideCropWork()");
-            return 0;
+        case 10: return 140;
+        case 11: return 160;
+        case 12: return 170;
+        case 13: return 150;
+        default: ErrorBox(MainWnd.get(), "0000 DecideCropWork()"); return 0;
     }
 }

@@ -1,8 +1,8 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "world/objects/char_table.h"
 #include "world/map/map_layers.h"
+#include "world/objects/char_table.h"
 #include "world/objects/rules.h"
 #include "world/objects/search_metrics.h"
 #include "world/record/stage.h"
@@ -21,9 +21,7 @@ int WorkableAround(int x, int y) {
 
 // The first value start + 2k that is not below `low`, so that clamping a
 // rectangle to the map keeps the columns and rows it samples.
-int64_t FirstSampleFrom(int64_t start, int64_t low) {
-    return start >= low ? start : start + (low - start + 1) / 2 * 2;
-}
+int64_t FirstSampleFrom(int64_t start, int64_t low) { return start >= low ? start : start + (low - start + 1) / 2 * 2; }
 
 }  // namespace
 
@@ -67,8 +65,7 @@ int FindNearestCropCell(int id, int& outX, int& outY) {
     const int rects = std::clamp(block.blockNumber, 0, SubBlockCapacity);
     for (int i = 0; i < rects; ++i) {
         const BlockRect& r = block.subBlock[i];
-        const int64_t lastRow = std::min<int64_t>(r.y2, height - 1),
-                      lastColumn = std::min<int64_t>(r.x2, width - 1);
+        const int64_t lastRow = std::min<int64_t>(r.y2, height - 1), lastColumn = std::min<int64_t>(r.x2, width - 1);
         for (int64_t row = FirstSampleFrom(r.y1, 0); row <= lastRow; row += 2)
             for (int64_t column = FirstSampleFrom(r.x1, 0); column <= lastColumn; column += 2) {
                 const int cx = static_cast<int>(column), cy = static_cast<int>(row);

@@ -1,8 +1,8 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "world/objects/char_table.h"
 #include "world/map/map_layers.h"
+#include "world/objects/char_table.h"
 #include "world/objects/rules.h"
 #include "world/objects/search_metrics.h"
 

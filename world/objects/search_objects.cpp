@@ -1,7 +1,7 @@
 #include <cstdint>
 
-#include "world/objects/char_table.h"
 #include "world/map/map_layers.h"
+#include "world/objects/char_table.h"
 #include "world/objects/rules.h"
 #include "world/objects/search_metrics.h"
 
@@ -15,8 +15,7 @@ int FindIdleUnitNear(int x, int y, int player, int limit, int mode) {
     int64_t best = limit;
     for (int id = 1; id < CharCapacity; ++id) {
         const _Char* c = CharAt(id);
-        if (!c || c->action != ACTION_IDLE || !c->HasFlag(CF_CAN_ATTACK) || !c->HasFlag(CF_UNIT) ||
-            c->owner != player)
+        if (!c || c->action != ACTION_IDLE || !c->HasFlag(CF_CAN_ATTACK) || !c->HasFlag(CF_UNIT) || c->owner != player)
             continue;
         // Drawn only for the objects that got this far, before the presence
         // test: the number of draws is part of the game.

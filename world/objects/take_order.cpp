@@ -5,9 +5,9 @@
 // production timing), reading the order's cell from orderX/orderY, which
 // taking leaves in place.
 #include "platform/text_table.h"
+#include "world/map/map_layers.h"
 #include "world/objects/char.h"
 #include "world/objects/char_table.h"
-#include "world/map/map_layers.h"
 #include "world/objects/order_codes.h"
 #include "world/record/status_line.h"
 #include "world/record/world.h"
@@ -30,24 +30,12 @@ enum class Aim {
 
 void SetTarget(_Char& object, Aim aim, int a, int b) {
     switch (aim) {
-        case Aim::TakeOverCell:
-            object.SetTargetAt(a, b);
-            break;
-        case Aim::AttackCell:
-            object.SetAttackTarget(a, b);
-            break;
-        case Aim::AttackObject:
-            object.SetAttackTargetId(a);
-            break;
-        case Aim::HealObject:
-            object.SetHealTarget(a);
-            break;
-        case Aim::HealCell:
-            object.SetHealTargetAt(a, b);
-            break;
-        case Aim::TransformCell:
-            object.SetTransformTarget(a, b);
-            break;
+        case Aim::TakeOverCell: object.SetTargetAt(a, b); break;
+        case Aim::AttackCell: object.SetAttackTarget(a, b); break;
+        case Aim::AttackObject: object.SetAttackTargetId(a); break;
+        case Aim::HealObject: object.SetHealTarget(a); break;
+        case Aim::HealCell: object.SetHealTargetAt(a, b); break;
+        case Aim::TransformCell: object.SetTransformTarget(a, b); break;
     }
 }
 
@@ -58,9 +46,8 @@ int CarrierToBoard(const _Char& unit, int cellX, int cellY) {
     const int id = GetGroundChar(cellX, cellY);
     const _Char* carrier = CharAt(id);
     if (carrier == nullptr || carrier->owner != unit.owner) return 0;
-    const bool fits =
-        (unit.HasFlag(CF_RIDER_SMALL) && carrier->HasFlag(CF_CARRIER_SMALL | CF_CARRIER_LARGE)) ||
-        (unit.HasFlag(CF_RIDER_LARGE) && carrier->HasFlag(CF_CARRIER_LARGE));
+    const bool fits = (unit.HasFlag(CF_RIDER_SMALL) && carrier->HasFlag(CF_CARRIER_SMALL | CF_CARRIER_LARGE)) ||
+                      (unit.HasFlag(CF_RIDER_LARGE) && carrier->HasFlag(CF_CARRIER_LARGE));
     return fits ? id : 0;
 }
 
@@ -94,8 +81,7 @@ int TakeUnitOrder(_Char& unit, const PendingOrder& order) {
         case ORDER_CONCEAL:
         case ORDER_HOLD:
         case ORDER_MASSHEAL:
-        case ORDER_MINEDETECT:
-            return Accept(unit, code, order);
+        case ORDER_MINEDETECT: return Accept(unit, code, order);
         case ORDER_CANCEL:
             // Only the panel goes back; the current action and its source
             // stay as they are.
@@ -137,8 +123,7 @@ int TakeUnitOrder(_Char& unit, const PendingOrder& order) {
             Accept(unit, code, order);
             unit.SpecialCommand(code);
             return 1;
-        case ORDER_CONQUER:
-            return AcceptAimed(unit, code, order, Aim::TakeOverCell);
+        case ORDER_CONQUER: return AcceptAimed(unit, code, order, Aim::TakeOverCell);
         case ORDER_RIDEOUT:
             if (unit.passengerCount <= 0) return 0;
             return Accept(unit, code, order);
@@ -161,8 +146,7 @@ int TakeUnitOrder(_Char& unit, const PendingOrder& order) {
                 if (unit.owner == World.localPlayer) SetStatusLine(unit.owner, MessageText(MSG_LOW_POWER));
                 return 0;
             }
-            return AcceptAimed(unit, code, order,
-                               code == ORDER_TRANSFORM ? Aim::TransformCell : Aim::AttackCell);
+            return AcceptAimed(unit, code, order, code == ORDER_TRANSFORM ? Aim::TransformCell : Aim::AttackCell);
         case ORDER_NUCLEAR:
             if (unit.IsLaunchReady() != 1) return 0;
             return AcceptAimed(unit, ACTION_NUCLEAR, order, Aim::AttackCell);
@@ -185,8 +169,7 @@ int TakeBuildingOrder(_Char& building, const PendingOrder& order) {
         case ORDER_CANCEL:
         case ORDER_DIE:
         case ORDER_REMOVE:
-        case ORDER_SELL:
-            return Accept(building, code, order);
+        case ORDER_SELL: return Accept(building, code, order);
         case ORDER_ATTACK:
             if (!building.HasFlag(CF_CAN_ATTACK)) return 0;
             return AcceptAimed(building, ACTION_ATTACK, order, Aim::AttackCell);
@@ -196,8 +179,7 @@ int TakeBuildingOrder(_Char& building, const PendingOrder& order) {
         case ORDER_REPAIR:
             if (!building.HasFlag(CF_REPAIRABLE)) return 0;
             return Accept(building, code, order);
-        case ORDER_RALLY:
-            return Accept(building, ACTION_STOP, order);
+        case ORDER_RALLY: return Accept(building, ACTION_STOP, order);
         default:
             if (!IsTrainOrder(code) || !building.HasFlag(CF_PRODUCER)) return 0;
             Accept(building, code, order);

@@ -4,9 +4,9 @@
 
 #include "os/message_box.h"
 #include "platform/sound.h"
-#include "world/objects/char_table.h"
 #include "world/map/map_layers.h"
 #include "world/map/minimap.h"
+#include "world/objects/char_table.h"
 #include "world/objects/order_codes.h"
 #include "world/objects/orders.h"
 #include "world/objects/rules.h"
@@ -23,24 +23,15 @@ constexpr int32_t HarvestDeliverStep = 80;
 
 FacingRow FacingRowOf(int32_t facing) {
     switch (facing) {
-        case FACING_SOUTH:
-            return {0, 0};
-        case FACING_SOUTHWEST:
-            return {1, 0};
-        case FACING_SOUTHEAST:
-            return {1, 1};
-        case FACING_WEST:
-            return {2, 0};
-        case FACING_EAST:
-            return {2, 1};
-        case FACING_NORTHWEST:
-            return {3, 0};
-        case FACING_NORTHEAST:
-            return {3, 1};
-        case FACING_NORTH:
-            return {4, 0};
-        default:
-            return {-1, 0};
+        case FACING_SOUTH: return {0, 0};
+        case FACING_SOUTHWEST: return {1, 0};
+        case FACING_SOUTHEAST: return {1, 1};
+        case FACING_WEST: return {2, 0};
+        case FACING_EAST: return {2, 1};
+        case FACING_NORTHWEST: return {3, 0};
+        case FACING_NORTHEAST: return {3, 1};
+        case FACING_NORTH: return {4, 0};
+        default: return {-1, 0};
     }
 }
 
@@ -69,8 +60,7 @@ int _Unit::StartHarvest(int cellX, int cellY) {
     for (const int cy : {cellY, cellY + 1}) {
         const int groundId = GetGroundChar(cellX, cy);
         _Char* dropOff = CharAt(groundId);
-        if (dropOff == nullptr || !dropOff->HasFlag(CF_DROPOFF) || !dropOff->IsPresent() ||
-            dropOff->owner != owner)
+        if (dropOff == nullptr || !dropOff->HasFlag(CF_DROPOFF) || !dropOff->IsPresent() || dropOff->owner != owner)
             continue;
         dropOffId = groundId;
         dropOff->FlashAsTarget(id);
@@ -133,17 +123,12 @@ int _Unit::Dying() {
         case FACING_NORTH:
         case FACING_EAST:
         case FACING_NORTHEAST:
-        case FACING_SOUTHEAST:
-            mirrored = 1;
-            break;
+        case FACING_SOUTHEAST: mirrored = 1; break;
         case FACING_SOUTH:
         case FACING_WEST:
         case FACING_NORTHWEST:
-        case FACING_SOUTHWEST:
-            mirrored = 0;
-            break;
-        default:
-            break;
+        case FACING_SOUTHWEST: mirrored = 0; break;
+        default: break;
     }
     if (s == 0 && HasFlag(CF_ORGANIC)) PlayEffect(kind == KIND_WARBUDA ? EF_WSCREAM : EF_SCREAM, 0, x, y);
     if (s + 1 < frames) {

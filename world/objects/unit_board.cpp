@@ -3,11 +3,11 @@
 // the carrier.
 #include <algorithm>
 
-#include "world/objects/char_table.h"
 #include "world/map/map_layers.h"
+#include "world/objects/char_table.h"
 #include "world/objects/orders.h"
-#include "world/record/stage.h"
 #include "world/objects/unit.h"
+#include "world/record/stage.h"
 
 namespace {
 
@@ -65,8 +65,7 @@ int _Unit::BoardStep() {
                 y = carrier->y;
             }
             break;
-        default:
-            break;
+        default: break;
     }
     return 1;
 }

@@ -3,8 +3,8 @@
 // only when it stands on the centre of the old one.
 #include <algorithm>
 
-#include "world/objects/char_table.h"
 #include "world/map/map_layers.h"
+#include "world/objects/char_table.h"
 #include "world/objects/path_finder.h"
 #include "world/objects/unit.h"
 
@@ -25,8 +25,8 @@ struct AxisStep {
 // unit's cell and pixel offset on that axis; `forward` and `back` are the
 // facing bits of the growing and shrinking direction. A crossing into a
 // cell that sums even with `other` asks for a sight refresh.
-AxisStep StepAxis(int32_t& cell, int32_t& offset, int32_t wanted, int32_t stepPixels, int32_t forward,
-                  int32_t back, int32_t other, int32_t& sightDue) {
+AxisStep StepAxis(int32_t& cell, int32_t& offset, int32_t wanted, int32_t stepPixels, int32_t forward, int32_t back,
+                  int32_t other, int32_t& sightDue) {
     const int32_t before = offset;
     if (wanted > cell) {
         const int testCell = before >= 0 ? cell + 1 : cell;

@@ -20,4 +20,3 @@ void ClearChat() {
 }
 
 void ClearChatHistory() { ChatHistory.count = 0; }
-

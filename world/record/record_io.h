@@ -29,8 +29,7 @@ inline void VisitField(WordVisitor& visitor, std::string_view name, int32_t& wor
     visitor.Field(name, std::span<int32_t>(&word, 1), scope);
 }
 template <size_t N>
-void VisitField(WordVisitor& visitor, std::string_view name, int32_t (&words)[N],
-                WordScope scope = WordScope::Shared) {
+void VisitField(WordVisitor& visitor, std::string_view name, int32_t (&words)[N], WordScope scope = WordScope::Shared) {
     visitor.Field(name, std::span<int32_t>(words), scope);
 }
 

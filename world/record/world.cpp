@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-
 _World World;
 
 void _World::Reset() {

@@ -57,13 +57,13 @@ constexpr int PlayerCount = 8;
 struct _World {
     int32_t pathCount;
     uint32_t frame;
-    int32_t miniMapOk;          // per machine: set by the local player's fire house
-    int32_t miniMapEnabled;     // 1 after every reset
-    int32_t viewX;              // per machine
-    int32_t viewY;              // per machine
-    int32_t localPlayer;        // per machine
+    int32_t miniMapOk;       // per machine: set by the local player's fire house
+    int32_t miniMapEnabled;  // 1 after every reset
+    int32_t viewX;           // per machine
+    int32_t viewY;           // per machine
+    int32_t localPlayer;     // per machine
     int32_t result;
-    int32_t miniMapWidth;       // per machine: minimap geometry
+    int32_t miniMapWidth;  // per machine: minimap geometry
     int32_t miniMapHeight;
     int32_t miniMapX;
     int32_t miniMapY;
@@ -74,17 +74,17 @@ struct _World {
     int32_t day;
     int32_t rain;
     int32_t rainLeft;
-    int16_t rainPhase;          // per machine: advanced while drawing
-    int16_t rainPhaseWait;      // per machine
+    int16_t rainPhase;      // per machine: advanced while drawing
+    int16_t rainPhaseWait;  // per machine
     int32_t boltCounter;
     int32_t boltX;
     int32_t boltY;
     int32_t quakeActive;
     int32_t quakeX;
     int32_t quakeY;
-    int32_t quakeStep;          // per machine: advanced while drawing
+    int32_t quakeStep;  // per machine: advanced while drawing
     int32_t lastStormFrame;
-    GameStats gameStats;        // names and colours per machine; the counts are shared
+    GameStats gameStats;  // names and colours per machine; the counts are shared
 
     uint8_t SheetMap[MapCellCount];
     // Each human player's layer is some machine's local layer, whose edge
@@ -116,7 +116,7 @@ struct _World {
     int32_t TargetingMode;
     int32_t targetClicked;
     int32_t CursorMode;
-    CommandRecord CommandStack[50];  // shared: what runs this frame
+    CommandRecord CommandStack[50];        // shared: what runs this frame
     CommandRecord CommandSchedule[8][50];  // per machine: fills as peers' commands arrive
     CommandRecord currentCommand;
     // Per machine: this machine's outgoing commands.
@@ -140,7 +140,7 @@ struct _World {
     int32_t pinnedBuilding[8];
     int32_t pinnedUsed[8];
     int32_t controlGroups[10][20];
-    int32_t reserved2[8];       // shared from here
+    int32_t reserved2[8];  // shared from here
     int32_t removals[8];
     int32_t executing;
     int32_t commandStackCount;
@@ -155,8 +155,8 @@ struct _World {
     int32_t clockSeconds;
     int32_t homeX;
     int32_t homeY;
-    int32_t alertCell[2];       // per machine
-    int32_t comAttack;          // shared from here
+    int32_t alertCell[2];  // per machine
+    int32_t comAttack;     // shared from here
     int32_t population[8];
     int32_t populationLimit[8];
     int32_t reserved4[13];
@@ -164,9 +164,9 @@ struct _World {
     int16_t dropOffs[8][CharCapacity];
     int32_t underAttack[8];
     int32_t lastHit[8];
-    int32_t shake;              // per machine
-    int32_t shakeCounter;       // per machine
-    int32_t miniMapMode;        // per machine
+    int32_t shake;         // per machine
+    int32_t shakeCounter;  // per machine
+    int32_t miniMapMode;   // per machine
     int16_t updateOrder[CharCapacity];
     int32_t reserved5[3];
     int32_t scriptFlags[13];

@@ -122,8 +122,7 @@ TEST_F(ControlGroups, CentringUsesTheMeanCellAndStaysOnTheMap) {
         AssignGroup(1);
         World.viewX = World.viewY = 3;
         CenterOnGroup(1);
-        EXPECT_EQ((std::array{World.viewX, World.viewY}), (std::array{c.viewX, c.viewY}))
-            << c.a[0] << "," << c.a[1];
+        EXPECT_EQ((std::array{World.viewX, World.viewY}), (std::array{c.viewX, c.viewY})) << c.a[0] << "," << c.a[1];
     }
 }
 

@@ -7,8 +7,8 @@
 
 #include "tests/support/test_kinds.h"
 #include "world/map/map_layers.h"
-#include "world/record/random.h"
 #include "world/objects/rules.h"
+#include "world/record/random.h"
 
 namespace {
 

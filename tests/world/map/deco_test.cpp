@@ -14,10 +14,10 @@
 #include <utility>
 #include <vector>
 
-#include "tests/support/fixtures.h"
 #include "os/message_box.h"
 #include "platform/colour_tables.h"
 #include "platform/sprite_set.h"
+#include "tests/support/fixtures.h"
 #include "world/map/deco_kinds.h"
 #include "world/map/map_layers.h"
 #include "world/record/screen_layout.h"
@@ -252,14 +252,10 @@ const std::vector<KindCase> Kinds = {
 
 CellSet ExpectedBlocked(const KindCase& k, int x, int y) {
     switch (k.blocks) {
-        case Blocks::One:
-            return Rect(x, y, x, y);
-        case Blocks::Row2:
-            return Rect(x, y, x + 1, y);
-        case Blocks::Row3:
-            return Rect(x, y, x + 2, y);
-        case Blocks::Body:
-            break;
+        case Blocks::One: return Rect(x, y, x, y);
+        case Blocks::Row2: return Rect(x, y, x + 1, y);
+        case Blocks::Row3: return Rect(x, y, x + 2, y);
+        case Blocks::Body: break;
     }
     return Rect(x + k.body.dx, y + k.body.dy, x + k.body.dx + k.body.w - 1, y + k.body.dy + k.body.h - 1);
 }
@@ -367,8 +363,7 @@ TEST_F(DecoField, TheFireTableStepsOnceMoreWhenItsCounterWrapsToZero) {
 TEST_F(DecoField, AnAnimatedFlagDrawsItsCurrentPictures) {
     ASSERT_EQ(NationFlag1(1, 10, 10), 1);
     for (int n = 0; n < 3; ++n) EndDecoFrames();
-    EXPECT_EQ(DrawOnce(*DecoTable.deco[1]),
-              (Drawing{{{10, 9}, "b261"}, {{9, 10}, "sm122"}, {{10, 10}, "b281 sm123"}}));
+    EXPECT_EQ(DrawOnce(*DecoTable.deco[1]), (Drawing{{{10, 9}, "b261"}, {{9, 10}, "sm122"}, {{10, 10}, "b281 sm123"}}));
 }
 
 TEST_F(DecoField, StillDecorationsOnlyClearDrawnAtTheEndOfAFrame) {
@@ -441,10 +436,9 @@ TEST_F(DecoField, OnlyCellsExploredByTheLocalPlayerAndInViewAreDrawn) {
         int viewX, viewY;
         Drawing want;
     };
-    const Drawing whole = {{{10, 7}, "b104"},      {{11, 7}, "b105"}, {{12, 7}, "b106"},
-                           {{10, 8}, "b124"},      {{11, 8}, "b125"}, {{12, 8}, "b126"},
-                           {{8, 9}, "s140"},       {{9, 9}, "s141"},  {{10, 9}, "b144 s142"},
-                           {{11, 9}, "b145 s143"}, {{12, 9}, "b146"}, {{10, 10}, "b164"},
+    const Drawing whole = {{{10, 7}, "b104"},      {{11, 7}, "b105"},      {{12, 7}, "b106"}, {{10, 8}, "b124"},
+                           {{11, 8}, "b125"},      {{12, 8}, "b126"},      {{8, 9}, "s140"},  {{9, 9}, "s141"},
+                           {{10, 9}, "b144 s142"}, {{11, 9}, "b145 s143"}, {{12, 9}, "b146"}, {{10, 10}, "b164"},
                            {{11, 10}, "b165"},     {{12, 10}, "b166"}};
     const std::vector<Case> cases = {
         {"all explored", 1, 1, {}, 2, 1, whole},
@@ -487,9 +481,7 @@ TEST_F(DecoField, AFrameDrawsEachDecorationOnceHoweverManyOfItsCellsAsk) {
             for (int x = World.viewX; x < World.viewX + ViewWidth; ++x)
                 if (_Deco* deco = DecoAtCell(x, y)) deco->Draw();
     };
-    auto clear = [&] {
-        std::fill(canvas.Surface().Pixels().begin(), canvas.Surface().Pixels().end(), Sentinel);
-    };
+    auto clear = [&] { std::fill(canvas.Surface().Pixels().begin(), canvas.Surface().Pixels().end(), Sentinel); };
     drawView();
     const Drawing first = Drawn(canvas);
     EXPECT_EQ(first, ExpectedDrawing(Kinds[71 - 50], 10, 10));
@@ -578,8 +570,7 @@ TEST_F(DecoField, RunningOutOfMemoryNamesTheFactoryAndLeavesTheSlotFree) {
         SCOPED_TRACE(k.name);
         os::MessageRecorder boxes;
         EXPECT_EQ(MakeDeco(k.kind, 4, 10, 10, noMemory), 0);
-        const std::vector<os::MessageRecorder::Box> want = {
-            {"", std::string("out of meory:") + k.name + "()"}};
+        const std::vector<os::MessageRecorder::Box> want = {{"", std::string("out of meory:") + k.name + "()"}};
         EXPECT_EQ(boxes.Boxes(), want);
         EXPECT_EQ(DecoTable.used[4], 0);
         EXPECT_EQ(DecoTable.deco[4], nullptr);
@@ -593,13 +584,8 @@ TEST_F(DecoField, TheStageListMakesItsKnownKindsAndForgetsTheOthers) {
     struct Entry {
         int kind, x, y, keptKind;
     };
-    const auto entries = std::to_array<Entry>({{50, 3, 4, 50},
-                                               {49, 5, 5, 0},
-                                               {75, 6, 6, 0},
-                                               {0, 7, 7, 0},
-                                               {-7, 1, 1, 0},
-                                               {74, 8, 8, 74},
-                                               {58, 12, 12, 58}});
+    const auto entries = std::to_array<Entry>(
+        {{50, 3, 4, 50}, {49, 5, 5, 0}, {75, 6, 6, 0}, {0, 7, 7, 0}, {-7, 1, 1, 0}, {74, 8, 8, 74}, {58, 12, 12, 58}});
     Stage.decoCount = static_cast<int32_t>(entries.size());
     for (size_t i = 0; i < entries.size(); ++i) {
         Stage.decoKind[i] = entries[i].kind;
@@ -631,8 +617,8 @@ TEST_F(DecoField, AStageListLongerThanTheTableIsReportedOnceAndCountsAreKeptInRa
         int made;
         size_t boxes;
     };
-    for (auto [count, made, boxCount] : std::to_array<Case>(
-             {{1000, 199, 1}, {DecoCapacity, 199, 1}, {199, 199, 0}, {5, 5, 0}, {-3, 0, 0}})) {
+    for (auto [count, made, boxCount] :
+         std::to_array<Case>({{1000, 199, 1}, {DecoCapacity, 199, 1}, {199, 199, 0}, {5, 5, 0}, {-3, 0, 0}})) {
         SCOPED_TRACE(count);
         FreshMap();
         Stage = _Stage{};

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "tests/world/map/terrain_fixtures.h"
-#include "world/record/alliance.h"
 #include "world/map/minimap.h"
+#include "world/record/alliance.h"
 
 namespace {
 

@@ -103,7 +103,7 @@ TEST_F(SmallMap, WorkableCropsAreRipeAndUnblocked) {
              {11, ATTR_LAND, 0},
              {12, ATTR_LAND, 0},
              {13, ATTR_LAND, 13},
-             {10, ATTR_UNIT, 0},  // a unit stands on it
+             {10, ATTR_UNIT, 0},            // a unit stands on it
              {0x0a00 | 13, ATTR_LAND, 13},  // a crop mark in the high byte is not the state
          })) {
         SetCropCell(3, 3, crop);

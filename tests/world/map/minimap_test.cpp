@@ -182,7 +182,8 @@ TEST_F(MiniMap, DrawShowsOutlinePictureAndShadow) {
     ASSERT_TRUE(canvas.Locked());
 
     DrawMiniMap();
-    for (auto [x, y] : std::to_array<std::pair<int, int>>({{15, 39}, {144, 39}, {15, 120}, {144, 120}, {80, 39}, {15, 80}}))
+    for (auto [x, y] :
+         std::to_array<std::pair<int, int>>({{15, 39}, {144, 39}, {15, 120}, {144, 120}, {80, 39}, {15, 80}}))
         EXPECT_EQ(canvas.At(x, y), 147) << x << "," << y;
     EXPECT_EQ(canvas.At(16, 40), 5);
     EXPECT_EQ(canvas.At(143, 119), 5);

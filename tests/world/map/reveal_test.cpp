@@ -85,8 +85,7 @@ TEST_F(Reveal, TheSightOctagonGrowsWithTheRadiusFromTwoToSeven) {
                 const bool in = InOctagon(x - 20, y - 15, reach);
                 ASSERT_EQ(Fog(1, x, y) != FogUnexplored, in) << radius << " at " << x << "," << y;
                 ASSERT_EQ(Fog(2, x, y) != FogUnexplored, in) << radius << " at " << x << "," << y;
-                ASSERT_EQ(ViewColour(x, y), in ? TerrainColour(x, y) : 0)
-                    << radius << " at " << x << "," << y;
+                ASSERT_EQ(ViewColour(x, y), in ? TerrainColour(x, y) : 0) << radius << " at " << x << "," << y;
             }
     }
 }
@@ -212,8 +211,7 @@ TEST_F(Reveal, TheAreaIsTheCellRevealOverTheOctagonInOrder) {
         RevealArea(cx, cy, radius, player);
         EXPECT_EQ(std::memcmp(World.FogMap, want->FogMap, sizeof World.FogMap), 0)
             << cx << "," << cy << " r " << radius << " player " << player << " local " << local;
-        EXPECT_EQ(std::memcmp(World.MiniMapView, want->MiniMapView, sizeof World.MiniMapView), 0)
-            << cx << "," << cy;
+        EXPECT_EQ(std::memcmp(World.MiniMapView, want->MiniMapView, sizeof World.MiniMapView), 0) << cx << "," << cy;
         EXPECT_EQ(std::memcmp(World.MiniMapChars, want->MiniMapChars, sizeof World.MiniMapChars), 0) << cx;
     }
 }

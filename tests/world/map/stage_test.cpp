@@ -11,10 +11,10 @@
 #include "platform/text_table.h"
 #include "tests/support/temp_files.h"
 #include "tests/world/map/stage_fixtures.h"
-#include "world/record/game_setup.h"
 #include "world/map/map_layers.h"
-#include "world/record/stage.h"
 #include "world/map/stage_load.h"
+#include "world/record/game_setup.h"
+#include "world/record/stage.h"
 #include "world/record/world.h"
 
 using testing_support::MakeValidStage;
@@ -50,9 +50,7 @@ class StageStart : public ::testing::Test {
         PlayerNames = {};
         OwnSlot = 0;
     }
-    void WriteStage(const std::string& name, const _Stage& stage) const {
-        folder.Write(name, StageBytes(stage));
-    }
+    void WriteStage(const std::string& name, const _Stage& stage) const { folder.Write(name, StageBytes(stage)); }
 
     TempDir folder;
     os::MessageRecorder boxes;
@@ -95,10 +93,9 @@ std::string StatsName(int player) {
 
 // Kinds 1-39 of a custom map, written out here on their own.
 constexpr std::array<std::pair<int, int32_t>, 39> CustomQuotas{{
-    {1, 3},  {2, 3},  {3, 3},  {4, 3},  {5, 6},  {6, 3},  {7, 3},  {8, 3},  {9, 3},  {10, 3},
-    {11, 3}, {12, 3}, {13, 3}, {14, 3}, {15, 4}, {16, 3}, {17, 6}, {18, 6}, {19, 5}, {20, 6},
-    {21, 3}, {22, 2}, {23, 3}, {24, 3}, {25, 2}, {26, 2}, {27, 3}, {28, 2}, {29, 4}, {30, 4},
-    {31, 1}, {32, 6}, {33, 6}, {34, 3}, {35, 6}, {36, 4}, {37, 2}, {38, 2}, {39, 2},
+    {1, 3},  {2, 3},  {3, 3},  {4, 3},  {5, 6},  {6, 3},  {7, 3},  {8, 3},  {9, 3},  {10, 3}, {11, 3}, {12, 3}, {13, 3},
+    {14, 3}, {15, 4}, {16, 3}, {17, 6}, {18, 6}, {19, 5}, {20, 6}, {21, 3}, {22, 2}, {23, 3}, {24, 3}, {25, 2}, {26, 2},
+    {27, 3}, {28, 2}, {29, 4}, {30, 4}, {31, 1}, {32, 6}, {33, 6}, {34, 3}, {35, 6}, {36, 4}, {37, 2}, {38, 2}, {39, 2},
 }};
 
 // A quota pattern no default table matches.
@@ -191,8 +188,7 @@ TEST_F(StageStart, ACampaignStageKeepsItsQuotasAndGetsFixedBitsAndColours) {
         SCOPED_TRACE(p);
         EXPECT_EQ(Stage.players[p].ownBit, 1 << p);
         EXPECT_EQ(Stage.players[p].colour, colours[p]);
-        for (int k = 0; k < KindSlots; ++k)
-            EXPECT_EQ(Stage.players[p].quota[k], file.players[p].quota[k]) << k;
+        for (int k = 0; k < KindSlots; ++k) EXPECT_EQ(Stage.players[p].quota[k], file.players[p].quota[k]) << k;
     }
     EXPECT_EQ(Stage.players[3].money, file.players[3].money);
 }
@@ -208,8 +204,7 @@ TEST_F(StageStart, ACustomMapGetsTheDefaultQuotasForKinds1To39Only) {
         SCOPED_TRACE(p);
         for (auto [kind, quota] : CustomQuotas) EXPECT_EQ(Stage.players[p].quota[kind], quota) << kind;
         EXPECT_EQ(Stage.players[p].quota[0], file.players[p].quota[0]);
-        for (int k = 40; k < KindSlots; ++k)
-            EXPECT_EQ(Stage.players[p].quota[k], file.players[p].quota[k]) << k;
+        for (int k = 40; k < KindSlots; ++k) EXPECT_EQ(Stage.players[p].quota[k], file.players[p].quota[k]) << k;
         EXPECT_EQ(Stage.players[p].ownBit, 1 << p);
         EXPECT_EQ(Stage.players[p].colour, DefaultPlayerColour[p]);
     }
@@ -255,8 +250,7 @@ TEST_F(StageStart, AFailedLoadShowsItsBoxAndKeepsThePreviousStage) {
          }) {
         SCOPED_TRACE(c.name);
         CurStage = c.stage;
-        std::memcpy(GameSetup.mapFile, c.mapFile.data(),
-                    std::min(c.mapFile.size(), sizeof GameSetup.mapFile));
+        std::memcpy(GameSetup.mapFile, c.mapFile.data(), std::min(c.mapFile.size(), sizeof GameSetup.mapFile));
         if (c.mapFile.size() < sizeof GameSetup.mapFile) GameSetup.mapFile[c.mapFile.size()] = '\0';
         Stage = PreviousStage();
         boxes.Clear();
@@ -353,8 +347,7 @@ TEST_F(StageStart, ANetworkGameGivesEveryMachineTheSameControllers) {
 TEST_F(StageStart, ASkirmishSeatsTheLocalPlayerAndTheComputers) {
     SetCell(29184, "Computer");
     Stage = MakeValidStage();
-    for (int slot = 0; slot < SetupSlotCount; ++slot)
-        GameSetup.seats[slot].colour = static_cast<int16_t>(slot + 1);
+    for (int slot = 0; slot < SetupSlotCount; ++slot) GameSetup.seats[slot].colour = static_cast<int16_t>(slot + 1);
     GameSetup.dpid[0] = 1;
     SetNetworkName(0, "Me");
     CurStage = 0;
@@ -398,8 +391,7 @@ TEST_F(StageStart, AnUnusableOwnSeatChangesNothing) {
         World.Reset();
         Stage = MakeValidStage();
         GameSetup = {};
-        for (int slot = 0; slot < SetupSlotCount; ++slot)
-            GameSetup.seats[slot].colour = static_cast<int16_t>(slot + 1);
+        for (int slot = 0; slot < SetupSlotCount; ++slot) GameSetup.seats[slot].colour = static_cast<int16_t>(slot + 1);
         if (ownSlot >= 0 && ownSlot < SetupSlotCount) GameSetup.seats[ownSlot].colour = colour;
         OwnSlot = ownSlot;
         CurStage = 0;
@@ -419,8 +411,7 @@ TEST_F(StageStart, NamesFillingTheirWholeFieldStayTerminated) {
     EXPECT_EQ(StatsName(1), std::string(31, 'l'));
     EXPECT_EQ(StatsName(2), std::string(31, 'c'));
 
-    for (int slot = 0; slot < SetupSlotCount; ++slot)
-        GameSetup.seats[slot].colour = static_cast<int16_t>(slot + 1);
+    for (int slot = 0; slot < SetupSlotCount; ++slot) GameSetup.seats[slot].colour = static_cast<int16_t>(slot + 1);
     GameSetup.dpid[0] = 1;
     GameSetup.dpid[1] = 2;
     SetNetworkName(1, std::string(15, 'n'));  // no terminator in its field
@@ -545,8 +536,7 @@ TEST_F(Zones, AStageNumberPastTheCampaignGetsOneDefaultZone) {
         int stage;
         bool fallback;
     };
-    for (auto [stage, fallback] :
-         std::to_array<Case>({{0, false}, {20, false}, {21, true}, {99, true}, {-1, true}})) {
+    for (auto [stage, fallback] : std::to_array<Case>({{0, false}, {20, false}, {21, true}, {99, true}, {-1, true}})) {
         SCOPED_TRACE(stage);
         std::fill(std::begin(World.BlockMap), std::end(World.BlockMap), int8_t{-1});
         boxes.Clear();

@@ -44,7 +44,8 @@ class TerrainDraw : public testing_support::TerrainFixture {
     void ExpectView(const std::vector<std::vector<int>>& want) const {
         for (size_t i = 0; i < want.size(); ++i)
             for (size_t j = 0; j < want[i].size(); ++j)
-                EXPECT_EQ(CellColour(static_cast<int>(j), static_cast<int>(i)), want[i][j]) << "view cell " << j << "," << i;
+                EXPECT_EQ(CellColour(static_cast<int>(j), static_cast<int>(i)), want[i][j])
+                    << "view cell " << j << "," << i;
     }
     // Every cell of the map explored for the local player.
     void ExploreAll() {
@@ -135,7 +136,8 @@ TEST_F(TerrainDraw, AMapSmallerThanTheViewIsDrawnClippedWithBlackRound) {
 
     View(4, 3);
     DrawTerrain();
-    ExpectView({{Untouched, 20, 20, Untouched}, {Untouched, 20, 20, Untouched}, {Untouched, Untouched, Untouched, Untouched}});
+    ExpectView(
+        {{Untouched, 20, 20, Untouched}, {Untouched, 20, 20, Untouched}, {Untouched, Untouched, Untouched, Untouched}});
     DrawFog();
     ExpectView({{Black, 20, 20, Black}, {Black, 20, 20, Black}, {Black, Black, Black, Black}});
     EXPECT_EQ(std::vector<int16_t>(std::begin(World.FogMap[1]), std::end(World.FogMap[1])), fogBefore);

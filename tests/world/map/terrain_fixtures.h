@@ -14,9 +14,9 @@
 #include "platform/sprite_set.h"
 #include "tests/support/temp_files.h"
 #include "world/map/map_layers.h"
+#include "world/map/terrain.h"
 #include "world/record/screen_layout.h"
 #include "world/record/stage.h"
-#include "world/map/terrain.h"
 
 namespace testing_support {
 

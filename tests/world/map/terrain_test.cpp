@@ -168,10 +168,8 @@ TEST_F(Terrain, LoadMapTileLoadsTheSetsSheetsTheThirdTwiceForTheFirstSets) {
 
     // Loaded already: every sheet says so and none is read again.
     EXPECT_EQ(LoadMapTile(), 1);
-    EXPECT_EQ(boxes.Boxes(), (std::vector<Box>{{"", "fdsf"},
-                                               {"", "fdfdsfsf"},
-                                               {"", "fdfdsfsfsdf3f"},
-                                               {"", "fdfdsfsfsdsdf3f"}}));
+    EXPECT_EQ(boxes.Boxes(),
+              (std::vector<Box>{{"", "fdsf"}, {"", "fdfdsfsf"}, {"", "fdfdsfsfsdf3f"}, {"", "fdfdsfsfsdsdf3f"}}));
 }
 
 TEST_F(Terrain, SheetsThatCannotBeReadOrHoldTilesOutsideTheirDataStayUnloaded) {
@@ -263,7 +261,8 @@ TEST_F(Terrain, MainColourIsTheCommonestPixelAndTheLowestOnATie) {
         sheet.Header().sizes[t] = static_cast<int16_t>(cases[t].size);
     }
     sheet.Install(2);
-    for (size_t t = 0; t < cases.size(); ++t) EXPECT_EQ(GetTileColor(2, static_cast<int>(t)), cases[t].want) << cases[t].what;
+    for (size_t t = 0; t < cases.size(); ++t)
+        EXPECT_EQ(GetTileColor(2, static_cast<int>(t)), cases[t].want) << cases[t].what;
     EXPECT_EQ(GetTileColor(0, 0), 0);  // not loaded
     EXPECT_EQ(GetTileColor(4, 0), 0);
     EXPECT_EQ(GetTileColor(2, 300), 0);
@@ -310,7 +309,16 @@ TEST(FogEdges, TheTableDrawsTheListedValuesAndUnexploresEveryOther) {
         {6, 22, 38, 54, 70, 86, 102, 118},
         {5, 21, 69, 85, 133, 149, 197, 213},
         {9, 41, 73, 105, 137, 169, 201, 233},
-        {32}, {16}, {64}, {128}, {66}, {17}, {130}, {33}, {72}, {36},
+        {32},
+        {16},
+        {64},
+        {128},
+        {66},
+        {17},
+        {130},
+        {33},
+        {72},
+        {36},
     };
     std::array<int, 256> want;
     want.fill(25);

@@ -9,8 +9,8 @@
 
 #include "tests/world/map/stage_fixtures.h"
 #include "world/map/map_validate.h"
-#include "world/record/stage.h"
 #include "world/map/stage_load.h"
+#include "world/record/stage.h"
 
 using testing_support::MakeValidStage;
 using testing_support::SameStage;
@@ -55,8 +55,7 @@ TEST_F(KeepsStage, EachBadFieldIsNamedAndLeavesTheStageAsItWas) {
         {[](_Stage& s) { s.moveBlockCount = -1; }, "moveBlockCount -1 is outside 0..10"},
         {[](_Stage& s) { s.landingCount = 21; }, "landingCount 21 is outside 0..20"},
         {[](_Stage& s) { s.moveBlocks[1].blockNumber = 6; }, "moveBlocks[1].blockNumber 6 is outside 0..5"},
-        {[](_Stage& s) { s.moveBlocks[0].subBlockCount = -1; },
-         "moveBlocks[0].subBlockCount -1 is outside 0..5"},
+        {[](_Stage& s) { s.moveBlocks[0].subBlockCount = -1; }, "moveBlocks[0].subBlockCount -1 is outside 0..5"},
         {[](_Stage& s) { s.places[2].player = 8; }, "places[2].player 8 is outside 0..7"},
         {[](_Stage& s) { s.places[0].player = -1; }, "places[0].player -1 is outside 0..7"},
         {[](_Stage& s) { s.places[1].kind = 0; }, "places[1].kind 0 is outside 1..39"},
@@ -67,8 +66,7 @@ TEST_F(KeepsStage, EachBadFieldIsNamedAndLeavesTheStageAsItWas) {
         {[](_Stage& s) { s.players[7].controller = 5; }, "players[7].controller 5 is not 0, 1, 3 or 4"},
         {[](_Stage& s) { s.moveBlocks[1].subBlock[1].y2 = 151; },
          "moveBlocks[1].subBlock[1].y2 151 is outside -1..150"},
-        {[](_Stage& s) { s.moveBlocks[0].subBlock[0].x1 = -2; },
-         "moveBlocks[0].subBlock[0].x1 -2 is outside -1..150"},
+        {[](_Stage& s) { s.moveBlocks[0].subBlock[0].x1 = -2; }, "moveBlocks[0].subBlock[0].x1 -2 is outside -1..150"},
         {[](_Stage& s) { s.moveBlocks[1].subBlock[0].x2 = INT_MAX; },
          "moveBlocks[1].subBlock[0].x2 2147483647 is outside -1..150"},
         {[](_Stage& s) { s.decoX[2] = 159; }, "decoX[2] 159 is outside -8..158"},
@@ -83,12 +81,10 @@ TEST_F(KeepsStage, EachBadFieldIsNamedAndLeavesTheStageAsItWas) {
          "terrainFile \"/etc/t01.trn\" is an absolute path"},
         {[](_Stage& s) { SetStageName(s.terrainFile, "\\map\\t01.trn"); },
          "terrainFile \"\\map\\t01.trn\" is an absolute path"},
-        {[](_Stage& s) { SetStageName(s.terrainFile, "c:\\t01.trn"); },
-         "terrainFile \"c:\\t01.trn\" contains ':'"},
+        {[](_Stage& s) { SetStageName(s.terrainFile, "c:\\t01.trn"); }, "terrainFile \"c:\\t01.trn\" contains ':'"},
         {[](_Stage& s) { SetStageName(s.terrainFile, "map\\..\\..\\t01"); },
          "terrainFile \"map\\..\\..\\t01\" has a '..' component"},
-        {[](_Stage& s) { SetStageName(s.terrainFile, "map/.."); },
-         "terrainFile \"map/..\" has a '..' component"},
+        {[](_Stage& s) { SetStageName(s.terrainFile, "map/.."); }, "terrainFile \"map/..\" has a '..' component"},
         {[](_Stage& s) { SetStageName(s.terrainFile, ".."); }, "terrainFile \"..\" has a '..' component"},
         {[](_Stage& s) { std::memset(s.mapTitle, 'T', sizeof s.mapTitle); },
          "mapTitle is not terminated within 20 bytes"},
@@ -128,9 +124,7 @@ TEST_F(KeepsStage, ValuesAtTheEdgesAndEntriesPastTheCountsAreAccepted) {
              s.landingCount = 20;
          }},
         {"every count empty",
-         [](_Stage& s) {
-             s.placeCount = s.shipPointCount = s.decoCount = s.moveBlockCount = s.landingCount = 0;
-         }},
+         [](_Stage& s) { s.placeCount = s.shipPointCount = s.decoCount = s.moveBlockCount = s.landingCount = 0; }},
         {"first player and kind", [](_Stage& s) { s.places[0].player = 0, s.places[0].kind = 1; }},
         {"every controller",
          [](_Stage& s) {
@@ -151,8 +145,7 @@ TEST_F(KeepsStage, ValuesAtTheEdgesAndEntriesPastTheCountsAreAccepted) {
              s.moveBlocks[0].subBlock[1] = {INT_MIN, INT_MIN, INT_MAX, INT_MAX};
          }},
         {"zones past the count", [](_Stage& s) { s.moveBlocks[5].blockNumber = 99; }},
-        {"decorations past the count, any kind",
-         [](_Stage& s) { s.decoX[3] = INT_MIN, s.decoKind[0] = 999; }},
+        {"decorations past the count, any kind", [](_Stage& s) { s.decoX[3] = INT_MIN, s.decoKind[0] = 999; }},
         {"placed objects off the map", [](_Stage& s) { s.places[0].x = 400, s.shipPoints[0].y = -50; }},
         {"names of 19 characters with bytes after them",
          [](_Stage& s) {
@@ -202,24 +195,19 @@ namespace {
 // Counts within their arrays and names terminated: what every user of an
 // accepted stage relies on, checked here without the validator.
 ::testing::AssertionResult HoldsInvariants(const _Stage& s) {
-    const std::pair<int32_t, int32_t> counts[] = {{s.placeCount, 256},
-                                                  {s.shipPointCount, 256},
-                                                  {s.decoCount, 200},
-                                                  {s.moveBlockCount, 10},
-                                                  {s.landingCount, 20}};
+    const std::pair<int32_t, int32_t> counts[] = {
+        {s.placeCount, 256}, {s.shipPointCount, 256}, {s.decoCount, 200}, {s.moveBlockCount, 10}, {s.landingCount, 20}};
     for (auto [count, capacity] : counts)
         if (count < 0 || count > capacity) return ::testing::AssertionFailure() << "count " << count;
     for (int i = 0; i < s.moveBlockCount; ++i)
-        if (s.moveBlocks[i].blockNumber < 0 || s.moveBlocks[i].blockNumber > 5 ||
-            s.moveBlocks[i].subBlockCount < 0 || s.moveBlocks[i].subBlockCount > 5)
+        if (s.moveBlocks[i].blockNumber < 0 || s.moveBlocks[i].blockNumber > 5 || s.moveBlocks[i].subBlockCount < 0 ||
+            s.moveBlocks[i].subBlockCount > 5)
             return ::testing::AssertionFailure() << "zone " << i;
     for (int i = 0; i < s.placeCount; ++i)
-        if (s.places[i].player < 0 || s.places[i].player > 7)
-            return ::testing::AssertionFailure() << "place " << i;
+        if (s.places[i].player < 0 || s.places[i].player > 7) return ::testing::AssertionFailure() << "place " << i;
     for (const _Player& p : s.players)
         if (p.nation < 0 || p.nation > 1) return ::testing::AssertionFailure() << "nation " << p.nation;
-    if (!std::memchr(s.terrainFile, 0, sizeof s.terrainFile) ||
-        !std::memchr(s.mapTitle, 0, sizeof s.mapTitle))
+    if (!std::memchr(s.terrainFile, 0, sizeof s.terrainFile) || !std::memchr(s.mapTitle, 0, sizeof s.mapTitle))
         return ::testing::AssertionFailure() << "unterminated name";
     return ::testing::AssertionSuccess();
 }
@@ -281,8 +269,7 @@ TEST_F(KeepsStage, MutatedStageFilesAreRefusedOrTakenWhole) {
 
     std::uniform_int_distribution<size_t> size(0, 2 * good.size());
     std::uniform_int_distribution<int> byte(0, 255);
-    std::vector<size_t> sizes = {
-        0, 1, 4, good.size() - 76, good.size() - 1, good.size() + 1, good.size() + 76};
+    std::vector<size_t> sizes = {0, 1, 4, good.size() - 76, good.size() - 1, good.size() + 1, good.size() + 76};
     for (int n = 0; n < 20; ++n) sizes.push_back(size(random));
     for (size_t s : sizes) {
         if (s == good.size()) continue;

@@ -54,8 +54,8 @@ TEST_F(CharIds, TheOldestFreeIdWinsAndTiesGoToTheHighest) {
              {{{10, 5}}, 10},
              {{{10, 5}, {300, 5}}, 300},
              {{{10, 6}, {300, 5}}, 10},
-             {{{0, 1000}}, 599},                   // id 0 is never given
-             {{{42, INT32_MAX}}, 42},              // an age from a file cannot overflow
+             {{{0, 1000}}, 599},       // id 0 is never given
+             {{{42, INT32_MAX}}, 42},  // an age from a file cannot overflow
          }) {
         CharFreeAge.fill(0);
         for (auto [id, age] : ages) CharFreeAge[id] = age;

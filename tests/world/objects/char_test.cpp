@@ -201,8 +201,7 @@ TEST_F(CharImage, TheWalkCoversEveryWordOnceInMemoryOrder) {
     const auto* base = reinterpret_cast<const char*>(&WordsOf(object));
     std::set<std::string> names;
     for (size_t i = 0; i < list.entries.size(); ++i) {
-        EXPECT_EQ(reinterpret_cast<const char*>(list.entries[i].word) - base, static_cast<ptrdiff_t>(4 * i))
-            << i;
+        EXPECT_EQ(reinterpret_cast<const char*>(list.entries[i].word) - base, static_cast<ptrdiff_t>(4 * i)) << i;
         names.insert(list.entries[i].name);
     }
     EXPECT_EQ(names.size(), static_cast<size_t>(list.fields));  // no name used twice
@@ -235,9 +234,9 @@ TEST_F(CharImage, TheDigestLeavesOutExactlyThePerMachineWords) {
     std::set<std::string> perMachine;
     for (const WordEntry& entry : list.entries)
         if (entry.scope == WordScope::PerMachine) perMachine.insert(entry.name);
-    EXPECT_EQ(perMachine, (std::set<std::string>{"selectTime", "blink", "flashFrame", "flashOn", "screenX",
-                                                 "screenY", "fadeCount", "fadeLevel", "fadeDir", "fading",
-                                                 "visible", "drawn", "selected", "buttonCount", "buttons"}));
+    EXPECT_EQ(perMachine, (std::set<std::string>{"selectTime", "blink", "flashFrame", "flashOn", "screenX", "screenY",
+                                                 "fadeCount", "fadeLevel", "fadeDir", "fading", "visible", "drawn",
+                                                 "selected", "buttonCount", "buttons"}));
 
     const uint64_t reference = DigestOf(object);
     for (const WordEntry& entry : list.entries) {
@@ -548,8 +547,7 @@ TEST_F(CharPassengers, AnAttackerIsNotedOnlyWhileAlive) {
         int attacker;
         int want;
     };
-    for (auto [by, want] :
-         std::to_array<Case>({{attacker, 1}, {dead, 0}, {0, 0}, {CharCapacity, 0}, {-3, 0}})) {
+    for (auto [by, want] : std::to_array<Case>({{attacker, 1}, {dead, 0}, {0, 0}, {CharCapacity, 0}, {-3, 0}})) {
         TestChar target(9, 5, 5, 1, KIND_ARCHER);
         EXPECT_EQ(target.NoteAttacker(by), want) << by;
         EXPECT_EQ(target.attackerId, want ? by : 0) << by;
@@ -594,8 +592,7 @@ TEST_F(CharRoot, BlockedOffTheMapOrWhereTheCellSharesAMoveBit) {
     struct Case {
         int x, y, want;
     };
-    for (auto [x, y, want] :
-         std::to_array<Case>({{1, 1, 1}, {2, 1, 0}, {3, 3, 0}, {-1, 0, 1}, {20, 0, 1}, {0, 15, 1}}))
+    for (auto [x, y, want] : std::to_array<Case>({{1, 1, 1}, {2, 1, 0}, {3, 3, 0}, {-1, 0, 1}, {20, 0, 1}, {0, 15, 1}}))
         EXPECT_EQ(object.IsBlocked(x, y), want) << x << " " << y;
 }
 

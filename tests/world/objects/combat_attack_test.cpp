@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "tests/world/objects/combat_fixture.h"
-#include "world/objects/char_table.h"
 #include "world/map/map_layers.h"
+#include "world/objects/char_table.h"
 #include "world/objects/order_codes.h"
 #include "world/objects/orders.h"
 #include "world/record/world.h"
@@ -61,16 +61,13 @@ TEST_F(CombatAttack, TheRangeTestAimsChasesOrGivesUp) {
                 target = MakeTestFighter(tx, 7, 2, {.range = c.targetRange});
                 if (c.target == Dead) CharEntry(target)->hp = 0;
                 break;
-            case Own:
-                target = MakeTestFighter(tx, 7, 1);
-                break;
+            case Own: target = MakeTestFighter(tx, 7, 1); break;
             case Flyer:
                 target = MakeTestChar(KIND_BOMBER, tx, 7, 2, CF_FLYING);
                 TestCharAt(target).layer = LAYER_AIR;
                 SetAirChar(target, tx, 7);
                 break;
-            case Point:
-                break;
+            case Point: break;
         }
         _Char& a = *CharEntry(attackerId);
         a.action = ACTION_ATTACK;
@@ -178,8 +175,7 @@ TEST_F(CombatAttack, AnAttackOnAGroundPointIsAMarchThatEndsThere) {
 TEST_F(CombatAttack, AnAutomaticAttackLetsARunnerGoACommandedOneFollows) {
     for (const int32_t source : {SRC_AUTO, SRC_COMMAND}) {
         SCOPED_TRACE(source);
-        const int attackerId =
-            MakeTestFighter(5, 7, 1, {.range = 2, .sight = 0, .reloadTime = 1000, .moveTicks = 3});
+        const int attackerId = MakeTestFighter(5, 7, 1, {.range = 2, .sight = 0, .reloadTime = 1000, .moveTicks = 3});
         const int runnerId = MakeTestFighter(7, 7, 2, {.range = 1, .sight = 0, .traits = 0, .scanFlags = 1});
         _Char& attacker = *CharEntry(attackerId);
         if (source == SRC_AUTO) {

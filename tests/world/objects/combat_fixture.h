@@ -8,12 +8,12 @@
 
 #include "tests/support/test_fighter.h"
 #include "tests/support/test_kinds.h"
+#include "world/game/world_frame.h"
+#include "world/map/map_layers.h"
 #include "world/objects/char_table.h"
 #include "world/record/game_options.h"
-#include "world/map/map_layers.h"
 #include "world/record/stage.h"
 #include "world/record/world.h"
-#include "world/game/world_frame.h"
 
 namespace testing_support {
 

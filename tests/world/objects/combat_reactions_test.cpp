@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "tests/world/objects/combat_fixture.h"
-#include "world/objects/char_table.h"
 #include "world/game/logic_digest.h"
 #include "world/map/map_layers.h"
+#include "world/objects/char_table.h"
 #include "world/objects/order_codes.h"
 #include "world/objects/orders.h"
 #include "world/record/world.h"
@@ -71,8 +71,7 @@ TEST_F(CombatReactions, TheScanEngagesTheNearestEnemyItNotices) {
         SCOPED_TRACE(c.what);
         Ally(1, 3);
         Stage.players[1].controller = c.controller;
-        const int scannerId =
-            MakeTestFighter(2, 7, 1, {.sight = c.sight, .traits = CF_CAN_ATTACK | CF_HITS_AIR});
+        const int scannerId = MakeTestFighter(2, 7, 1, {.sight = c.sight, .traits = CF_CAN_ATTACK | CF_HITS_AIR});
         for (const Enemy& e : c.enemies) {
             if (e.flying) {
                 const int flyer = MakeTestChar(KIND_BOMBER, 2 + e.distance, 7, e.player, CF_FLYING);
@@ -157,8 +156,7 @@ TEST_F(CombatReactions, EngagingDependsOnWhatTheObjectIsDoing) {
         const int unitId = MakeTestFighter(4, 7, 1);
         const int enemy = MakeTestFighter(9, 7, 2);
         int current = 0;
-        if (c.current != None)
-            current = MakeTestFighter(4, 12, 2, {.traits = c.current == Armed ? CF_CAN_ATTACK : 0});
+        if (c.current != None) current = MakeTestFighter(4, 12, 2, {.traits = c.current == Armed ? CF_CAN_ATTACK : 0});
         _Char& unit = *CharEntry(unitId);
         unit.action = c.action;
         unit.actionSource = c.source;
@@ -297,15 +295,9 @@ TEST_F(CombatReactions, SeekingFindsTheNearestEnemyOfItsZone) {
     };
     for (const Case& c : std::to_array<Case>({
              {.what = "the nearest square first", .foes = {{16, 7, 2}, {7, 4, 2}}, .wantX = 7, .wantY = 4},
-             {.what = "row by row inside one square",
-             .foes = {{7, 10, 2}, {3, 4, 2}},
-             .wantX = 3,
-             .wantY = 4},
+             {.what = "row by row inside one square", .foes = {{7, 10, 2}, {3, 4, 2}}, .wantX = 3, .wantY = 4},
              {.what = "its own neighbour", .foes = {{5, 6, 2}}, .wantX = 5, .wantY = 6},
-             {.what = "another zone is out of reach",
-             .foes = {{6, 7, 2, 1}, {12, 7, 2}},
-             .wantX = 12,
-             .wantY = 7},
+             {.what = "another zone is out of reach", .foes = {{6, 7, 2, 1}, {12, 7, 2}}, .wantX = 12, .wantY = 7},
              {.what = "allies are left alone", .foes = {{6, 7, 3}}},
              {.what = "neutral objects are fair game", .foes = {{6, 7, 0}}, .wantX = 6, .wantY = 7},
              {.what = "nobody at all"},
@@ -379,8 +371,8 @@ TEST_F(CombatReactions, OnlyAComputersUnitFightsOnTheWayAndThenMovesOn) {
         TestFighter& walker = *FighterAt(walkerId);
         RunUntil(
             [&] {
-                return walker.x == 17 && walker.y == 7 && walker.action == ACTION_IDLE &&
-                       walker.savedOrder == 0 && walker.order == 0;
+                return walker.x == 17 && walker.y == 7 && walker.action == ACTION_IDLE && walker.savedOrder == 0 &&
+                       walker.order == 0;
             },
             2000);
         EXPECT_EQ(walker.x, 17);
@@ -425,8 +417,7 @@ TEST_F(CombatReactions, ABattleIsTheSameEveryTimeAndKeepsItsBooks) {
         Stage.players[2].controller = PT_COM;
         for (int i = 0; i < 6; ++i) {
             MakeTestFighter(2 + i % 2, 3 + i, 1, {.range = 1 + i % 3, .sight = 6, .reloadTime = 6 + i});
-            MakeTestFighter(17 - i % 2, 3 + i, 2,
-                            {.hp = 90, .range = 1 + (i + 1) % 3, .sight = 4, .reloadTime = 7});
+            MakeTestFighter(17 - i % 2, 3 + i, 2, {.hp = 90, .range = 1 + (i + 1) % 3, .sight = 4, .reloadTime = 7});
         }
         for (int id = 1; id < CharCapacity; ++id)
             if (_Char* fighter = CharEntry(id); fighter != nullptr && fighter->owner == 2)
@@ -449,8 +440,7 @@ TEST_F(CombatReactions, ABattleIsTheSameEveryTimeAndKeepsItsBooks) {
     battle(second);
     ASSERT_EQ(first.size(), second.size());
     for (size_t i = 0; i < first.size(); ++i) ASSERT_EQ(first[i], second[i]) << "frame " << i;
-    EXPECT_TRUE(survivors1 == 0 || survivors2 == 0)
-        << "the fight is over: " << survivors1 << " " << survivors2;
+    EXPECT_TRUE(survivors1 == 0 || survivors2 == 0) << "the fight is over: " << survivors1 << " " << survivors2;
     EXPECT_EQ(World.gameStats.lost[1] + World.gameStats.lost[2], 12 - survivors1 - survivors2);
 }
 

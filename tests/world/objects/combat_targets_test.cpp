@@ -9,8 +9,8 @@
 
 #include "os/message_box.h"
 #include "tests/world/objects/combat_fixture.h"
-#include "world/objects/char_table.h"
 #include "world/map/map_layers.h"
+#include "world/objects/char_table.h"
 #include "world/objects/order_codes.h"
 #include "world/objects/orders.h"
 #include "world/record/world.h"
@@ -48,15 +48,12 @@ TEST_F(CombatTargets, WhoMayAttackWhom) {
              {"a target inside a carrier", Armed, KIND_ARCHER, 0, KIND_FOOTMAN, true, false, 0},
              {"a dead target", Armed, KIND_ARCHER, 0, KIND_FOOTMAN, false, true, 0},
              {"a flyer, no anti-air", Armed, KIND_ARCHER, CF_FLYING, KIND_BOMBER, false, false, 0},
-             {"a flyer with anti-air", Armed | CF_HITS_AIR, KIND_SAMTANK, CF_FLYING, KIND_BOMBER, false,
-              false, 1},
-             {"torpedoes against a ship", Armed, KIND_TORPEDOSHIP, CF_SHIP, KIND_LIGHTWARSHIP, false, false,
-              1},
-             {"torpedoes against a Shipyard", Armed, KIND_TORPEDOSHIP, CF_BUILDING, KIND_SHIPYARD, false,
-              false, 1},
+             {"a flyer with anti-air", Armed | CF_HITS_AIR, KIND_SAMTANK, CF_FLYING, KIND_BOMBER, false, false, 1},
+             {"torpedoes against a ship", Armed, KIND_TORPEDOSHIP, CF_SHIP, KIND_LIGHTWARSHIP, false, false, 1},
+             {"torpedoes against a Shipyard", Armed, KIND_TORPEDOSHIP, CF_BUILDING, KIND_SHIPYARD, false, false, 1},
              {"torpedoes against land", Armed, KIND_TORPEDOSHIP, 0, KIND_FOOTMAN, false, false, 0},
-             {"torpedoes against another building", Armed, KIND_TORPEDOSHIP, CF_BUILDING, KIND_BARRACK, false,
-              false, 0},
+             {"torpedoes against another building", Armed, KIND_TORPEDOSHIP, CF_BUILDING, KIND_BARRACK, false, false,
+              0},
          })) {
         SCOPED_TRACE(c.what);
         const int attacker = MakeTestChar(c.attackerKind, 2, 2, 1, c.attackerTraits);
@@ -95,8 +92,7 @@ TEST_F(CombatTargets, AnAttackOnACellTakesTheEnemyStandingThere) {
              {"another player's pick does not blink", 3, 0, 2, false, 0, Ground},
          })) {
         SCOPED_TRACE(c.what);
-        const int attackerId =
-            MakeTestFighter(2, 2, c.attackerPlayer, {.traits = CF_CAN_ATTACK | c.attackerTraits});
+        const int attackerId = MakeTestFighter(2, 2, c.attackerPlayer, {.traits = CF_CAN_ATTACK | c.attackerTraits});
         const int ground = c.groundPlayer != 0 ? MakeTestFighter(6, 4, c.groundPlayer) : 0;
         if (c.groundDead) CharEntry(ground)->hp = 0;
         const int flyer = c.airPlayer != 0 ? MakeFlyer(6, 4, c.airPlayer) : 0;
@@ -207,18 +203,10 @@ TEST_F(CombatTargets, HealTakeOverAndTransformPickTheirOwnKindOfTarget) {
         caster.targetId = 55;
         int answer = 0;
         switch (c.setter) {
-            case HealAt:
-                answer = caster.SetHealTargetAt(7, 3);
-                break;
-            case Heal:
-                answer = caster.SetHealTarget(target);
-                break;
-            case TakeOver:
-                answer = caster.SetTargetAt(7, 3);
-                break;
-            case Transform:
-                answer = caster.SetTransformTarget(7, 3);
-                break;
+            case HealAt: answer = caster.SetHealTargetAt(7, 3); break;
+            case Heal: answer = caster.SetHealTarget(target); break;
+            case TakeOver: answer = caster.SetTargetAt(7, 3); break;
+            case Transform: answer = caster.SetTransformTarget(7, 3); break;
         }
         EXPECT_EQ(answer, c.wantTaken ? 1 : 0);
         EXPECT_EQ(caster.targetId, c.wantTaken ? target : 0);
@@ -251,17 +239,14 @@ TEST_F(CombatTargets, TakenOrdersAimThroughTheSetters) {
     };
     for (const Case& c : std::to_array<Case>({
              {"attack a cell", CF_CAN_ATTACK,
-              [](int id, int, int x, int y) { return SetOrderAttack(id, x, y, SRC_COMMAND); }, ACTION_ATTACK,
-              true},
+              [](int id, int, int x, int y) { return SetOrderAttack(id, x, y, SRC_COMMAND); }, ACTION_ATTACK, true},
              {"attack an object", CF_CAN_ATTACK,
-              [](int id, int target, int, int) { return SetOrderAttackObject(id, target, SRC_COMMAND); },
-              ACTION_ATTACK, true},
+              [](int id, int target, int, int) { return SetOrderAttackObject(id, target, SRC_COMMAND); }, ACTION_ATTACK,
+              true},
              {"heal an object", CF_HEALER,
-              [](int id, int target, int, int) { return SetOrderHeal(id, target, SRC_COMMAND); },
-              ORDER_HEAL_AT, false},
+              [](int id, int target, int, int) { return SetOrderHeal(id, target, SRC_COMMAND); }, ORDER_HEAL_AT, false},
              {"heal at a cell", CF_HEALER,
-              [](int id, int, int x, int y) { return SetOrderHealAt(id, x, y, SRC_COMMAND); }, ORDER_HEAL_AT,
-              false},
+              [](int id, int, int x, int y) { return SetOrderHealAt(id, x, y, SRC_COMMAND); }, ORDER_HEAL_AT, false},
          })) {
         SCOPED_TRACE(c.what);
         const int unitId = MakeTestFighter(2, 2, 1, {.power = 50, .traits = c.traits});

@@ -33,8 +33,7 @@ TEST(DamageRule, EveryWeaponAgainstEveryArmourScalesThePower) {
     os::MessageRecorder boxes;
     for (int w = 1; w <= 8; ++w)
         for (int a = 1; a <= 6; ++a)
-            EXPECT_EQ(CalcurateApowerWithAtb(w, a, 7), At7[w - 1][a - 1])
-                << "weapon " << w << " armour " << a;
+            EXPECT_EQ(CalcurateApowerWithAtb(w, a, 7), At7[w - 1][a - 1]) << "weapon " << w << " armour " << a;
     EXPECT_TRUE(boxes.Boxes().empty());
 }
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "tests/support/test_kinds.h"
-#include "world/objects/char_table.h"
 #include "world/map/map_layers.h"
+#include "world/objects/char_table.h"
 
 namespace {
 
@@ -85,9 +85,7 @@ struct Pending {
     bool operator==(const Pending&) const = default;
 };
 
-Pending PendingOf(const _Char& object) {
-    return {object.order, object.orderX, object.orderY, object.orderSource};
-}
+Pending PendingOf(const _Char& object) { return {object.order, object.orderX, object.orderY, object.orderSource}; }
 
 std::ostream& operator<<(std::ostream& out, const Pending& p) {
     return out << "{" << p.order << ", " << p.x << ", " << p.y << ", " << p.source << "}";
@@ -271,9 +269,7 @@ TEST_F(OrderSetters, TargetAndRallyResetOrdersWriteTheirFixedWords) {
          [](int id, int s) { return SetOrderAttackObject(id, 42, s); },
          {ORDER_ATTACK_OBJECT, 42, 0, SRC_COMMAND}},
         // The heal keeps the row that was pending.
-        {"Heal",
-         [](int id, int s) { return SetOrderHeal(id, 42, s); },
-         {ORDER_HEAL, 42, Untouched.y, SRC_COMMAND}},
+        {"Heal", [](int id, int s) { return SetOrderHeal(id, 42, s); }, {ORDER_HEAL, 42, Untouched.y, SRC_COMMAND}},
         {"RallyReset", SetOrderRallyReset, {ORDER_RALLY, -1, -1, SRC_COMMAND}},
     });
     for (const Case& c : cases) {
@@ -295,14 +291,11 @@ struct Call {
     bool operator==(const Call&) const = default;
 };
 
-std::ostream& operator<<(std::ostream& out, const Call& c) {
-    return out << c.what << "(" << c.a << ", " << c.b << ")";
-}
+std::ostream& operator<<(std::ostream& out, const Call& c) { return out << c.what << "(" << c.a << ", " << c.b << ")"; }
 
 class OrderProbe final : public _Char {
   public:
-    OrderProbe(int newId, int cellX, int cellY, int player, int32_t traits)
-        : _Char(newId, cellX, cellY, player) {
+    OrderProbe(int newId, int cellX, int cellY, int player, int32_t traits) : _Char(newId, cellX, cellY, player) {
         kind = KIND_ARCHER;
         flags = traits;
         maxHp = 100;
@@ -343,8 +336,8 @@ struct Taken {
 };
 
 std::ostream& operator<<(std::ostream& out, const Taken& t) {
-    return out << "{action " << t.action << ", step " << t.step << ", source " << t.actionSource << ", goto "
-               << t.gotoX << "," << t.gotoY << ", progress " << t.progress << "}";
+    return out << "{action " << t.action << ", step " << t.step << ", source " << t.actionSource << ", goto " << t.gotoX
+               << "," << t.gotoY << ", progress " << t.progress << "}";
 }
 
 struct MappingCase {
@@ -406,8 +399,7 @@ class TakeOrderMapping : public CharFixture {
                          c.gotoSet ? OrderX : -9,
                          c.gotoSet ? OrderY : -9,
                          c.progressCleared ? 0 : 4};
-        const Taken got{object.action, object.step,  object.actionSource,
-                        object.gotoX,  object.gotoY, object.buttons[0]};
+        const Taken got{object.action, object.step, object.actionSource, object.gotoX, object.gotoY, object.buttons[0]};
         EXPECT_EQ(got, want) << c.what;
         EXPECT_EQ(object.calls, c.calls) << c.what;
         EXPECT_EQ(object.order, c.pendingOrder) << c.what << ": the code is cleared, or replaced by the stop it led to";
@@ -432,17 +424,13 @@ TEST_F(TakeOrderMapping, AUnitTurnsEachCodeIntoItsAction) {
         Acts("remove", Unit, ORDER_REMOVE, ACTION_REMOVE),
         Dropped("construction is an action only", Unit, ACTION_UNDER_CONSTRUCTION),
         Dropped("second harvest button", Unit | CF_HARVESTER, ORDER_HARVEST2),
-        Acts("harvest", Unit | CF_HARVESTER, ORDER_HARVEST, StartAction, StartStep,
-             {{"StartHarvest", OrderX, OrderY}}),
+        Acts("harvest", Unit | CF_HARVESTER, ORDER_HARVEST, StartAction, StartStep, {{"StartHarvest", OrderX, OrderY}}),
         Dropped("harvest, no harvester", Unit, ORDER_HARVEST),
         Acts("repair", Unit | CF_REPAIRABLE, ORDER_REPAIR, ORDER_REPAIR),
         Dropped("repair, not repairable", Unit, ORDER_REPAIR),
-        Acts("mine pattern 1", Unit, ORDER_MINEPATTERN1, ORDER_MINEPATTERN1, StartStep,
-             {{"SpecialCommand", 14, 0}}),
-        Acts("mine pattern 2", Unit, ORDER_MINEPATTERN2, ORDER_MINEPATTERN2, StartStep,
-             {{"SpecialCommand", 15, 0}}),
-        Acts("mine pattern 3", Unit, ORDER_MINEPATTERN3, ORDER_MINEPATTERN3, StartStep,
-             {{"SpecialCommand", 16, 0}}),
+        Acts("mine pattern 1", Unit, ORDER_MINEPATTERN1, ORDER_MINEPATTERN1, StartStep, {{"SpecialCommand", 14, 0}}),
+        Acts("mine pattern 2", Unit, ORDER_MINEPATTERN2, ORDER_MINEPATTERN2, StartStep, {{"SpecialCommand", 15, 0}}),
+        Acts("mine pattern 3", Unit, ORDER_MINEPATTERN3, ORDER_MINEPATTERN3, StartStep, {{"SpecialCommand", 16, 0}}),
         Dropped("sell is for buildings", Unit, ORDER_SELL),
         Acts("conquer", Unit, ORDER_CONQUER, ORDER_CONQUER, 40, {{"SetTargetAt", OrderX, OrderY}}),
         Acts("conceal", Unit, ORDER_CONCEAL, ORDER_CONCEAL),
@@ -548,8 +536,8 @@ TEST_F(TakeOrderMapping, ABuildingTakesOnlyItsOwnCodes) {
     MappingCase nuclear = Dropped("nuclear attack, ready", Everything, ORDER_NUCLEAR);
     nuclear.launchReady = 1;
     cases.push_back(nuclear);
-    for (int32_t code : {ORDER_TRAIN_FARMER, ORDER_TRAIN_CONQUEROR, ORDER_TRAIN_MINELAYER,
-                         ORDER_TRAIN_CANNONTANK, ORDER_TRAIN_SAMTANK, ORDER_TRAIN_TORPEDOSHIP}) {
+    for (int32_t code : {ORDER_TRAIN_FARMER, ORDER_TRAIN_CONQUEROR, ORDER_TRAIN_MINELAYER, ORDER_TRAIN_CANNONTANK,
+                         ORDER_TRAIN_SAMTANK, ORDER_TRAIN_TORPEDOSHIP}) {
         MappingCase c = Acts("production", Building | CF_PRODUCER, code, code);
         c.progressCleared = true;
         cases.push_back(c);

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "tests/support/test_kinds.h"
-#include "world/objects/char_table.h"
 #include "world/map/map_layers.h"
+#include "world/objects/char_table.h"
 #include "world/record/map_size.h"
 #include "world/record/world.h"
 
@@ -242,8 +242,7 @@ void PathSearch::Run(const std::vector<Case>& cases) {
             a = Ask(d.start, d.goal, id);
         } else {
             PathFinder.routedId = id;
-            a.result =
-                SearchPath(d.start.x, d.start.y, d.goal.x, d.goal.y, a.out.x, a.out.y, c.budget, 65535);
+            a.result = SearchPath(d.start.x, d.start.y, d.goal.x, d.goal.y, a.out.x, a.out.y, c.budget, 65535);
         }
         EXPECT_EQ(a.out, c.want) << c.what;
         EXPECT_EQ(a.result, c.wantResult) << c.what;
@@ -423,8 +422,7 @@ TEST_F(PathSearch, ABudgetOutsideOneToSixtyIsHeldToIt) {
     for (const auto& [budget, want, wantResult] :
          {Held{1000, {7, 5}, 1}, Held{INT_MAX, {7, 5}, 1}, Held{0, {7, 8}, 0}, Held{INT_MIN, {7, 8}, 0}}) {
         Cell out = Untouched;
-        EXPECT_EQ(SearchPath(d.start.x, d.start.y, d.goal.x, d.goal.y, out.x, out.y, budget, 65535),
-                  wantResult)
+        EXPECT_EQ(SearchPath(d.start.x, d.start.y, d.goal.x, d.goal.y, out.x, out.y, budget, 65535), wantResult)
             << budget;
         EXPECT_EQ(out, want) << budget;
     }
@@ -449,8 +447,7 @@ Walk WalkTo(int id, Cell from, Cell goal, int maxCalls) {
         w.results.push_back(a.result);
         const int dx = a.out.x - at.x;
         const int dy = a.out.y - at.y;
-        EXPECT_TRUE(dx == 0 || dy == 0 || std::abs(dx) == std::abs(dy))
-            << "not straight: " << at << " to " << a.out;
+        EXPECT_TRUE(dx == 0 || dy == 0 || std::abs(dx) == std::abs(dy)) << "not straight: " << at << " to " << a.out;
         EXPECT_LE(std::max(std::abs(dx), std::abs(dy)), 3) << at << " to " << a.out;
         if (a.out == at) break;
         const int sx = (dx > 0) - (dx < 0);
@@ -512,12 +509,10 @@ TEST_F(PathSearch, WalkingFromWaypointToWaypointReachesTheGoal) {
         const Drawn d = DrawMap(c.map);
         const Walk w = WalkTo(MakeWalker(d.start), d.start, d.goal, c.maxCalls);
         EXPECT_TRUE(w.arrived) << c.what << " after " << w.calls << " calls";
-        for (Cell p : w.passed)
-            EXPECT_EQ(GetCellAttr(p.x, p.y) & GroundMoveMask, 0) << c.what << " crossed " << p;
+        for (Cell p : w.passed) EXPECT_EQ(GetCellAttr(p.x, p.y) & GroundMoveMask, 0) << c.what << " crossed " << p;
         EXPECT_NE(std::find(w.passed.begin(), w.passed.end(), c.mustPass), w.passed.end()) << c.what;
         // No answer gives up on the way: only the last, at the goal, is 0.
-        for (size_t i = 0; i + 1 < w.results.size(); ++i)
-            EXPECT_EQ(w.results[i], 1) << c.what << " call " << i;
+        for (size_t i = 0; i + 1 < w.results.size(); ++i) EXPECT_EQ(w.results[i], 1) << c.what << " call " << i;
         EXPECT_EQ(w.results.back(), 0) << c.what;
     }
 }
@@ -709,10 +704,9 @@ TEST_F(PathSearch, AgreesWithThePlainRulesOnRandomMaps) {
     // Sizes change from map to map, small maps give many equal distances,
     // and the large ones floods of thousands of cells.
     const MapKind kinds[] = {
-        {1, 1, 0, false, 20},      {2, 3, 20, false, 150},    {9, 6, 25, false, 900},
-        {20, 15, 35, false, 900},  {33, 9, 10, false, 600},   {25, 25, 0, true, 300},
-        {64, 64, 30, false, 500},  {150, 150, 20, false, 60}, {150, 150, 0, true, 12},
-        {40, 150, 45, false, 300}, {12, 12, 55, false, 600},
+        {1, 1, 0, false, 20},    {2, 3, 20, false, 150},    {9, 6, 25, false, 900},   {20, 15, 35, false, 900},
+        {33, 9, 10, false, 600}, {25, 25, 0, true, 300},    {64, 64, 30, false, 500}, {150, 150, 20, false, 60},
+        {150, 150, 0, true, 12}, {40, 150, 45, false, 300}, {12, 12, 55, false, 600},
     };
     Draw draw(20240611);
     PlainSearch plain;
@@ -734,22 +728,14 @@ TEST_F(PathSearch, AgreesWithThePlainRulesOnRandomMaps) {
         CharTable[id] = std::make_unique<RecordingChar>(id, 0, 0);
         auto& recorder = static_cast<RecordingChar&>(*CharTable[id]);
         for (int i = 0; i < kind.searches && failures < 5; ++i) {
-            const Cell start = draw.Below(20) == 0
-                                   ? Cell{draw.Between(-2, kind.width + 1), draw.Between(-2, 2)}
-                                   : Cell{draw.Below(kind.width), draw.Below(kind.height)};
+            const Cell start = draw.Below(20) == 0 ? Cell{draw.Between(-2, kind.width + 1), draw.Between(-2, 2)}
+                                                   : Cell{draw.Below(kind.width), draw.Below(kind.height)};
             Cell goal{draw.Below(kind.width), draw.Below(kind.height)};
             switch (draw.Below(10)) {
-                case 0:
-                    goal = {start.x + draw.Between(-3, 3), start.y + draw.Between(-3, 3)};
-                    break;
-                case 1:
-                    goal = {draw.Between(-4, kind.width + 3), draw.Between(-4, kind.height + 3)};
-                    break;
-                case 2:
-                    goal = {draw.Below(2) ? INT_MIN : INT_MAX, draw.Between(-100000, 100000)};
-                    break;
-                default:
-                    break;
+                case 0: goal = {start.x + draw.Between(-3, 3), start.y + draw.Between(-3, 3)}; break;
+                case 1: goal = {draw.Between(-4, kind.width + 3), draw.Between(-4, kind.height + 3)}; break;
+                case 2: goal = {draw.Below(2) ? INT_MIN : INT_MAX, draw.Between(-100000, 100000)}; break;
+                default: break;
             }
             const int budgets[] = {60, 30, draw.Between(1, 60), draw.Between(-2, 90)};
             const int budget = budgets[draw.Below(4)];
@@ -764,16 +750,13 @@ TEST_F(PathSearch, AgreesWithThePlainRulesOnRandomMaps) {
             const std::vector<Cell> wantAsks = FirstAsks(recorder.asked);
             recorder.asked.clear();
             Answer got{Untouched, -1};
-            got.result =
-                SearchPath(start.x, start.y, goal.x, goal.y, got.out.x, got.out.y, budget, stepLimit);
-            const bool same =
-                got.out == want.out && got.result == want.result && FirstAsks(recorder.asked) == wantAsks;
+            got.result = SearchPath(start.x, start.y, goal.x, goal.y, got.out.x, got.out.y, budget, stepLimit);
+            const bool same = got.out == want.out && got.result == want.result && FirstAsks(recorder.asked) == wantAsks;
             if (!same) ++failures;
-            EXPECT_TRUE(same) << kind.width << " x " << kind.height << " search " << i << ": " << start
-                              << " to " << goal << " budget " << budget << " limit " << stepLimit << ": want "
-                              << want.out << " " << want.result << " after " << wantAsks.size()
-                              << " cells asked, got " << got.out << " " << got.result << " after "
-                              << FirstAsks(recorder.asked).size();
+            EXPECT_TRUE(same) << kind.width << " x " << kind.height << " search " << i << ": " << start << " to "
+                              << goal << " budget " << budget << " limit " << stepLimit << ": want " << want.out << " "
+                              << want.result << " after " << wantAsks.size() << " cells asked, got " << got.out << " "
+                              << got.result << " after " << FirstAsks(recorder.asked).size();
             ++compared;
         }
     }

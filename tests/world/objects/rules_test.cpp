@@ -121,8 +121,7 @@ TEST(CropWork, EachCropStateHasItsTaskAndOthersReportTheirFailure) {
     for (int state : {0, 9, 14, -1, 266}) {
         boxes.Clear();
         EXPECT_EQ(DecideCropWork(state), 0) << state;
-        EXPECT_EQ(boxes.Boxes(), (std::vector<os::MessageRecorder::Box>{{"", "0000 DecideCropWork()"}}))
-            << state;
+        EXPECT_EQ(boxes.Boxes(), (std::vector<os::MessageRecorder::Box>{{"", "0000 DecideCropWork()"}})) << state;
     }
 }
 

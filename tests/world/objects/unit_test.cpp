@@ -10,8 +10,8 @@
 #include "os/message_box.h"
 #include "platform/sound.h"
 #include "tests/support/test_kinds.h"
-#include "world/objects/char_table.h"
 #include "world/map/map_layers.h"
+#include "world/objects/char_table.h"
 #include "world/objects/orders.h"
 #include "world/objects/path_finder.h"
 #include "world/record/record_io.h"
@@ -163,8 +163,8 @@ TEST_F(UnitTest, WalkTakesTheTicksOfItsSpeed) {
         {1, 4, 1, 20}, {1, 4, 5, 52}, {2, 4, 5, 94}, {3, 4, 3, 88}, {2, 2, 2, 78}, {1, 2, 5, 92},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message()
-                     << "ticks " << c.moveTicks << " pixels " << c.stepPixels << " cells " << c.cells);
+        SCOPED_TRACE(testing::Message() << "ticks " << c.moveTicks << " pixels " << c.stepPixels << " cells "
+                                        << c.cells);
         ClearCharTable();
         World.Reset();
         SetUp();
@@ -536,8 +536,7 @@ TEST_F(CarrierTest, UnloadingPutsRidersOnFreeCellsAndCompactsTheList) {
         // The riders that left, last first, on the ring cells in scan order.
         int cell = 0;
         for (int i = 4; i >= 0; --i) {
-            if (std::find(c.stayingIndexes.begin(), c.stayingIndexes.end(), i) != c.stayingIndexes.end())
-                continue;
+            if (std::find(c.stayingIndexes.begin(), c.stayingIndexes.end(), i) != c.stayingIndexes.end()) continue;
             const TestUnit& r = UnitAt(riders[i]);
             EXPECT_EQ(r.x, ringX[cell]) << "rider " << i;
             EXPECT_EQ(r.y, ringY[cell]) << "rider " << i;
@@ -733,8 +732,7 @@ TEST_F(UnitTest, HarvestOnAStorehouseDeliversOnlyWithGoods) {
         ClearCharTable();
         World.Reset();
         SetUp();
-        const int store =
-            testing_support::MakeTestChar(KIND_STOREHOUSE, 5, c.storeY, 1, CF_DROPOFF | CF_BUILDING);
+        const int store = testing_support::MakeTestChar(KIND_STOREHOUSE, 5, c.storeY, 1, CF_DROPOFF | CF_BUILDING);
         SetGroundChar(store, 5, c.storeY);
         const int id = MakeUnit(2, 2, 1, CF_HARVESTER);
         TestUnit& unit = UnitAt(id);
