@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
+#include "tests/support/fixtures.h"
 #include "tests/support/simulation.h"
 
 namespace {
@@ -29,6 +31,55 @@ TEST(Battle, TheSameBattleRunTwiceGivesTheSameDigestEveryFrame) {
         ASSERT_EQ(first[frame], second[frame]) << "the runs part at frame " << frame + 1;
     // The state does change, so equal digests say something.
     EXPECT_NE(first.front(), first.back());
+}
+
+// What one machine does beside the simulation (drawing, presenting, sound,
+// being another player, with its own view and selection) never reaches the
+// state the machines share.
+TEST(Battle, DrawingSoundAndAnotherMachinesViewLeaveEveryDigestAlone) {
+    constexpr int PerSide = 30, Frames = 800;
+    const std::vector<uint64_t> headless = DigestsOfARun(PerSide, Frames);
+
+    testing_support::OpenMemoryScreen();
+    SetScreenLayout(2);
+    std::vector<uint64_t> drawn;
+    {
+        sim::Battle battle(TOVAN_DATA_DIR, DuelMap);
+        ASSERT_TRUE(battle.Loaded());
+        ASSERT_EQ(battle.MarchArmies(PerSide), 2 * PerSide);
+        World.localPlayer = 2;
+        const sim::Cell home = battle.Start(2);
+        CentreViewOn(home.x, home.y);
+        int selected = 0;
+        for (int id = 1; id < CharCapacity && selected < 3; ++id)
+            if (_Char* object = CharAt(id); object != nullptr && object->owner == 2) {
+                object->Select(1, 0);
+                ++selected;
+            }
+        ASSERT_EQ(World.selectionCount, 3);
+        for (int frame = 0; frame < Frames; ++frame) {
+            battle.RunDrawnFrame();
+            drawn.push_back(sim::Battle::Digest());
+        }
+        for (const auto& box : battle.Boxes().Boxes()) ADD_FAILURE() << box.text << " / " << box.caption;
+        // The frames were drawn and shown: terrain, panel and fog colours.
+        const auto shown = lpDDSPrimary->Pixels();
+        EXPECT_GT(std::set<uint8_t>(shown.begin(), shown.end()).size(), 8u);
+    }
+    testing_support::ResetDisplayGlobals();
+    ASSERT_EQ(drawn.size(), headless.size());
+    for (size_t frame = 0; frame < drawn.size(); ++frame)
+        ASSERT_EQ(drawn[frame], headless[frame]) << "the runs part at frame " << frame + 1;
+}
+
+// The digest of this battle after its last frame, as every build must
+// reproduce it. It changes only with a change to the rules of the game or
+// to the demo map, and the commit that makes it change says so.
+TEST(Battle, TheReferenceBattleEndsOnItsRecordedDigest) {
+    constexpr uint64_t ReferenceDigest = 0x28d1797a8e784b24;
+    const std::vector<uint64_t> digests = DigestsOfARun(40, 1200);
+    ASSERT_EQ(digests.size(), 1200u);
+    EXPECT_EQ(digests.back(), ReferenceDigest) << std::hex << "0x" << digests.back();
 }
 
 TEST(Battle, TwoHundredFightersStayConsistentForFiveThousandFrames) {

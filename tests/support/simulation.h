@@ -13,6 +13,7 @@
 #include "app/game_frame.h"
 #include "os/clock.h"
 #include "os/message_box.h"
+#include "platform/sound.h"
 #include "platform/sprite_set.h"
 #include "tests/support/map_preview.h"
 #include "tests/support/test_fighter.h"
@@ -23,6 +24,8 @@
 #include "world/objects/orders.h"
 #include "world/record/frame_input.h"
 #include "world/record/game_options.h"
+#include "world/record/random.h"
+#include "world/record/screen_layout.h"
 #include "world/record/stage.h"
 #include "world/record/world.h"
 
@@ -113,6 +116,20 @@ class Battle {
         FrameMark = clock_.Now() - Period;
         GameLogic();
         World.SetPathCount(0);
+        clock_.Advance(Period);
+    }
+
+    // A whole frame as the game plays it on a machine with a screen: the
+    // logic, the world drawn, the overlay drawn and presented, and the sound
+    // requests played from the view's centre. Needs a display.
+    void RunDrawnFrame() {
+        constexpr uint32_t Period = 35;
+        FrameMark = clock_.Now() - Period;
+        GameLogic();
+        GameDraw();
+        Game();
+        PlaySoundEvents(SoundContext{static_cast<int32_t>(World.frame), FrameRandom, World.viewX + ViewWidth / 2,
+                                     World.viewY + ViewHeight / 2});
         clock_.Advance(Period);
     }
 

@@ -1,5 +1,7 @@
 #include "world/record/record_io.h"
 
+#include <algorithm>
+
 void ByteWriter::Put(int32_t word) {
     const auto bits = static_cast<uint32_t>(word);
     for (int shift = 0; shift < 32; shift += 8) out_.push_back(static_cast<uint8_t>(bits >> shift));
@@ -8,6 +10,8 @@ void ByteWriter::Put(int32_t word) {
 void ByteWriter::Put(std::span<const int32_t> words) {
     for (int32_t word : words) Put(word);
 }
+
+void ByteWriter::PutBytes(std::span<const uint8_t> bytes) { out_.insert(out_.end(), bytes.begin(), bytes.end()); }
 
 bool ByteReader::Get(int32_t& word) {
     if (Remaining() < sizeof word) return false;
@@ -21,6 +25,13 @@ bool ByteReader::Get(int32_t& word) {
 bool ByteReader::Get(std::span<int32_t> words) {
     if (Remaining() / sizeof(int32_t) < words.size()) return false;
     for (int32_t& word : words) Get(word);
+    return true;
+}
+
+bool ByteReader::GetBytes(std::span<uint8_t> bytes) {
+    if (Remaining() < bytes.size()) return false;
+    std::copy_n(bytes_.begin() + static_cast<std::ptrdiff_t>(position_), bytes.size(), bytes.begin());
+    position_ += bytes.size();
     return true;
 }
 
@@ -39,6 +50,17 @@ void LogicDigest::Add(int32_t word) {
 
 void LogicDigest::Add(std::span<const int32_t> words) {
     for (int32_t word : words) Add(word);
+}
+
+void LogicDigest::AddBytes(std::span<const uint8_t> bytes) {
+    size_t at = 0;
+    for (; at + 4 <= bytes.size(); at += 4)
+        Add(static_cast<int32_t>(uint32_t{bytes[at]} | uint32_t{bytes[at + 1]} << 8 | uint32_t{bytes[at + 2]} << 16 |
+                                 uint32_t{bytes[at + 3]} << 24));
+    if (at == bytes.size()) return;
+    uint32_t last = 0;
+    for (size_t i = at; i < bytes.size(); ++i) last |= uint32_t{bytes[i]} << (8 * (i - at));
+    Add(static_cast<int32_t>(last));
 }
 
 void WordDumper::Field(std::string_view name, std::span<int32_t> words, WordScope) {

@@ -39,6 +39,7 @@ class ByteWriter {
     explicit ByteWriter(std::vector<uint8_t>& out) : out_(out) {}
     void Put(int32_t word);
     void Put(std::span<const int32_t> words);
+    void PutBytes(std::span<const uint8_t> bytes);
 
   private:
     std::vector<uint8_t>& out_;
@@ -51,6 +52,7 @@ class ByteReader {
     explicit ByteReader(std::span<const uint8_t> bytes) : bytes_(bytes) {}
     bool Get(int32_t& word);
     bool Get(std::span<int32_t> words);
+    bool GetBytes(std::span<uint8_t> bytes);
     bool Skip(size_t count);
     size_t Remaining() const { return bytes_.size() - position_; }
     size_t Position() const { return position_; }
@@ -66,6 +68,8 @@ class LogicDigest {
   public:
     void Add(int32_t word);
     void Add(std::span<const int32_t> words);
+    // Little-endian words of the bytes, a last partial word padded with zeros.
+    void AddBytes(std::span<const uint8_t> bytes);
     uint64_t Value() const { return value_; }
 
   private:

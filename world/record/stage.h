@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <type_traits>
 
+#include "world/record/field_walk.h"
+
 constexpr int32_t PT_HUMAN = 1;
 constexpr int32_t PT_COM = 3;
 constexpr int32_t PT_NONE = 4;
@@ -23,6 +25,8 @@ struct _Player {
     int32_t count[KindSlots];
     int32_t techLevel;
     int32_t techCap;
+
+    void VisitFields(FieldVisitor& visitor);
 };
 static_assert(sizeof(_Player) == 436);
 static_assert(offsetof(_Player, quota) == 28);
@@ -109,6 +113,8 @@ struct _Stage {
     _Stage();
     void SetChar();
     void PaintMoveBlocks();
+    // Every field in layout order, as the world record's walk.
+    void VisitFields(FieldVisitor& visitor);
 };
 static_assert(std::is_standard_layout_v<_Stage>);
 static_assert(std::is_trivially_copyable_v<_Stage>);

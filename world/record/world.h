@@ -6,6 +6,7 @@
 #include <type_traits>
 
 #include "world/record/char_id.h"
+#include "world/record/field_walk.h"
 #include "world/record/map_size.h"
 
 // One lockstep command: the frame it runs at, what it is and the objects it
@@ -53,7 +54,8 @@ constexpr int PlayerCount = 8;
 
 // Fields marked "per machine" differ between the machines of a network game
 // by design (view, interface, local options, clock); game logic never reads
-// them and the logic digest leaves them out.
+// them and the logic digest leaves them out. VisitFields is where that is
+// decided.
 struct _World {
     int32_t pathCount;
     uint32_t frame;
@@ -180,6 +182,11 @@ struct _World {
     int AddDropOff(int player, int id);
     int RemoveDropOff(int player, int id);
     void SetPathCount(int value) { pathCount = value; }
+
+    // Every field in layout order, each marked shared or per machine: the
+    // one walk behind the save image, the logic digest and the dump.
+    void VisitFields(FieldVisitor& visitor);
+    WordScope FogLayerScope(int player) const;
 };
 
 static_assert(std::is_standard_layout_v<_World>);

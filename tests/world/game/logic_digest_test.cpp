@@ -3,11 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
+#include <span>
+#include <string>
 #include <vector>
 
 #include "tests/support/test_kinds.h"
 #include "world/map/map_layers.h"
 #include "world/objects/rules.h"
+#include "world/record/field_walk.h"
 #include "world/record/random.h"
 
 namespace {
@@ -112,6 +116,122 @@ TEST_F(Digest, SharedStateChangesItAndStateOfOneMachineDoesNot) {
         apply(unit, hq);
         EXPECT_EQ(ComputeLogicDigest() != before, shared) << what;
     }
+}
+
+struct WalkedField {
+    std::string name;
+    std::span<uint8_t> bytes;
+    FieldType type;
+    WordScope scope;
+};
+
+class FieldCollector final : public FieldVisitor {
+  public:
+    void Field(std::string_view name, std::span<uint8_t> bytes, FieldType type, WordScope scope) override {
+        fields.push_back({std::string(name), bytes, type, scope});
+    }
+    std::vector<WalkedField> fields;
+};
+
+// The byte holding the top of the field's first element: changing it changes
+// the value without turning one player number into another, so no other
+// field's scope moves with it.
+size_t TopByte(const WalkedField& field) {
+    switch (field.type) {
+        case FieldType::Int16: return 1;
+        case FieldType::Int32:
+        case FieldType::UInt32: return 3;
+        default: return 0;
+    }
+}
+
+// Every field of the world record and the stage, changed in turn: the
+// digest moves for exactly the shared ones, and the fields each machine
+// keeps for itself are exactly these (player 1 local, 2 human, 3 computer).
+TEST_F(Digest, EveryWalkedFieldMovesTheDigestExactlyWhenShared) {
+    const std::set<std::string> perMachine = {
+        "miniMapOk",
+        "viewX",
+        "viewY",
+        "localPlayer",
+        "miniMapWidth",
+        "miniMapHeight",
+        "miniMapX",
+        "miniMapY",
+        "miniMapScaleX",
+        "miniMapScaleY",
+        "rainPhase",
+        "rainPhaseWait",
+        "quakeStep",
+        "gameStats.name",
+        "gameStats.colour",
+        "FogMap[1]",
+        "FogMap[2]",
+        "MiniMapTerrain",
+        "MiniMapView",
+        "MiniMapChars",
+        "panelButtonCount",
+        "PanelButtons",
+        "gridPressArmed",
+        "pinnedPressArmed",
+        "armedCommandButton",
+        "TargetingMode",
+        "targetClicked",
+        "CursorMode",
+        "CommandSchedule",
+        "CommandQueue",
+        "commandQueueCount",
+        "sentCommandFlag",
+        "SentCommand",
+        "moveMarkActive",
+        "hoveredCommandButton",
+        "hoveredPinnedButton",
+        "selectionMade",
+        "selectionCount",
+        "selectedGroup",
+        "lastTargetX",
+        "lastTargetY",
+        "Selection",
+        "commandTargetCount",
+        "CommandTargets",
+        "pinnedButton",
+        "pinnedBuilding",
+        "pinnedUsed",
+        "controlGroups",
+        "ghostBuilder",
+        "ghostSpriteSet",
+        "ghostBaseFrame",
+        "PlacementFootprint",
+        "clockSeconds",
+        "homeX",
+        "homeY",
+        "alertCell",
+        "shake",
+        "shakeCounter",
+        "miniMapMode",
+        "players[0].colour",
+        "players[1].colour",
+        "players[2].colour",
+        "players[3].colour",
+        "players[4].colour",
+        "players[5].colour",
+        "players[6].colour",
+        "players[7].colour",
+    };
+    FieldCollector walked;
+    World.VisitFields(walked);
+    Stage.VisitFields(walked);
+    size_t shared = 0;
+    for (const WalkedField& field : walked.fields) {
+        EXPECT_EQ(field.scope == WordScope::PerMachine, perMachine.count(field.name) == 1) << field.name;
+        const uint64_t before = ComputeLogicDigest();
+        uint8_t& byte = field.bytes[TopByte(field)];
+        byte ^= 0x40;
+        EXPECT_EQ(ComputeLogicDigest() != before, field.scope == WordScope::Shared) << field.name;
+        byte ^= 0x40;
+        shared += field.scope == WordScope::Shared;
+    }
+    EXPECT_EQ(walked.fields.size() - shared, perMachine.size());
 }
 
 TEST_F(Digest, TheSameStepsGiveTheSameDigest) {
