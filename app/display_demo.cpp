@@ -50,10 +50,7 @@ int main() {
     DrawPicture();
 
     const int code = demo_window::RunUntilDismissed(*MainWnd);
-    lpDDPal.reset();
-    lpDDSOff2.reset();
-    lpDDSPrimary.reset();
-    lpDD.reset();
+    ReleaseDirectDraw();
     MainWnd.reset();
     return code;
 }

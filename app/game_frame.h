@@ -6,12 +6,9 @@
 // result test, and presents the picture.
 #include <cstdint>
 
-extern uint32_t FrameMark;       // when the current logic frame was due
-extern int DrawSkip;             // 1: this frame is late and is neither drawn nor presented
-extern int FrameSkipToggle;      // alternates over consecutive late frames
-extern uint32_t ClockReference;  // the clock time of the last game-clock second
-extern uint32_t GameStartTime;   // the clock time of the frame before the first
-extern uint32_t ResultTime;      // when the victory or defeat picture was shown
+extern uint32_t FrameMark;   // when the current logic frame was due
+extern int DrawSkip;         // 1: this frame is late and is neither drawn nor presented
+extern uint32_t ResultTime;  // when the victory or defeat picture was shown
 
 // One pass: the input of the pass, then the phase's work. 1.
 int GameFrame(int phase);

@@ -2,6 +2,7 @@
 // step of the whole simulation.
 #include <cstdlib>
 
+#include "app/app_state.h"
 #include "app/display_mode.h"
 #include "app/frame_pacing.h"
 #include "app/game_frame.h"
@@ -17,14 +18,12 @@
 #include "world/record/game_options.h"
 #include "world/record/net_game.h"
 #include "world/record/random.h"
+#include "world/record/record_state.h"
 #include "world/record/screen_layout.h"
 #include "world/record/world.h"
 
 uint32_t FrameMark = 0;
 int DrawSkip = 0;
-int FrameSkipToggle = 0;
-uint32_t ClockReference = 0;
-uint32_t GameStartTime = 0;
 uint32_t ResultTime = 0;
 
 namespace {
@@ -32,11 +31,11 @@ namespace {
 constexpr int32_t ClockSecondMs = 1000;
 
 void TickGameClock(uint32_t now) {
-    if (std::abs(static_cast<int32_t>(now - ClockReference)) > ClockSecondMs) {
-        ClockReference = now;
+    if (std::abs(static_cast<int32_t>(now - App.clockReference)) > ClockSecondMs) {
+        App.clockReference = now;
         ++World.clockSeconds;
     }
-    if (World.frame == 0) GameStartTime = now;
+    if (World.frame == 0) App.gameStartTime = now;
 }
 
 // Waits out an early frame without dispatching messages; the cursor still
@@ -51,11 +50,11 @@ void WaitFrame(uint32_t start, uint32_t waitMs) {
 }
 
 void PaceLogicFrame(uint32_t now) {
-    const FramePace pace = PaceFrame(now, FrameMark, FramePeriod(GameSpeed, NetGame, NetWaitTime), FrameSkipToggle);
+    const FramePace pace = PaceFrame(now, FrameMark, FramePeriod(GameSpeed, NetGame, NetWaitTime), App.frameSkipToggle);
     if (pace.wait > 0) WaitFrame(now, pace.wait);
     FrameMark = pace.mark;
     DrawSkip = pace.drawSkip;
-    FrameSkipToggle = pace.skipToggle;
+    App.frameSkipToggle = pace.skipToggle;
 }
 
 void ViewKeys() {
@@ -84,7 +83,7 @@ int GameLogic() {
     ++World.frame;
     World.viewX = ClampViewOrigin(World.viewX, ViewWidth, MapWidth());
     World.viewY = ClampViewOrigin(World.viewY, ViewHeight, MapHeight());
-    PreviousFrameRandom = FrameRandom;
+    WorldRecord.previousFrameRandom = FrameRandom;
     FrameRandom = Random();
     if (InGameMenuOpen == 0) ViewKeys();
     // The lockstep runs the frame's commands here, before the world moves.

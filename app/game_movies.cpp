@@ -4,6 +4,7 @@
 #include <new>
 #include <string>
 
+#include "app/app_state.h"
 #include "app/states.h"
 #include "movie/avi_movie.h"
 #include "os/message_box.h"
@@ -15,10 +16,6 @@
 
 namespace {
 
-std::unique_ptr<AviMovie> movie;
-bool logoStarted = false;
-bool storyStarted = false;  // the opening and the ending movie
-
 bool SkipKeyDown(bool mouseSkips) {
     return os::GetAsyncKeyState(os::vk::Space) || os::GetAsyncKeyState(os::vk::Return) ||
            os::GetAsyncKeyState(os::vk::Escape) || (mouseSkips && MouseDown);
@@ -26,20 +23,20 @@ bool SkipKeyDown(bool mouseSkips) {
 
 // A file that cannot be played is not an error here: the movie just ends.
 void Start(const std::string& path, int width, int height, const char* failure) {
-    movie.reset(new (std::nothrow) AviMovie());
-    if (!movie) {
+    App.movie.reset(new (std::nothrow) AviMovie());
+    if (!App.movie) {
         os::MessageBox(failure, "Error");
         return;
     }
-    movie->Open((ScreenWidth - width) / 2, (ScreenHeight - height) / 2, width, height, path.c_str(), lpDD.get());
-    movie->Play();
+    App.movie->Open((ScreenWidth - width) / 2, (ScreenHeight - height) / 2, width, height, path.c_str(), lpDD.get());
+    App.movie->Play();
 }
 
 // A movie that could not be opened is over on its first pass.
 int Poll(bool& started, bool mouseSkips) {
-    if (movie && movie->IsPlaying() && !SkipKeyDown(mouseSkips)) return 0;
-    if (movie) movie->Close();
-    movie.reset();
+    if (App.movie && App.movie->IsPlaying() && !SkipKeyDown(mouseSkips)) return 0;
+    if (App.movie) App.movie->Close();
+    App.movie.reset();
     started = false;
     return 1;
 }
@@ -47,29 +44,29 @@ int Poll(bool& started, bool mouseSkips) {
 }  // namespace
 
 int PlayLogoMovie() {
-    if (!logoStarted) {
+    if (!App.logoStarted) {
         ReleaseDirectSound();
         Start(DataFile("ani\\logo2.avi"), 400, 300, "로고를 불러 올 수 없습니다.");
-        logoStarted = true;
+        App.logoStarted = true;
     }
-    int done = Poll(logoStarted, true);
+    int done = Poll(App.logoStarted, true);
     if (done) ClearSurface(lpDDSPrimary.get());
     return done;
 }
 
 int PlayOpeningMovie() {
-    if (!storyStarted) {
+    if (!App.storyStarted) {
         Start(CdFile("cdani\\open.avi"), 640, 380, "오프닝 비주얼을 불러 올 수 없습니다.");
-        storyStarted = true;
+        App.storyStarted = true;
     }
-    return Poll(storyStarted, false);
+    return Poll(App.storyStarted, false);
 }
 
 int PlayEndingMovie(int campaignNation) {
-    if (!storyStarted) {
+    if (!App.storyStarted) {
         Start(CdFile(campaignNation == 1 ? "cdani\\kend.avi" : "cdani\\jend.avi"), 640, 380,
               "오프닝 비주얼을 불러 올 수 없습니다2.");
-        storyStarted = true;
+        App.storyStarted = true;
     }
-    return Poll(storyStarted, false);
+    return Poll(App.storyStarted, false);
 }

@@ -14,6 +14,7 @@
 #include "ui/chat_line.h"
 #include "world/map/map_layers.h"
 #include "world/record/game_setup.h"
+#include "world/record/record_state.h"
 #include "world/record/screen_layout.h"
 #include "world/record/stage.h"
 #include "world/record/status_line.h"
@@ -34,7 +35,7 @@ constexpr int SnowTerrain = 1;
 // when its time is up, after this last showing.
 void DrawPlayerList(SurfaceDC& dc) {
     if (!PlayerListOn) return;
-    if (--PlayerListFrames <= 0) PlayerListOn = 0;
+    if (--WorldRecord.playerListFrames <= 0) PlayerListOn = 0;
     int row = 0;
     for (int seat = 0; seat < SetupSlotCount; ++seat) {
         if (GameSetup.dpid[seat] == 0) continue;

@@ -17,7 +17,6 @@ void PauseApp();
 void ResumeApp();
 int RestoreSurfaces();
 void ShutdownApp();
-void ReleaseDirectDraw();
 
 intptr_t MainWndProc(os::Window& window, os::Msg message, uint32_t wParam, int32_t lParam);
 // The activation rule of the window procedure.
@@ -32,7 +31,6 @@ extern int TooltipOn;
 extern int ClockOn;
 extern int LayoutToggle;
 // Held F1 to F8: the pinned production buttons.
-extern std::array<int32_t, 8> FunctionKeys;
 // The in-game menu is open: mouse events are not queued then. Esc opens and
 // closes it.
 extern int InGameMenuOpen;

@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "app/app_state.h"
 #include "app/display_mode.h"
 #include "app/main.h"
 #include "app/states.h"
@@ -14,12 +15,15 @@
 #include "platform/music.h"
 #include "platform/palette.h"
 #include "platform/paths.h"
+#include "platform/platform_state.h"
 #include "platform/sound.h"
 #include "platform/sprite_set.h"
 #include "platform/text_table.h"
 #include "ui/chat_line.h"
 #include "ui/command_buttons.h"
+#include "ui/ui_state.h"
 #include "world/objects/kind_table.h"
+#include "world/record/record_state.h"
 
 int AppActive = 0;
 int AppPaused = 0;
@@ -30,13 +34,12 @@ namespace {
 // The front-end screens draw one picture a pass; without a bound they would
 // spin the processor and run the title animation at whatever speed it allows.
 constexpr uint32_t FrontEndPassMs = 16;
-uint32_t lastFrontEndPass = 0;
 
 void PaceFrontEnd() {
     if (InGameState(CurState) || CurState == ST_FADE) return;
-    uint32_t elapsed = os::TimeGetTime() - lastFrontEndPass;
+    uint32_t elapsed = os::TimeGetTime() - App.lastFrontEndPass;
     if (elapsed < FrontEndPassMs) os::SleepMs(FrontEndPassMs - elapsed);
-    lastFrontEndPass = os::TimeGetTime();
+    App.lastFrontEndPass = os::TimeGetTime();
 }
 
 }  // namespace
@@ -50,15 +53,6 @@ int RestoreSurfaces() {
     return 1;
 }
 
-void ReleaseDirectDraw() {
-    if (!lpDD) return;
-    lpDD->RestoreDisplayMode();
-    lpDDSPrimary.reset();
-    lpDDPal.reset();
-    lpDDSOff2.reset();
-    lpDD.reset();
-}
-
 // Every step acts only on what still exists, so a second run does nothing.
 void ShutdownApp() {
     ReleaseDirectDraw();
@@ -70,6 +64,12 @@ void ShutdownApp() {
 }
 
 int InitApp() {
+    // Every folder's own state as at start-up, also when the program runs
+    // twice in one process (the tests).
+    ResetPlatformState();
+    ResetRecordState();
+    ResetUiState();
+    ResetAppState();
     MainWnd = os::Window::Create({"QEL+", MainWndProc});
     if (!MainWnd) return 0;
     const auto icon = WindowIcon();

@@ -1,3 +1,4 @@
+#include "app/app_state.h"
 #include "app/main.h"
 #include "app/states.h"
 #include "platform/cursor.h"
@@ -12,6 +13,7 @@
 #include "world/map/map_layers.h"
 #include "world/record/game_options.h"
 #include "world/record/net_game.h"
+#include "world/record/record_state.h"
 #include "world/record/screen_layout.h"
 #include "world/record/status_line.h"
 #include "world/record/world.h"
@@ -19,7 +21,6 @@
 int TooltipOn = 1;
 int ClockOn = 0;
 int LayoutToggle = 0;
-std::array<int32_t, 8> FunctionKeys{};
 int InGameMenuOpen = 0;
 int OptionsOpen = 0;
 
@@ -75,7 +76,7 @@ void ToggleInGameMenu() {
 void OnKeyDown(uint32_t key) {
     const bool inGame = InGameState(CurState);
     if (key == os::vk::F12) SaveScreenshot();
-    if (int f = FunctionKeyIndex(key); f >= 0) FunctionKeys[f] = 1;
+    if (int f = FunctionKeyIndex(key); f >= 0) App.functionKeys[f] = 1;
     if (key == os::vk::Space && inGame && !ChatActive) CentreViewOn(World.alertCell[0], World.alertCell[1]);
     if (key == os::vk::Home && inGame) CentreViewOn(World.homeX, World.homeY);
     if (key == os::vk::Insert && inGame) ToggleAutoAttack();
@@ -84,7 +85,7 @@ void OnKeyDown(uint32_t key) {
 
 void OnKeyUp(uint32_t key) {
     if (key == os::vk::Tab) LayoutToggle = 1;
-    if (int f = FunctionKeyIndex(key); f >= 0) FunctionKeys[f] = 0;
+    if (int f = FunctionKeyIndex(key); f >= 0) App.functionKeys[f] = 0;
 }
 
 bool IsLineEnd(uint32_t c) { return c == '\n' || c == '\r'; }
@@ -109,7 +110,7 @@ void OnChar(uint32_t c, int32_t lParam) {
     if (c == 'M' || c == 'm') World.miniMapMode = World.miniMapMode ? 0 : 1;
     if ((c == 'P' || c == 'p') && NetGame == 1) {
         PlayerListOn = PlayerListOn ? 0 : 1;
-        PlayerListFrames = PlayerListOn ? PlayerListShowFrames : 0;
+        WorldRecord.playerListFrames = PlayerListOn ? PlayerListShowFrames : 0;
     }
 }
 

@@ -6,6 +6,7 @@
 #include "platform/display.h"
 #include "platform/draw.h"
 #include "platform/mouse_queue.h"
+#include "platform/platform_state.h"
 #include "platform/sprite_blit.h"
 #include "platform/sprite_set.h"
 
@@ -25,15 +26,7 @@ constexpr std::array<CursorShapeInfo, 25> Shapes{{
     {15, 15, 48, 4}, {15, 15, 1, 1},  {15, 15, 40, 4}, {15, 15, 44, 4}, {15, 15, 48, 4},
 }};
 
-int currentShape = 0;
-int lastX = 0;
-int lastY = 0;
-bool drawn = false;
-// What the cursor covers; never more than one 32 x 32 block whatever the set
-// says its frames measure.
-std::array<uint8_t, CursorSize * CursorSize> background{};
-int savedWidth = 0;
-int savedHeight = 0;
+static_assert(sizeof(PlatformState::Cursor::background) == CursorSize * CursorSize);
 
 int CursorWidth() {
     const SpriteSet& set = SpriteSets[SPR_CURSOR];
@@ -55,15 +48,17 @@ void OnWholeScreen(Draw draw) {
 }
 
 void SaveBackground(int x, int y) {
-    savedWidth = CursorWidth();
-    savedHeight = CursorHeight();
-    GetImageClip(x, y, savedWidth, savedHeight, background);
+    Platform.cursor.savedWidth = CursorWidth();
+    Platform.cursor.savedHeight = CursorHeight();
+    GetImageClip(x, y, Platform.cursor.savedWidth, Platform.cursor.savedHeight, Platform.cursor.background);
 }
 
 // With the clip on the whole screen this writes back exactly the visible part
 // that was saved.
 void RestoreBackground() {
-    if (drawn) PutImageClip(lastX, lastY, savedWidth, savedHeight, background);
+    if (Platform.cursor.drawn)
+        PutImageClip(Platform.cursor.lastX, Platform.cursor.lastY, Platform.cursor.savedWidth,
+                     Platform.cursor.savedHeight, Platform.cursor.background);
 }
 
 void DrawFrame(int frame, int x, int y) {
@@ -74,19 +69,21 @@ void DrawFrame(int frame, int x, int y) {
 
 }  // namespace
 
-void SetCursorShape(int shape) { currentShape = shape >= 0 && shape < static_cast<int>(Shapes.size()) ? shape : 0; }
+void SetCursorShape(int shape) {
+    Platform.cursor.shape = shape >= 0 && shape < static_cast<int>(Shapes.size()) ? shape : 0;
+}
 
-const CursorShapeInfo& CurrentCursorShape() { return Shapes[currentShape]; }
+const CursorShapeInfo& CurrentCursorShape() { return Shapes[Platform.cursor.shape]; }
 
 void DrawCursor(int gameFrame) {
     const CursorShapeInfo& s = CurrentCursorShape();
-    lastX = MouseX - s.hotX;
-    lastY = MouseY - s.hotY;
-    drawn = true;
+    Platform.cursor.lastX = MouseX - s.hotX;
+    Platform.cursor.lastY = MouseY - s.hotY;
+    Platform.cursor.drawn = true;
     int step = (std::max(gameFrame, 0) / 2) % s.frames;
     OnWholeScreen([&] {
-        SaveBackground(lastX, lastY);
-        DrawFrame(s.firstFrame + step, lastX, lastY);
+        SaveBackground(Platform.cursor.lastX, Platform.cursor.lastY);
+        DrawFrame(s.firstFrame + step, Platform.cursor.lastX, Platform.cursor.lastY);
     });
 }
 
@@ -94,13 +91,13 @@ void UpdateCursor() {
     const CursorShapeInfo& s = CurrentCursorShape();
     int x = MouseX - s.hotX;
     int y = MouseY - s.hotY;
-    if (drawn && x == lastX && y == lastY) return;
+    if (Platform.cursor.drawn && x == Platform.cursor.lastX && y == Platform.cursor.lastY) return;
     if (!LockSurface(lpDDSPrimary.get())) return;
     OnWholeScreen([&] {
         RestoreBackground();
-        lastX = x;
-        lastY = y;
-        drawn = true;
+        Platform.cursor.lastX = x;
+        Platform.cursor.lastY = y;
+        Platform.cursor.drawn = true;
         SaveBackground(x, y);
         DrawFrame(s.firstFrame, x, y);
     });

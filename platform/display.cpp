@@ -5,6 +5,8 @@
 
 #include "os/clock.h"
 #include "os/message_box.h"
+#include "platform/palette.h"
+#include "platform/platform_state.h"
 
 // Destroyed in reverse order: surfaces go before the display, the window last.
 std::unique_ptr<os::Window> MainWnd;
@@ -15,9 +17,6 @@ std::unique_ptr<os::Surface> lpDDSOff2;
 int VideoMode = 1;
 int ScreenWidth = 640;
 int ScreenHeight = 480;
-
-std::array<VideoModeRecord, VideoModeCapacity> VideoModeList{};
-int VideoModeCount = 0;
 
 uint8_t* ScreenBits = nullptr;
 int ScreenPitch = 640;
@@ -55,18 +54,18 @@ int SetVideoMode(int mode) {
 }
 
 int EnumVideoModes() {
-    VideoModeCount = 0;
+    Platform.videoModeCount = 0;
     if (!lpDD) return -1;
     for (const os::DisplayMode& m : lpDD->EnumDisplayModes()) {
-        if (VideoModeCount == VideoModeCapacity) break;
-        VideoModeList[VideoModeCount++] = {m.width, m.height, m.bitsPerPixel};
+        if (Platform.videoModeCount == VideoModeCapacity) break;
+        Platform.videoModes[Platform.videoModeCount++] = {m.width, m.height, m.bitsPerPixel};
     }
-    return VideoModeCount;
+    return Platform.videoModeCount;
 }
 
 int HasVideoMode(int width, int height, int bitsPerPixel) {
-    for (int i = 0; i < VideoModeCount; ++i) {
-        const VideoModeRecord& r = VideoModeList[i];
+    for (int i = 0; i < Platform.videoModeCount; ++i) {
+        const VideoModeRecord& r = Platform.videoModes[i];
         if (r.width == width && r.height == height && r.bitsPerPixel == bitsPerPixel) return 1;
     }
     return 0;
@@ -156,4 +155,12 @@ void CodeBox(uint32_t code, const char* caption) {
     char text[16];
     std::snprintf(text, sizeof text, "%x", code);
     os::MessageBox(text, caption);
+}
+
+void ReleaseDirectDraw() {
+    if (lpDD) lpDD->RestoreDisplayMode();
+    lpDDSPrimary.reset();
+    lpDDPal.reset();
+    lpDDSOff2.reset();
+    lpDD.reset();
 }

@@ -25,8 +25,6 @@ struct VideoModeRecord {
     int32_t bitsPerPixel;
 };
 constexpr int VideoModeCapacity = 99;
-extern std::array<VideoModeRecord, VideoModeCapacity> VideoModeList;
-extern int VideoModeCount;
 
 // The drawing target published by LockSurface.
 extern uint8_t* ScreenBits;
@@ -60,3 +58,7 @@ int ErrorBox(os::Window* window, const char* caption);
 int ErrorBoxF(const char* caption, const char* format, ...) __attribute__((format(printf, 2, 3)));
 // A failure code as the player sees it: lower-case hexadecimal, no prefix.
 void CodeBox(uint32_t code, const char* caption);
+
+// The display given back: the desktop's mode restored, then the surfaces,
+// the palette and the display released; what is already gone is skipped.
+void ReleaseDirectDraw();

@@ -9,7 +9,6 @@
 
 int CdMusicOn = 1;
 int SkipCdNotify = 0;
-uint32_t CdDeviceId = 0;
 int MusicWave = 0;
 int MusicPlaying = 0;
 
@@ -23,14 +22,12 @@ int OpenCdAudio(os::Window* window) {
     CloseCdAudio();
     disc = os::CdAudio::Open(CdFile(CdTrackFolder), window);
     if (!disc) return 0;
-    CdDeviceId = disc->DeviceId();
     return 1;
 }
 
 int CloseCdAudio() {
     if (!disc) return 0;
     disc.reset();
-    CdDeviceId = 0;
     return 1;
 }
 
@@ -47,10 +44,12 @@ int StopCdAudio() {
     return 1;
 }
 
+uint32_t CdDeviceId() { return disc ? disc->DeviceId() : 0; }
+
 int CdAudioTrack() { return disc ? disc->CurrentTrack() : 0; }
 
 int OnCdNotify(uint32_t code, uint32_t deviceId, int track) {
-    if (code == static_cast<uint32_t>(os::CdNotice::Successful) && CdDeviceId != 0 && deviceId == CdDeviceId)
+    if (code == static_cast<uint32_t>(os::CdNotice::Successful) && CdDeviceId() != 0 && deviceId == CdDeviceId())
         PlayCdTrack(track);
     return 1;
 }

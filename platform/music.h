@@ -14,7 +14,7 @@ extern int CdMusicOn;
 // start it again; the next notice clears it instead.
 extern int SkipCdNotify;
 // The open disc, 0 when none.
-extern uint32_t CdDeviceId;
+uint32_t CdDeviceId();
 
 // The looped WAV of the menus and the slot it is in.
 extern int MusicWave;

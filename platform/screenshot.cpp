@@ -6,8 +6,7 @@
 
 #include "platform/display.h"
 #include "platform/palette.h"
-
-int ScreenshotCounter = 0;
+#include "platform/platform_state.h"
 
 namespace {
 
@@ -115,8 +114,8 @@ int SavePcx(const PcxHeader& header, std::span<const uint8_t> pixels, const char
 
 std::string NextScreenshotName() {
     char name[32];
-    std::snprintf(name, sizeof name, "%05d.pcx", ScreenshotCounter);
-    ++ScreenshotCounter;
+    std::snprintf(name, sizeof name, "%05d.pcx", Platform.screenshotCounter);
+    ++Platform.screenshotCounter;
     return name;
 }
 

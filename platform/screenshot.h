@@ -44,9 +44,6 @@ static_assert(offsetof(PcxHeader, hScreenSize) == 70);
 static_assert(offsetof(PcxHeader, filler) == 74);
 static_assert(std::has_unique_object_representations_v<PcxHeader>);
 
-// The next screenshot's number; 0 at every start.
-extern int ScreenshotCounter;
-
 // The screen palette's 256 entries, 8-bit components.
 void ReadScreenPalette(std::span<os::PaletteEntry, 256> out);
 

@@ -151,10 +151,6 @@ struct SoundRequestQueue {
 };
 extern SoundRequestQueue SoundRequests;
 
-// The frame each rate-limited event last played, by event number. They start
-// at 0 and are never reset, also not between games.
-extern std::array<int32_t, SoundEventCount + 1> SoundEventLastFrame;
-
 void QueueSoundEvent(int32_t event, int32_t x, int32_t y);
 // The one request function of game code. The volume is not used: slots have
 // theirs. Plain events are asked for at (0, 0). Never draws Random and changes

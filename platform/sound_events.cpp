@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "platform/platform_state.h"
 #include "platform/sound.h"
 
 SoundRequestQueue SoundRequests;
-std::array<int32_t, SoundEventCount + 1> SoundEventLastFrame{};
 
 namespace {
 
@@ -77,7 +77,7 @@ void Play(const SoundRequest& request, const SoundContext& context) {
     if (request.event < 1 || request.event > SoundEventCount) return;
     const SoundEventRow& row = Rows[static_cast<size_t>(request.event)];
     if (row.limit > 0) {
-        int32_t& last = SoundEventLastFrame[static_cast<size_t>(request.event)];
+        int32_t& last = Platform.soundEventLastFrame[static_cast<size_t>(request.event)];
         if (std::llabs(int64_t{last} - context.frame) <= row.limit) return;
         last = context.frame;
     }

@@ -8,12 +8,10 @@
 #include "os/data_file.h"
 #include "platform/cursor.h"
 #include "platform/paths.h"
+#include "platform/platform_state.h"
 
 std::array<SpriteSet, SpriteSetCount> SpriteSets{};
 std::array<int, SpriteSetCount> SpriteLoaded{};
-
-int CursorShape = 0;
-int CursorShapeLatched = 0;
 
 namespace {
 
@@ -170,12 +168,12 @@ int FreeGameSprites() {
 }
 
 void LatchCursorShape(int shape) {
-    if (CursorShapeLatched) return;
-    CursorShape = shape;
-    CursorShapeLatched = 1;
+    if (Platform.cursorShapeLatched) return;
+    Platform.cursorShape = shape;
+    Platform.cursorShapeLatched = 1;
     SetCursorShape(shape);
 }
 
-void ClearCursorLatch() { CursorShapeLatched = 0; }
+void ClearCursorLatch() { Platform.cursorShapeLatched = 0; }
 
-int LatchedCursorShape() { return CursorShape; }
+int LatchedCursorShape() { return Platform.cursorShape; }

@@ -125,9 +125,7 @@ int FreeFieldSprites();  // 0-3
 int FreeGameSprites();   // 0-3 and 8-40; the interface sets 4-7 stay
 
 // The mouse cursor shape chosen this frame. The first LatchCursorShape after
-// ClearCursorLatch decides it; the cursor reads CursorShape when it draws.
-extern int CursorShape;
-extern int CursorShapeLatched;
+// ClearCursorLatch decides it and gives it to the cursor.
 void LatchCursorShape(int shape);
 void ClearCursorLatch();
 int LatchedCursorShape();

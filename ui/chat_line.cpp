@@ -7,17 +7,17 @@
 #include "os/user_name.h"
 #include "os/window.h"
 #include "platform/text_table.h"
+#include "ui/ui_state.h"
 #include "world/objects/money.h"
 #include "world/objects/rules.h"
 #include "world/record/game_setup.h"
 #include "world/record/net_game.h"
+#include "world/record/record_state.h"
 #include "world/record/stage.h"
 #include "world/record/status_line.h"
 #include "world/record/world.h"
 
 int ChatActive = 0;
-int DebugInfoOn = 0;
-int CornerSwitch = 0;
 
 namespace {
 
@@ -59,7 +59,7 @@ void AppendByte(uint8_t byte, int limit) {
 }
 
 std::string OwnName() {
-    if (const std::string_view name = NetworkName(OwnSlot); !name.empty()) return std::string(name);
+    if (const std::string_view name = NetworkName(WorldRecord.ownSlot); !name.empty()) return std::string(name);
     // A skirmish has no network name.
     return os::UserName();
 }
@@ -73,8 +73,8 @@ void AdvanceStages() {
 }
 
 void ToggleCornerSwitch() {
-    CornerSwitch = CornerSwitch ? 0 : 1;
-    if (!CornerSwitch) return;
+    Ui.cornerSwitch = Ui.cornerSwitch ? 0 : 1;
+    if (!Ui.cornerSwitch) return;
     World.viewX = 0;
     World.viewY = 0;
 }
@@ -95,9 +95,9 @@ void RunChatPhrase(std::string_view text) {
     } else if (local && text == "crab") {
         World.result = -1;
     } else if (text == "pine") {
-        DebugInfoOn = 1;
+        Ui.debugInfoOn = 1;
     } else if (text == "vast") {
-        DebugInfoOn = 0;
+        Ui.debugInfoOn = 0;
     } else if (text == "elk") {
         ToggleCornerSwitch();
     }

@@ -13,11 +13,6 @@ constexpr int ChatLimit = 52;
 
 // 1 while typed characters go to the chat line.
 extern int ChatActive;
-// The object debug overlay, switched from the chat line.
-extern int DebugInfoOn;
-// A switch of its own the chat line flips; turning it on puts the view at the
-// map's top-left corner.
-extern int CornerSwitch;
 
 // One typed character, `repeat` times: backspace takes back a byte (a whole
 // double-byte character), tab does nothing, CR or LF submits the line, and

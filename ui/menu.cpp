@@ -16,14 +16,11 @@
 #include "platform/sprite_set.h"
 #include "platform/text_table.h"
 #include "platform/title_anim.h"
+#include "ui/ui_state.h"
 
 MenuItemList MenuItems{};
 
 namespace {
-
-int pressedItem = -1;
-bool released = false;
-int titleAnimFrame = 0;
 
 // Where a label of at most `room` bytes ends without splitting a character:
 // bytes with the high bit set come in pairs.
@@ -99,8 +96,8 @@ void AddMenuItem(int index, int x, int y, int id, std::string_view label, int en
 }
 
 void ResetMenuPress() {
-    pressedItem = -1;
-    released = false;
+    Ui.pressedItem = -1;
+    Ui.released = false;
 }
 
 int ShowMenu(int style) {
@@ -111,14 +108,14 @@ int ShowMenu(int style) {
         if (item.enabled) {
             if (OnItem(item)) {
                 if (MouseDown) {
-                    pressedItem = i;
-                    released = false;
+                    Ui.pressedItem = i;
+                    Ui.released = false;
                     pressed = true;
-                } else if (pressedItem == i) {
-                    released = true;
+                } else if (Ui.pressedItem == i) {
+                    Ui.released = true;
                 }
-            } else if (pressedItem == i) {
-                pressedItem = -1;
+            } else if (Ui.pressedItem == i) {
+                Ui.pressedItem = -1;
             }
         }
         int shift = pressed ? 2 : 0;
@@ -140,8 +137,8 @@ int ShowMenu(int style) {
             UnlockSurface(lpDDSOff2.get());
         }
     }
-    if (!released || pressedItem < 0) return -1;
-    int clicked = pressedItem;
+    if (!Ui.released || Ui.pressedItem < 0) return -1;
+    int clicked = Ui.pressedItem;
     PlayEffect(EF_TITLEBUTTON, SoundVolume, 0, 0);
     ResetMenuPress();
     return clicked;
@@ -150,8 +147,8 @@ int ShowMenu(int style) {
 void DrawTitleAnim() {
     const TitleAnim& anim = TitleAnimation;
     if (anim.header.frameCount < 1 || anim.index.empty()) return;
-    DrawTitleAnimFrame(anim, titleAnimFrame, 0, 80);
-    titleAnimFrame = (titleAnimFrame + 1) % anim.header.frameCount;
+    DrawTitleAnimFrame(anim, Ui.titleAnimFrame, 0, 80);
+    Ui.titleAnimFrame = (Ui.titleAnimFrame + 1) % anim.header.frameCount;
 }
 
 int TitleMenu() {

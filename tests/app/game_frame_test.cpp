@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/app_state.h"
 #include "app/main.h"
 #include "app/states.h"
 #include "os/clock.h"
@@ -23,6 +24,7 @@
 #include "world/record/frame_input.h"
 #include "world/record/game_options.h"
 #include "world/record/random.h"
+#include "world/record/record_state.h"
 #include "world/record/screen_layout.h"
 #include "world/record/stage.h"
 #include "world/record/status_line.h"
@@ -102,7 +104,7 @@ class GameFrameTest : public testing_support::CharFixture {
         Log.clear();
         FrameMark = 0;
         DrawSkip = 0;
-        FrameSkipToggle = 0;
+        ResetAppState();
         GameSpeed = 5;
         CurStage = 0;
         EventMouseX = EventMouseY = 300;  // away from the scrolling edges
@@ -145,7 +147,7 @@ TEST_F(GameFrameTest, ALogicFrameRunsItsStepsInOrder) {
     EXPECT_EQ(after.seenFrame, 1u);
     EXPECT_EQ(after.seenRandom, 65411);
     EXPECT_EQ(FrameRandom, 65411);
-    EXPECT_EQ(PreviousFrameRandom, 0);
+    EXPECT_EQ(WorldRecord.previousFrameRandom, 0);
     EXPECT_EQ(after.seenMiniMapOk, 0);
     EXPECT_EQ(World.viewX, 0);
     // The freed object is gone and the order closed up behind it.
@@ -193,15 +195,15 @@ TEST_F(GameFrameTest, AnEarlyFrameWaitsOutItsPeriodAtEachSpeed) {
 }
 
 TEST_F(GameFrameTest, TheGameClockCountsSecondsOfTheRealClock) {
-    ClockReference = clock.Now();
+    App.clockReference = clock.Now();
     LogicFrameNow();
-    EXPECT_EQ(GameStartTime, 100'000u);  // taken while the frame counter was 0
+    EXPECT_EQ(App.gameStartTime, 100'000u);  // taken while the frame counter was 0
     EXPECT_EQ(World.clockSeconds, 0);
     clock.Advance(1001);
     LogicFrameNow();
     EXPECT_EQ(World.clockSeconds, 1);
-    EXPECT_EQ(ClockReference, clock.Now());
-    EXPECT_EQ(GameStartTime, 100'000u);
+    EXPECT_EQ(App.clockReference, clock.Now());
+    EXPECT_EQ(App.gameStartTime, 100'000u);
 }
 
 TEST_F(GameFrameTest, TheWorldIsDrawnInItsLayers) {
@@ -258,13 +260,13 @@ TEST_F(GameFrameTest, TheMessageLineCountsDownWhileItIsShown) {
 
 TEST_F(GameFrameTest, ThePlayerListGoesOffWhenItsTimeIsUp) {
     PlayerListOn = 1;
-    PlayerListFrames = 2;
+    WorldRecord.playerListFrames = 2;
     Game();
-    EXPECT_EQ((std::array{PlayerListOn, PlayerListFrames}), (std::array{1, 1}));
+    EXPECT_EQ((std::array{PlayerListOn, WorldRecord.playerListFrames}), (std::array{1, 1}));
     Game();  // the last frame it shows
     EXPECT_EQ(PlayerListOn, 0);
     Game();
-    EXPECT_EQ(PlayerListFrames, 0);
+    EXPECT_EQ(WorldRecord.playerListFrames, 0);
 }
 
 TEST_F(GameFrameTest, APresentedFrameShowsTheOffScreenPictureRaisedWhileItShakes) {

@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "platform/platform_state.h"
 #include "platform/sprite_set.h"
 #include "tests/support/fixtures.h"
 #include "world/map/map_layers.h"
@@ -61,9 +62,9 @@ TEST_F(ViewScroll, TheEdgesAndCornersAskWhereTheViewHasRoom) {
         World.viewX = c.viewX;
         World.viewY = c.viewY;
         ClearCursorLatch();
-        CursorShape = -1;
+        Platform.cursorShape = -1;
         EXPECT_EQ(EdgeScrollRequest(c.request, c.x, c.y), c.expected) << c.what;
-        EXPECT_EQ(CursorShape, c.shape) << c.what;
+        EXPECT_EQ(Platform.cursorShape, c.shape) << c.what;
     }
 }
 

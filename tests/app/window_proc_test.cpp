@@ -10,6 +10,7 @@
 #include "tests/support/fixtures.h"
 #include "tests/support/mouse_events.h"
 
+#include "app/app_state.h"
 #include "app/main.h"
 #include "app/states.h"
 #include "os/window.h"
@@ -19,6 +20,7 @@
 #include "world/map/map_layers.h"
 #include "world/record/game_options.h"
 #include "world/record/net_game.h"
+#include "world/record/record_state.h"
 #include "world/record/screen_layout.h"
 #include "world/record/status_line.h"
 #include "world/record/world.h"
@@ -89,10 +91,10 @@ TEST_F(WindowProcedure, MouseEventsAreQueuedOnlyInAGameWithTheMenuClosed) {
 TEST_F(WindowProcedure, KeysAndCharactersSetTheirSwitches) {
     Send(Msg::KeyDown, os::vk::F1 + 2);
     Send(Msg::KeyDown, os::vk::F1 + 7);
-    EXPECT_EQ(FunctionKeys, (std::array<int32_t, 8>{0, 0, 1, 0, 0, 0, 0, 1}));
+    EXPECT_EQ(App.functionKeys, (std::array<int32_t, 8>{0, 0, 1, 0, 0, 0, 0, 1}));
     Send(Msg::KeyUp, os::vk::F1 + 2);
-    EXPECT_EQ(FunctionKeys[2], 0);
-    EXPECT_EQ(FunctionKeys[7], 1);
+    EXPECT_EQ(App.functionKeys[2], 0);
+    EXPECT_EQ(App.functionKeys[7], 1);
     Send(Msg::KeyUp, os::vk::F1 + 7);
 
     LayoutToggle = 0;
@@ -148,7 +150,8 @@ class GameKeys : public WindowProcedure {
         World.viewX = World.viewY = 0;
         NetGame = 0;
         AutoAttackBuildings = 0;
-        PlayerListOn = PlayerListFrames = 0;
+        PlayerListOn = 0;
+        ResetRecordState();
         World.localPlayer = 1;
         // Distinct texts in the Insert key's message cells.
         TextTable.fill(0);
@@ -213,9 +216,9 @@ TEST_F(GameKeys, MSwitchesTheMinimapAndPThePlayerListOfANetworkGame) {
     EXPECT_EQ(PlayerListOn, 0);  // no network game
     NetGame = 1;
     Send(Msg::Char, 'p');
-    EXPECT_EQ((std::array{PlayerListOn, PlayerListFrames}), (std::array{1, 100}));
+    EXPECT_EQ((std::array{PlayerListOn, WorldRecord.playerListFrames}), (std::array{1, 100}));
     Send(Msg::Char, 'P');
-    EXPECT_EQ((std::array{PlayerListOn, PlayerListFrames}), (std::array{0, 0}));
+    EXPECT_EQ((std::array{PlayerListOn, WorldRecord.playerListFrames}), (std::array{0, 0}));
 }
 
 }  // namespace

@@ -71,7 +71,7 @@ TEST(CdMusicWithoutADisc, EveryCallDoesNothingAndNothingIsShown) {
     os::ClearMessageQueue();
     os::MessageRecorder boxes;
     EXPECT_EQ(OpenCdAudio(nullptr), 0);
-    EXPECT_EQ(CdDeviceId, 0u);
+    EXPECT_EQ(CdDeviceId(), 0u);
     EXPECT_EQ(PlayGameMusic(), 0);
     EXPECT_EQ(StopCdAudio(), 0);
     CdNotifyMessage(Code(CdNotice::Successful), 0);
@@ -107,7 +107,7 @@ TEST_F(CdMusic, NoticesFollowTheRules) {
         os::ClearMessageQueue();
         CdMusicOn = c.musicOn;
         SkipCdNotify = c.skip;
-        const uint32_t device = c.ours ? CdDeviceId : CdDeviceId + 1;
+        const uint32_t device = c.ours ? CdDeviceId() : CdDeviceId() + 1;
         CdNotifyMessage(Code(c.notice), static_cast<int32_t>(device));
         EXPECT_EQ(CdAudioTrack(), c.wantTrack) << c.what;
         EXPECT_EQ(SkipCdNotify, c.wantSkip) << c.what;
@@ -124,7 +124,7 @@ TEST_F(CdMusic, AStopFromTheGameSwallowsOnlyItsOwnNotice) {
     EXPECT_EQ(CdAudioTrack(), 0);
     // So the next game's music loops from its first end on.
     ASSERT_EQ(PlayGameMusic(), 1);
-    CdNotifyMessage(Code(CdNotice::Successful), static_cast<int32_t>(CdDeviceId));
+    CdNotifyMessage(Code(CdNotice::Successful), static_cast<int32_t>(CdDeviceId()));
     EXPECT_EQ(CdAudioTrack(), 3);
     EXPECT_EQ(TakeNotices().size(), 1u) << "the restart replaced the play under way";
 }
@@ -135,7 +135,7 @@ TEST_F(CdMusic, StartingTheMusicAgainSupersedesItOnce) {
     const auto notices = TakeNotices();
     ASSERT_EQ(notices.size(), 1u);
     EXPECT_EQ(notices[0].wParam, Code(CdNotice::Superseded));
-    EXPECT_EQ(notices[0].lParam, static_cast<int32_t>(CdDeviceId));
+    EXPECT_EQ(notices[0].lParam, static_cast<int32_t>(CdDeviceId()));
     CdNotifyMessage(notices[0].wParam, notices[0].lParam);
     EXPECT_EQ(CdAudioTrack(), 3);
     EXPECT_TRUE(TakeNotices().empty()) << "the notice started nothing new";
@@ -151,7 +151,7 @@ TEST_F(CdMusic, OnlyTheLowByteNamesTheTrack) {
 TEST_F(CdMusic, ClosingTheDiscEndsIt) {
     ASSERT_EQ(PlayGameMusic(), 1);
     EXPECT_EQ(CloseCdAudio(), 1);
-    EXPECT_EQ(CdDeviceId, 0u);
+    EXPECT_EQ(CdDeviceId(), 0u);
     EXPECT_EQ(CdAudioTrack(), 0);
     EXPECT_EQ(CloseCdAudio(), 0);
     EXPECT_EQ(PlayGameMusic(), 0);
@@ -168,7 +168,7 @@ TEST_F(ShortCdTrack, TheGameMusicStartsAgainEachTimeItEnds) {
         PollCdAudio();
         for (const os::WindowMessage& m : TakeNotices()) {
             EXPECT_EQ(m.wParam, Code(CdNotice::Successful));
-            EXPECT_EQ(m.lParam, static_cast<int32_t>(CdDeviceId));
+            EXPECT_EQ(m.lParam, static_cast<int32_t>(CdDeviceId()));
             CdNotifyMessage(m.wParam, m.lParam);
             EXPECT_EQ(CdAudioTrack(), 3);
             ++ends;

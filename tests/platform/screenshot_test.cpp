@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "os/message_box.h"
+#include "platform/platform_state.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/temp_files.h"
 
@@ -101,11 +102,11 @@ TEST(ScreenshotNames, FiveDigitsAtLeastFromZero) {
              {99999, "99999.pcx"},
              {123456, "123456.pcx"},
          })) {
-        ScreenshotCounter = counter;
+        Platform.screenshotCounter = counter;
         EXPECT_EQ(NextScreenshotName(), want);
-        EXPECT_EQ(ScreenshotCounter, counter + 1);
+        EXPECT_EQ(Platform.screenshotCounter, counter + 1);
     }
-    ScreenshotCounter = 0;
+    ResetPlatformState();
 }
 
 // Decodes a file written by the screenshot back into pixels.
@@ -135,7 +136,7 @@ class ScreenshotTest : public ::testing::Test {
         ResetDisplayGlobals();
         before = fs::current_path();
         fs::current_path(dir.Prefix());
-        ScreenshotCounter = 0;
+        ResetPlatformState();
         lpDDSPrimary = std::make_unique<os::Surface>(nullptr, 640, 480, 8, true, 672);
         for (int y = 0; y < 480; ++y)
             for (int x = 0; x < 672; ++x)
@@ -153,7 +154,7 @@ class ScreenshotTest : public ::testing::Test {
     void TearDown() override {
         fs::current_path(before);
         ResetDisplayGlobals();
-        ScreenshotCounter = 0;
+        ResetPlatformState();
     }
     uint8_t ScreenAt(int x, int y) const { return lpDDSPrimary->Pixels()[static_cast<size_t>(y) * 672 + x]; }
 
@@ -167,7 +168,7 @@ TEST_F(ScreenshotTest, CapturesThePrimaryIntoNumberedFilesWithThePaletteTimesFou
     ASSERT_TRUE(fs::exists("00000.pcx"));
     ASSERT_TRUE(fs::exists("00001.pcx"));
     EXPECT_FALSE(fs::exists("00000.pcx.tmp"));
-    EXPECT_EQ(ScreenshotCounter, 2);
+    EXPECT_EQ(Platform.screenshotCounter, 2);
     EXPECT_FALSE(lpDDSPrimary->IsLocked());
     EXPECT_EQ(SurfaceLocked, 0);
 

@@ -10,6 +10,7 @@
 
 #include "os/message_box.h"
 #include "platform/paths.h"
+#include "platform/platform_state.h"
 #include "tests/support/sound_fixtures.h"
 
 using testing_support::RecordingSoundDevice;
@@ -24,7 +25,7 @@ void ResetSoundState() {
     SoundVolume = 100;
     EffectWaves.fill(0);
     SoundRequests = {};
-    SoundEventLastFrame.fill(0);
+    ResetPlatformState();
 }
 
 class SoundSlots : public ::testing::Test {
@@ -358,7 +359,7 @@ TEST_F(SoundEvents, LoudBattleSoundsNeedMoreThanTheirLimitBetweenPlays) {
              {"thunder has no limit", EF_THUNDER, 100, 101, true},
              {"voices have none", EF_VOICE_MOVE, 100, 100, true},
          })) {
-        SoundEventLastFrame.fill(0);
+        ResetPlatformState();
         EXPECT_NE(PlayAt(c.event, c.first), 0) << c.what;
         EXPECT_EQ(PlayAt(c.event, c.second) != 0, c.secondPlays) << c.what;
     }
@@ -369,9 +370,9 @@ TEST_F(SoundEvents, LastPlayedFramesStartAtZeroAndOutliveAGame) {
     EXPECT_EQ(PlayAt(EF_GUN, 16), 5);
     // A later game counts frames from 0 again.
     EXPECT_EQ(PlayAt(EF_GUN, 5), 0);
-    EXPECT_EQ(SoundEventLastFrame[EF_GUN], 16) << "a refused request does not move the last frame";
+    EXPECT_EQ(Platform.soundEventLastFrame[EF_GUN], 16) << "a refused request does not move the last frame";
     EXPECT_EQ(PlayAt(EF_GUN, 32), 5);
-    EXPECT_EQ(SoundEventLastFrame[EF_GUN], 32);
+    EXPECT_EQ(Platform.soundEventLastFrame[EF_GUN], 32);
 }
 
 TEST_F(SoundEvents, VariantsFollowTheFrameRandomNumber) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/paths.h"
+#include "platform/platform_state.h"
 #include "tests/support/temp_files.h"
 
 using testing_support::AppendBytes;
@@ -295,7 +296,7 @@ TEST(CursorLatch, TheFirstShapeOfAFrameWins) {
     ClearCursorLatch();
     LatchCursorShape(3);
     LatchCursorShape(5);
-    EXPECT_EQ(CursorShape, 3);
+    EXPECT_EQ(Platform.cursorShape, 3);
     EXPECT_EQ(LatchedCursorShape(), 3);
     EXPECT_EQ(CurrentCursorShape().firstFrame, 21);  // the cursor draws the latched shape
     ClearCursorLatch();                              // the next frame

@@ -9,6 +9,7 @@
 #include "os/display.h"
 #include "os/presenter.h"
 #include "platform/platform.h"
+#include "platform/platform_state.h"
 
 namespace testing_support {
 
@@ -66,17 +67,14 @@ class FakeDisplay : public os::Display {
 // Puts the display globals back to their start-up values.
 inline void ResetDisplayGlobals() {
     if (SurfaceLocked) SurfaceLocked = 0;
-    lpDDPal.reset();
-    lpDDSOff2.reset();
-    lpDDSPrimary.reset();
-    lpDD.reset();
+    ReleaseDirectDraw();
     VideoMode = 1;
     ScreenWidth = 640;
     ScreenHeight = 480;
     ScreenBits = nullptr;
     ScreenPitch = 640;
     ScreenLockHeight = 480;
-    VideoModeCount = 0;
+    ResetPlatformState();
     ClipRect = {0, 0, 0, 0};
 }
 

@@ -18,6 +18,7 @@
 #include "world/map/stage_load.h"
 #include "world/map/terrain.h"
 #include "world/record/game_setup.h"
+#include "world/record/record_state.h"
 #include "world/record/screen_layout.h"
 
 namespace map_preview {
@@ -32,7 +33,7 @@ inline void UseCustomMap(const std::string& dataDir, const std::string& mapFile)
     GameSetup.seats[0] = {0, 1};
     GameSetup.humanCount = 1;
     std::snprintf(GameSetup.mapFile, sizeof GameSetup.mapFile, "%s", mapFile.c_str());
-    OwnSlot = 0;
+    WorldRecord.ownSlot = 0;
 }
 
 // The stage, players, terrain, sheets, ground kinds and minimap of that map.

@@ -11,9 +11,11 @@
 #include "os/window.h"
 #include "platform/sound.h"
 #include "tests/support/test_kinds.h"
+#include "ui/ui_state.h"
 #include "world/map/map_layers.h"
 #include "world/record/game_setup.h"
 #include "world/record/net_game.h"
+#include "world/record/record_state.h"
 #include "world/record/stage.h"
 #include "world/record/status_line.h"
 #include "world/record/world.h"
@@ -34,12 +36,11 @@ void ResetChatState() {
     ClearChat();
     ClearChatHistory();
     ChatActive = 0;
-    DebugInfoOn = 0;
-    CornerSwitch = 0;
+    ResetUiState();
     NetGame = 0;
     CurStage = 0;
     PlayerNames = {};
-    OwnSlot = 0;
+    ResetRecordState();
     ResetStatusLine();
     SoundRequests = {};
 }
@@ -217,7 +218,7 @@ TEST_F(Chat, SubmittingShowsTheOwnNameAndEmptiesTheLine) {
              {"no network name: the user's", 4, "", "yo", user + "> yo"},
          })) {
         ClearChatHistory();
-        OwnSlot = ownSlot;
+        WorldRecord.ownSlot = ownSlot;
         SetName(ownSlot, slotName);
         Type(typed);
         Enter();
@@ -311,14 +312,14 @@ TEST_F(Chat, APhraseChangesTheGameAndANetworkGameTakesOnlyTheHarmlessOnes) {
         World.viewY = 5;
         Stage.players[1].money = 1000;
         CurStage = 9;
-        DebugInfoOn = debugBefore;
-        CornerSwitch = 0;
+        Ui.debugInfoOn = debugBefore;
+        Ui.cornerSwitch = 0;
         NetGame = net;
         ClearChatHistory();
         Type(phrase);
         Enter();
         const State got{ExploredCells(), Stage.players[1].money, World.result, CurStage,
-                        DebugInfoOn,     CornerSwitch,           World.viewX,  World.viewY};
+                        Ui.debugInfoOn,  Ui.cornerSwitch,        World.viewX,  World.viewY};
         EXPECT_EQ(got, want) << phrase << " net " << net;
         // The line is said either way.
         EXPECT_EQ(History(), "kim> " + std::string(phrase) + "|") << phrase << " net " << net;
@@ -353,14 +354,14 @@ TEST_F(Chat, TheCornerSwitchJumpsTheViewOnlyWhenItTurnsOn) {
     World.viewY = 5;
     Type("elk");
     Enter();
-    EXPECT_EQ(CornerSwitch, 1);
+    EXPECT_EQ(Ui.cornerSwitch, 1);
     EXPECT_EQ(World.viewX, 0);
     EXPECT_EQ(World.viewY, 0);
     World.viewX = 3;
     World.viewY = 4;
     Type("elk");
     Enter();
-    EXPECT_EQ(CornerSwitch, 0);
+    EXPECT_EQ(Ui.cornerSwitch, 0);
     EXPECT_EQ(World.viewX, 3);
     EXPECT_EQ(World.viewY, 4);
 }

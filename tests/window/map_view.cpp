@@ -55,10 +55,7 @@ int main(int argc, char** argv) {
     const int code = demo_window::RunUntilDismissed(*MainWnd);
     DeleteAllDecos();
     FreeAllSprites();
-    lpDDPal.reset();
-    lpDDSOff2.reset();
-    lpDDSPrimary.reset();
-    lpDD.reset();
+    ReleaseDirectDraw();
     MainWnd.reset();
     return code;
 }

@@ -8,6 +8,7 @@
 #include "world/record/game_options.h"
 #include "world/record/net_game.h"
 #include "world/record/random.h"
+#include "world/record/record_state.h"
 #include "world/record/status_line.h"
 #include "world/record/world.h"
 
@@ -17,7 +18,7 @@ int ResetGame() {
     ClearChat();
     ClearChatHistory();
     ClearMouseQueue();
-    PreviousFrameRandom = 0;
+    WorldRecord.previousFrameRandom = 0;
     FrameRandom = 0;
     ResetRandom();
     if (NetGame == 1) AutoAttackBuildings = 0;  // every machine plays with one setting

@@ -13,6 +13,7 @@
 #include "platform/text_table.h"
 #include "world/map/map_validate.h"
 #include "world/record/game_setup.h"
+#include "world/record/record_state.h"
 #include "world/record/world.h"
 
 // A stage file is the record's image as it lies in memory.
@@ -63,7 +64,7 @@ int SeatPlayer(int slot) {
 // Every set-up slot's player is the computer's, but for the other network
 // players' seats; gives the local player or -1.
 int SetSetupPlayers(std::string_view comName) {
-    const int local = SeatPlayer(OwnSlot);
+    const int local = SeatPlayer(WorldRecord.ownSlot);
     if (local < 0) return -1;
     for (int slot = 0; slot < SetupSlotCount; ++slot) {
         const int p = SeatPlayer(slot);
@@ -73,11 +74,11 @@ int SetSetupPlayers(std::string_view comName) {
     }
     for (int slot = 0; slot < SetupSlotCount; ++slot) {
         const int p = SeatPlayer(slot);
-        if (p < 0 || slot == OwnSlot || GameSetup.dpid[slot] == 0) continue;
+        if (p < 0 || slot == WorldRecord.ownSlot || GameSetup.dpid[slot] == 0) continue;
         Stage.players[p].controller = PT_HUMAN;
         SetStatsName(p, NetworkName(slot));
     }
-    SetStatsName(local, NetworkName(OwnSlot));
+    SetStatsName(local, NetworkName(WorldRecord.ownSlot));
     return local;
 }
 

@@ -4,7 +4,6 @@
 
 GameSetupRecord GameSetup{};
 std::array<std::array<char, PlayerNameSize>, SetupSlotCount> PlayerNames{};
-int OwnSlot = 0;
 
 std::string_view NetworkName(int slot) {
     if (slot < 0 || slot >= SetupSlotCount) return {};

@@ -55,6 +55,3 @@ constexpr int PlayerNameSize = 15;
 extern std::array<std::array<char, PlayerNameSize>, SetupSlotCount> PlayerNames;
 // The name of a slot; empty for a slot outside the set-up.
 std::string_view NetworkName(int slot);
-
-// This machine's slot of GameSetup: 0 in a skirmish.
-extern int OwnSlot;

@@ -3,7 +3,6 @@
 uint32_t RandomSeed = 1;
 uint32_t RandomCount = 0;
 int32_t FrameRandom = 0;
-int32_t PreviousFrameRandom = 0;
 
 void ResetRandom() {
     RandomSeed = 1;

@@ -19,4 +19,3 @@ int Random();
 // alike); periodic and chance tests of the objects read it. Both 0 after a
 // game reset.
 extern int32_t FrameRandom;
-extern int32_t PreviousFrameRandom;

@@ -4,11 +4,11 @@
 
 #include "platform/display.h"
 #include "platform/sound.h"
+#include "world/record/record_state.h"
 #include "world/record/world.h"
 
 StatusLineState StatusLine;
 int PlayerListOn = 0;
-int PlayerListFrames = 0;
 
 namespace {
 constexpr int StatusLineFrames = 100;
@@ -27,5 +27,5 @@ void ResetStatusLine() {
     StatusLine = StatusLineState{};
     StatusLine.y = ScreenHeight - 100;
     PlayerListOn = 0;
-    PlayerListFrames = 0;
+    WorldRecord.playerListFrames = 0;
 }

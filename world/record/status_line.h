@@ -20,6 +20,5 @@ void SetStatusLine(int player, std::string_view text);
 // Off, at its place for the current screen height; the player list off.
 void ResetStatusLine();
 
-// The player list: shown while on, for the frames left.
+// The player list: shown while on, for the frames left (WorldRecord.playerListFrames).
 extern int PlayerListOn;
-extern int PlayerListFrames;

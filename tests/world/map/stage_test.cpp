@@ -14,6 +14,7 @@
 #include "world/map/map_layers.h"
 #include "world/map/stage_load.h"
 #include "world/record/game_setup.h"
+#include "world/record/record_state.h"
 #include "world/record/stage.h"
 #include "world/record/world.h"
 
@@ -38,7 +39,7 @@ class StageStart : public ::testing::Test {
         DataPath = folder.Prefix();
         GameSetup = {};
         PlayerNames = {};
-        OwnSlot = 0;
+        ResetRecordState();
         World.Reset();
     }
     void TearDown() override {
@@ -48,7 +49,7 @@ class StageStart : public ::testing::Test {
         TextTable = savedTable;
         GameSetup = {};
         PlayerNames = {};
-        OwnSlot = 0;
+        ResetRecordState();
     }
     void WriteStage(const std::string& name, const _Stage& stage) const { folder.Write(name, StageBytes(stage)); }
 
@@ -306,7 +307,7 @@ TEST_F(StageStart, ANetworkGameGivesEveryMachineTheSameControllers) {
         GameSetup.dpid[0] = 101;
         GameSetup.dpid[2] = 202;
         GameSetup.dpid[4] = 303;
-        OwnSlot = ownSlot;
+        WorldRecord.ownSlot = ownSlot;
         CurStage = 0;
         ASSERT_EQ(SetPlayers(), 1);
 
@@ -393,7 +394,7 @@ TEST_F(StageStart, AnUnusableOwnSeatChangesNothing) {
         GameSetup = {};
         for (int slot = 0; slot < SetupSlotCount; ++slot) GameSetup.seats[slot].colour = static_cast<int16_t>(slot + 1);
         if (ownSlot >= 0 && ownSlot < SetupSlotCount) GameSetup.seats[ownSlot].colour = colour;
-        OwnSlot = ownSlot;
+        WorldRecord.ownSlot = ownSlot;
         CurStage = 0;
         EXPECT_EQ(SetPlayers(), 0);
         EXPECT_TRUE(SameStage(Stage, MakeValidStage()));

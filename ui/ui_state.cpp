@@ -1,0 +1,5 @@
+#include "ui/ui_state.h"
+
+UiState Ui;
+
+void ResetUiState() { Ui = UiState{}; }

@@ -1,0 +1,5 @@
+#include "world/record/record_state.h"
+
+WorldRecordState WorldRecord;
+
+void ResetRecordState() { WorldRecord = WorldRecordState{}; }
