@@ -2,6 +2,8 @@
 // off-screen surface.
 #include "app/game_frame.h"
 #include "app/main.h"
+#include "kinds/craters.h"
+#include "kinds/effects.h"
 #include "platform/cursor.h"
 #include "platform/display.h"
 #include "platform/draw.h"
@@ -29,10 +31,13 @@ int GameDraw() {
     if (VideoMode == 2)
         FillRectangle(ScreenLayout == 2 ? PanelWidth : 0, ViewHeight * CellPixels, ScreenWidth - 1, ScreenHeight - 1,
                       0);
-    // The craters, the area strike and the whirlpools lie under everything.
+    // The craters lie under everything; the area strike and the whirlpools
+    // come next.
+    DrawCraters();
     DrawTreasures();
     DrawGroundLayer();
-    // The ground projectiles and the effects, over the ground.
+    // The ground projectiles come here, then the effects, over the ground.
+    DrawEffects();
     DrawAirLayer();
     // The projectiles in the air.
     DrawFog();

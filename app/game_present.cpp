@@ -3,6 +3,7 @@
 #include "app/game_frame.h"
 #include "app/game_texts.h"
 #include "app/main.h"
+#include "kinds/effects.h"
 #include "os/display.h"
 #include "os/messages.h"
 #include "os/window.h"
@@ -17,9 +18,11 @@
 namespace {
 
 void DrawOverlay() {
+    StepMoveMark();
     if (InGameMenuOpen == 0) {
-        // The move mark, the selection box, the command panel, the pinned
-        // buttons and the building ghost come first.
+        DrawMoveMark();
+        // The selection box, the command panel, the pinned buttons and the
+        // building ghost come next.
         DrawMoney();
         // Then the day indicator, the rain and the lightning.
         if (World.miniMapOk == 1 && World.miniMapEnabled == 1) {

@@ -4,6 +4,7 @@
 
 #include "app/game_frame.h"
 #include "app/states.h"
+#include "kinds/effects.h"
 #include "os/clock.h"
 #include "os/message_box.h"
 #include "platform/display.h"
@@ -84,7 +85,8 @@ void ShowGameResult(int result) {
     SkipCdNotify = 1;
     FreeAllChars();
     DeleteAllDecos();
-    // The projectiles and the effects go with them.
+    // The projectiles go with them, and the effects.
+    DeleteAllEffects();
     FreeGameSprites();
     FreeFieldSprites();
     const ResultScreen& screen = won ? Victory[LocalNation()] : Defeat;

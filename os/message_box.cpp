@@ -19,7 +19,7 @@ void SetMessageBoxWindow(SDL_Window* window) { boxWindow = window; }
 
 void SetMessageBoxesModal(bool modal) { boxesModal = modal; }
 
-void MessageBox(std::string_view text, std::string_view caption) {
+void LogMessage(std::string_view text, std::string_view caption) {
     if (currentSink) {
         currentSink->Show(text, caption);
         return;
@@ -31,6 +31,11 @@ void MessageBox(std::string_view text, std::string_view caption) {
     line.append(caption).append(": ").append(text).append("\n");
     std::fwrite(line.data(), 1, line.size(), stderr);
     std::fflush(stderr);
+}
+
+void MessageBox(std::string_view text, std::string_view caption) {
+    LogMessage(text, caption);
+    if (currentSink) return;
 
     if (boxesModal && boxWindow) {
         // SDL reads C strings: a text with a NUL in it is shown up to the NUL,

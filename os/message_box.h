@@ -17,6 +17,10 @@ class MessageSink {
 // up and boxes are modal. While a recorder lives it takes the box instead.
 void MessageBox(std::string_view text, std::string_view caption);
 
+// A failure the player need not stop for: written to stderr (or taken by a
+// recorder) like a box, never shown as one.
+void LogMessage(std::string_view text, std::string_view caption);
+
 // In a network game a modal box would stall every peer: boxes are then only
 // logged.
 void SetMessageBoxesModal(bool modal);

@@ -2,6 +2,7 @@
 
 #include "platform/mouse_queue.h"
 #include "world/map/deco.h"
+#include "world/objects/char_factory.h"
 #include "world/objects/char_table.h"
 #include "world/record/chat_record.h"
 #include "world/record/frame_input.h"
@@ -24,6 +25,7 @@ int ResetGame() {
     if (NetGame == 1) AutoAttackBuildings = 0;  // every machine plays with one setting
     ResetStatusLine();
     ClearCharTable();
+    ClearKindPools();
     DeleteAllDecos();
     EventMouseX = MouseX;
     EventMouseY = MouseY;

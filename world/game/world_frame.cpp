@@ -2,6 +2,7 @@
 
 #include "world/map/deco.h"
 #include "world/objects/char.h"
+#include "world/objects/char_factory.h"
 #include "world/objects/char_table.h"
 #include "world/record/random.h"
 #include "world/record/world.h"
@@ -35,11 +36,14 @@ void ActAllChars() {
 }
 
 void RunWorldFrame() {
-    // The storm, the craters and the whirlpools act here, before the objects.
+    // The storm acts here, before the craters.
+    TickCraters();
+    // The whirlpools act here, before the objects.
     World.miniMapOk = 0;  // a complete fire house of the local player sets it again
     IdleLookAround();
     ActAllChars();
     EndDecoFrames();
-    // Then the projectiles, the effects, and the computer player whose
-    // record is the frame number modulo 8.
+    // The projectiles act here, before the effects.
+    StepEffects();
+    // Then the computer player whose record is the frame number modulo 8.
 }

@@ -1,0 +1,174 @@
+// The factory's table: every class of the game with the box it shows when
+// it cannot be made. A class whose kind is not in the game yet has no
+// maker; asking for it takes the same path as a failed allocation, so the
+// slot stays empty and the id free, and it is reported without stopping
+// the game.
+#include "world/objects/char_factory.h"
+
+#include <algorithm>
+#include <array>
+#include <iterator>
+#include <memory>
+#include <new>
+
+#include "os/message_box.h"
+#include "platform/display.h"
+#include "world/objects/char_table.h"
+#include "world/record/stage.h"
+
+namespace {
+
+using Maker = std::unique_ptr<_Char> (*)(const CharArgs& args);
+
+// One concrete class. A kind of one class lists it once, as nation 0.
+struct Member {
+    int32_t kind;
+    int32_t nation;
+    const char* className;
+    const char* caption;
+    int failureResult;
+    const char* text;
+    Maker make;  // nullptr: not in the game yet
+};
+
+constexpr const char* NoStorage = "a0000";
+
+// Building and unit classes are made from their own argument lists.
+template <typename Class>
+std::unique_ptr<_Char> MakeBuilding(const CharArgs& a) {
+    return std::unique_ptr<_Char>(new (std::nothrow) Class(a.slot, a.x, a.y, a.buildPercent, a.owner));
+}
+template <typename Class>
+std::unique_ptr<_Char> MakeUnit(const CharArgs& a) {
+    return std::unique_ptr<_Char>(new (std::nothrow) Class(a.slot, a.x, a.y, a.owner));
+}
+
+// clang-format off
+constexpr Member Members[] = {
+    {KIND_HQ, 0, "Hq1", "0360", 1, NoStorage, nullptr},
+    {KIND_HQ, 1, "Hq2", "0370", 1, NoStorage, nullptr},
+    {KIND_BARRACK, 0, "Barrack1", "0450", 1, NoStorage, nullptr},
+    {KIND_BARRACK, 1, "Barrack2", "0460", 1, NoStorage, nullptr},
+    {KIND_STATIC, 0, "StaticBuilding", "0400", 0, NoStorage, nullptr},
+    {KIND_STOREHOUSE, 0, "Storehouse1", "0380", 1, NoStorage, nullptr},
+    {KIND_STOREHOUSE, 1, "Storehouse2", "0390", 1, NoStorage, nullptr},
+    {KIND_GUARDTOWER, 0, "GuardTower1", "0410", 0, NoStorage, nullptr},
+    {KIND_GUARDTOWER, 1, "GuardTower2", "0420", 0, NoStorage, nullptr},
+    {KIND_SHIPYARD, 0, "Shipyard1", "0600", 0, NoStorage, nullptr},
+    {KIND_SHIPYARD, 1, "Shipyard2", "0610", 0, NoStorage, nullptr},
+    {KIND_HEAVYMAKER, 0, "HeavyMaker1", "0620", 1, NoStorage, nullptr},
+    {KIND_HEAVYMAKER, 1, "HeavyMaker2", "0630", 1, NoStorage, nullptr},
+    {KIND_SPECIALMAKER, 0, "SpecialMaker1", "0560", 0, NoStorage, nullptr},
+    {KIND_SPECIALMAKER, 1, "SpecialMaker2", "0580", 0, NoStorage, nullptr},
+    {KIND_MINE, 0, "Mine", "0640", 0, NoStorage, nullptr},
+    {KIND_AIRMAKER, 0, "AirMaker1", "0660", 1, NoStorage, nullptr},
+    {KIND_AIRMAKER, 1, "AirMaker2", "0670", 1, NoStorage, nullptr},
+    {KIND_TEMPLE, 0, "Temple1", "0480", 1, NoStorage, nullptr},
+    {KIND_TEMPLE, 1, "Temple2", "0490", 1, NoStorage, nullptr},
+    {KIND_FIREHOUSE, 0, "FireHouse1", "0520", 0, NoStorage, nullptr},
+    {KIND_FIREHOUSE, 1, "FireHouse2", "0530", 0, NoStorage, nullptr},
+    {KIND_STABLE, 0, "Stable1", "0540", 0, NoStorage, nullptr},
+    {KIND_STABLE, 1, "Stable2", "0550", 0, NoStorage, nullptr},
+    {KIND_WARTEMPLE, 0, "WarTemple1", "0500", 1, NoStorage, nullptr},
+    {KIND_WARTEMPLE, 1, "WarTemple2", "0510", 1, NoStorage, nullptr},
+    {KIND_CANNONTOWER, 0, "CannonTower1", "0430", 0, NoStorage, nullptr},
+    {KIND_CANNONTOWER, 1, "CannonTower2", "0440", 0, NoStorage, nullptr},
+    {KIND_FARMER, 0, "Farmer1", "0000", 1, NoStorage, nullptr},
+    {KIND_FARMER, 1, "Farmer2", "0001", 1, NoStorage, nullptr},
+    {KIND_ARCHER, 0, "Archer1", "0090", 0, NoStorage, nullptr},
+    {KIND_ARCHER, 1, "Archer2", "0100", 0, NoStorage, nullptr},
+    {KIND_GUNNER, 0, "Gunner1", "0340", 1, NoStorage, nullptr},
+    {KIND_GUNNER, 1, "Gunner2", "0350", 1, NoStorage, nullptr},
+    {KIND_FOOTMAN, 0, "Footman1", "0150", 1, NoStorage, nullptr},
+    {KIND_FOOTMAN, 1, "Footman2", "0160", 1, NoStorage, nullptr},
+    {KIND_TANK, 0, "Tank1", "0320", 1, NoStorage, nullptr},
+    {KIND_TANK, 1, "Tank2", "0330", 1, NoStorage, nullptr},
+    {KIND_HEAVYWARSHIP, 0, "HeavyWarShip1", "0250", 1, NoStorage, nullptr},
+    {KIND_HEAVYWARSHIP, 1, "HeavyWarShip2", "0260", 1, NoStorage, nullptr},
+    {KIND_TRANSPORTSHIP, 0, "TransportShip1", "0290", 1, NoStorage, nullptr},
+    {KIND_TRANSPORTSHIP, 1, "TransportShip2", "0300", 1, NoStorage, nullptr},
+    {KIND_LIGHTWARSHIP, 0, "LightWarShip1", "0270", 1, NoStorage, nullptr},
+    {KIND_LIGHTWARSHIP, 1, "LightWarShip2", "0280", 1, NoStorage, nullptr},
+    {KIND_CONQUEROR, 0, "Conqueror1", "0070", 0, NoStorage, nullptr},
+    {KIND_CONQUEROR, 1, "Conqueror2", "0080", 0, NoStorage, nullptr},
+    {KIND_MINELAYER, 0, "MineLayer1", "0050", 0, NoStorage, nullptr},
+    {KIND_MINELAYER, 1, "MineLayer2", "0060", 0, NoStorage, nullptr},
+    {KIND_AIRTRANSPORT, 0, "AirTransport1", "0190", 0, NoStorage, nullptr},
+    {KIND_AIRTRANSPORT, 1, "AirTransport2", "0200", 0, NoStorage, nullptr},
+    {KIND_ROCKETFLYER, 0, "RocketFlyer1", "0210", 0, NoStorage, nullptr},
+    {KIND_ROCKETFLYER, 1, "RocketFlyer2", "0220", 0, NoStorage, nullptr},
+    {KIND_BOMBER, 0, "Bomber", "0230", 0, NoStorage, nullptr},
+    {KIND_HEALBUDA, 0, "HealBuda1", "0110", 1, NoStorage, nullptr},
+    {KIND_HEALBUDA, 1, "HealBuda2", "0120", 1, NoStorage, nullptr},
+    {KIND_WARBUDA, 0, "WarBuda1", "0130", 1, NoStorage, nullptr},
+    {KIND_WARBUDA, 1, "WarBuda2", "0140", 1, NoStorage, nullptr},
+    {KIND_TORPEDO, 0, "Torpedo", "0240", 1, NoStorage, nullptr},
+    {KIND_CANNONTANK, 0, "CannonTank1", "0310", 1, NoStorage, nullptr},
+    {KIND_CANNONTANK, 1, "CannonTank2", "0310", 1, NoStorage, nullptr},
+    {KIND_HORSEMAN, 0, "Horseman1", "0170", 1, NoStorage, nullptr},
+    {KIND_HORSEMAN, 1, "Horseman2", "0180", 1, NoStorage, nullptr},
+    {KIND_BULLCART, 0, "BullCart1", "0002", 1, NoStorage, nullptr},
+    {KIND_BULLCART, 1, "BullCart2", "0030", 1, NoStorage, nullptr},
+    {KIND_RECRUIT, 0, "Recruit", "0040", 0, NoStorage, nullptr},
+    {KIND_SAMTANK, 0, "SamTank", "03530", 1, NoStorage, nullptr},
+    {KIND_NUCLEARBOMBER, 0, "NuclearBomber", "0230", 0, NoStorage, nullptr},
+    {KIND_ROCKETSHIP, 0, "RocketShip", "5280", 1, NoStorage, nullptr},
+    {KIND_TORPEDOSHIP, 0, "TorpedoShip", "5280", 1, "a0fd00", nullptr},
+    {KIND_TREASURE, 0, "Treasure", "0650", 1, NoStorage, nullptr},
+};
+// clang-format on
+
+const Member* FindMember(int kind, int nation) {
+    const Member* single = nullptr;
+    for (const Member& m : Members) {
+        if (m.kind != kind) continue;
+        if (m.nation == nation) return &m;
+        single = &m;
+    }
+    // A kind of one class: the same member for either nation.
+    const bool oneClass = single != nullptr && std::count_if(std::begin(Members), std::end(Members),
+                                                             [kind](const Member& m) { return m.kind == kind; }) == 1;
+    return oneClass && (nation == 0 || nation == 1) ? single : nullptr;
+}
+
+}  // namespace
+
+int CreateMember(int kind, int nation, const CharArgs& args) {
+    const Member* member = FindMember(kind, nation);
+    if (member == nullptr) return 0;
+    // A slot outside the table or already holding an object would lose the
+    // object there: refused like a failed allocation.
+    if (!IsCharId(args.slot) || CharTable[args.slot] != nullptr) {
+        ErrorBoxF(member->caption, "%s", member->text);
+        return member->failureResult;
+    }
+    if (member->make == nullptr) {
+        os::LogMessage(member->text, member->caption);
+        return member->failureResult;
+    }
+    std::unique_ptr<_Char> object = member->make(args);
+    if (!object) {
+        ErrorBoxF(member->caption, "%s", member->text);
+        return member->failureResult;
+    }
+    CharTable[args.slot] = std::move(object);
+    return 1;
+}
+
+int CreateForOwner(int kind, const CharArgs& args) {
+    if (args.owner < 0 || args.owner >= PlayerCount) return 1;
+    const int nation = Stage.players[args.owner].nation;
+    if (nation == 0 || nation == 1) CreateMember(kind, nation, args);
+    return 1;
+}
+
+int CreateByKind(int kind, const CharArgs& args) {
+    const int members = static_cast<int>(
+        std::count_if(std::begin(Members), std::end(Members), [kind](const Member& m) { return m.kind == kind; }));
+    return members == 1 ? CreateMember(kind, 0, args) : CreateForOwner(kind, args);
+}
+
+int HasCharClass(int kind, int nation) {
+    const Member* member = FindMember(kind, nation);
+    return member != nullptr && member->make != nullptr;
+}

@@ -1,0 +1,11 @@
+// The pools of the kinds at a game reset.
+#include "kinds/craters.h"
+#include "kinds/effects.h"
+#include "world/objects/char_factory.h"
+
+// The craters keep their records (a load brings its own); effects are not
+// saved, so what is left of them goes.
+void ClearKindPools() {
+    CraterPool.used.fill(0);
+    DeleteAllEffects();
+}
