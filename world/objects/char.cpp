@@ -6,6 +6,7 @@
 #include "os/message_box.h"
 #include "platform/sound.h"
 #include "world/map/map_layers.h"
+#include "world/objects/char_factory.h"
 #include "world/objects/char_table.h"
 #include "world/objects/damage.h"
 #include "world/objects/orders.h"
@@ -90,8 +91,8 @@ void _Char::OnOwnerChanged() {}
 int _Char::FindFreeTileAround(int&, int&) { return 0; }  // movement fills this in
 
 void _Char::StartFire() {
-    // The effects add the fire picture at the cell centre here.
-    PlayEffect(EF_FIRE, 0, x, y);
+    SetBigFire(x * CellPixels + CellPixels / 2, y * CellPixels + CellPixels / 2);
+    PlayEffect(EF_FIRE, SoundVolume, x, y);
 }
 
 void _Char::GetCenter(int& outX, int& outY) {
@@ -349,8 +350,11 @@ void _Char::VisitWords(WordVisitor& visitor) {
     SHARED(mirrored);
     LOCAL(selected);
     SHARED(wasInRange);
-    LOCAL(buttonCount);
-    LOCAL(buttons);
+    // A building's menu follows its tech level and its progress is the
+    // game's; a unit's menu is switched on the local machine alone.
+    const WordScope menu = HasFlag(CF_BUILDING) ? WordScope::Shared : WordScope::PerMachine;
+    VisitField(visitor, "buttonCount", w.buttonCount, menu);
+    VisitField(visitor, "buttons", w.buttons, menu);
 #undef SHARED
 #undef LOCAL
 }

@@ -163,6 +163,15 @@ class _Char : public CharWords {
     void RevealTo(int player);
     // 1 fade in, 2 fade out; nothing while a fade runs.
     void StartFade(int type);
+    // The fog round the object revealed for its owner when it is due (after
+    // creation, on the way, once a building is complete).
+    void RefreshSight();
+    // Every 10 ticks: at night the other side forgets the object, a hidden
+    // object is forgotten by day too, and at daybreak everything is seen.
+    void TickSeenTimers();
+    // The fade of the local view, one tick; a selected object that is no
+    // longer visible leaves the selection.
+    void UpdateFade();
 
     // The census: the owner's produced or lost count, per-kind count and
     // population, and the drop-off lists.

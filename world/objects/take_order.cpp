@@ -181,7 +181,9 @@ int TakeBuildingOrder(_Char& building, const PendingOrder& order) {
             return Accept(building, code, order);
         case ORDER_RALLY: return Accept(building, ACTION_STOP, order);
         default:
-            if (!IsTrainOrder(code) || !building.HasFlag(CF_PRODUCER)) return 0;
+            // Only a finished building produces: a command cannot speed up
+            // a site.
+            if (!IsTrainOrder(code) || !building.HasFlag(CF_PRODUCER) || building.buildPercent != 100) return 0;
             Accept(building, code, order);
             building.buttons[0] = 0;  // the progress shown
             return 1;

@@ -229,6 +229,7 @@ TEST(LogicDigest, EveryWordAndItsPlaceCountAndASpanIsItsWords) {
 TEST_F(CharImage, TheDigestLeavesOutExactlyThePerMachineWords) {
     TestChar object(7, 3, 4, 2, KIND_ARCHER);
     static_cast<CharWords&>(object) = DistinctWords();
+    object.flags &= ~CF_BUILDING;  // a unit: its menu is switched on the local machine
     WordList list;
     object.VisitWords(list);
     std::set<std::string> perMachine;
@@ -249,6 +250,18 @@ TEST_F(CharImage, TheDigestLeavesOutExactlyThePerMachineWords) {
         }
         *entry.word = kept;
     }
+}
+
+// A building's menu comes from its tech level and holds its production
+// progress: every machine has the same.
+TEST_F(CharImage, ABuildingsMenuAndProgressAreInTheDigest) {
+    TestChar building(7, 3, 4, 2, KIND_BARRACK, CF_BUILDING);
+    const uint64_t reference = DigestOf(building);
+    building.buttons[0] = 37;
+    EXPECT_NE(DigestOf(building), reference);
+    building.buttons[0] = 0;
+    building.buttonCount = ProgressButtonCount;
+    EXPECT_NE(DigestOf(building), reference);
 }
 
 TEST_F(CharImage, TheDumpNamesEveryWord) {
