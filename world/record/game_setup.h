@@ -50,6 +50,13 @@ static_assert(offsetof(GameSetupRecord, comCount) == 150);
 
 extern GameSetupRecord GameSetup;
 
+// Slot a counts slot b as an ally (bit b + 1 of a's alliance byte); 0 for a
+// slot outside the record.
+int GetAllyBit(int a, int b);
+// Both directions at once.
+void SetAllyBit(int a, int b);
+void ClearAllyBit(int a, int b);
+
 // Network names by slot: up to 14 characters in 15-byte fields.
 constexpr int PlayerNameSize = 15;
 extern std::array<std::array<char, PlayerNameSize>, SetupSlotCount> PlayerNames;
