@@ -64,6 +64,11 @@ Surface::~Surface() {
     if (display_) display_->Detach(this);
 }
 
+ColourMasks Surface::Masks() const {
+    if (bitsPerPixel_ != 16) return {};
+    return {0xF800, 0x07E0, 0x001F};
+}
+
 SurfaceStatus Surface::Lock(SurfaceView& out) {
     SurfaceStatus status = LockStatus();
     if (status != SurfaceStatus::Ok) return status;

@@ -31,6 +31,13 @@ enum class SurfaceStatus : uint32_t {
     Failed = 0x80004005,
 };
 
+// Where red, green and blue lie in a pixel; all zero for palette indexes.
+struct ColourMasks {
+    uint32_t red = 0;
+    uint32_t green = 0;
+    uint32_t blue = 0;
+};
+
 // Left and top inclusive, right and bottom exclusive.
 struct Rect {
     int left = 0;
@@ -79,6 +86,8 @@ class Surface {
     int BitsPerPixel() const { return bitsPerPixel_; }
     int Pitch() const { return pitch_; }
     bool IsPrimary() const { return primary_; }
+    // 5:6:5 at 16 bits, as the display shows them.
+    ColourMasks Masks() const;
 
     SurfaceStatus Lock(SurfaceView& out);
     void Unlock();

@@ -33,16 +33,18 @@ void LogMessage(std::string_view text, std::string_view caption) {
     std::fflush(stderr);
 }
 
-void MessageBox(std::string_view text, std::string_view caption) {
+void MessageBox(std::string_view text, std::string_view caption, BoxOwner owner) {
     LogMessage(text, caption);
     if (currentSink) return;
 
-    if (boxesModal && boxWindow) {
+    SDL_Window* parent = owner == BoxOwner::Window ? boxWindow : nullptr;
+    if (boxesModal && (parent || owner == BoxOwner::None)) {
         // SDL reads C strings: a text with a NUL in it is shown up to the NUL,
-        // but stderr above has it whole.
+        // but stderr above has it whole. Without a parent SDL opens the
+        // display itself, and without a display it shows nothing.
         const std::string title(caption);
         const std::string message(text);
-        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title.c_str(), message.c_str(), boxWindow);
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title.c_str(), message.c_str(), parent);
     }
 }
 

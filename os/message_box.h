@@ -12,10 +12,15 @@ class MessageSink {
     virtual void Show(std::string_view text, std::string_view caption) = 0;
 };
 
+// Whose box it is. A box of the window shows over it while the window is up;
+// a box without an owner shows on its own, also when no window could be made.
+enum class BoxOwner { Window, None };
+
 // Shows a box with an OK button and returns when it is dismissed. Always
-// written to stderr ("caption: text"); shown on screen too while a window is
-// up and boxes are modal. While a recorder lives it takes the box instead.
-void MessageBox(std::string_view text, std::string_view caption);
+// written to stderr ("caption: text"); shown on screen too while boxes are
+// modal and there is a screen to show it on. While a recorder lives it takes
+// the box instead.
+void MessageBox(std::string_view text, std::string_view caption, BoxOwner owner = BoxOwner::Window);
 
 // A failure the player need not stop for: written to stderr (or taken by a
 // recorder) like a box, never shown as one.

@@ -1,5 +1,6 @@
 #include "os/window.h"
 
+#include <algorithm>
 #include <deque>
 #include <string_view>
 #include <vector>
@@ -136,21 +137,21 @@ bool GetMessage(WindowMessage& out) {
     return out.message != Msg::Quit;
 }
 
-void WaitMessage() {
+void WaitMessage(int timeoutMs) {
     PumpInput();
     if (!queue.empty()) return;
     if (RealWindow()) {
         SDL_Event event;
         // A bounded wait keeps the loop responsive to anything SDL does not
         // report as an event.
-        if (SDL_WaitEventTimeout(&event, 100)) {
+        if (SDL_WaitEventTimeout(&event, timeoutMs)) {
             std::vector<WindowMessage> messages;
             TranslateEvent(event, pumpWindow, messages);
             Enqueue(messages);
         }
         return;
     }
-    SleepMs(10);
+    SleepMs(static_cast<uint32_t>(std::clamp(timeoutMs, 0, 10)));
 }
 
 void PostMessage(Window* window, Msg message, uint32_t wParam, int32_t lParam) {

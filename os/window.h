@@ -71,8 +71,9 @@ intptr_t DefWindowProc(Window& window, Msg message, uint32_t wParam, int32_t lPa
 bool PeekMessage(WindowMessage& out, bool remove);
 // Waits for a message; false when it is Quit.
 bool GetMessage(WindowMessage& out);
-// Returns once a message is queued (or after a short while headless).
-void WaitMessage();
+// Returns once a message is queued, or after at most `timeoutMs` (a short
+// while headless).
+void WaitMessage(int timeoutMs = 100);
 void PostMessage(Window* window, Msg message, uint32_t wParam = 0, int32_t lParam = 0);
 void PostQuitMessage(int exitCode);
 intptr_t DispatchMessage(const WindowMessage& message);
