@@ -8,6 +8,7 @@
 #include "app/game_frame.h"
 #include "app/main.h"
 #include "app/view_scroll.h"
+#include "net/command_queue.h"
 #include "os/clock.h"
 #include "os/messages.h"
 #include "os/window.h"
@@ -86,7 +87,8 @@ int GameLogic() {
     WorldRecord.previousFrameRandom = FrameRandom;
     FrameRandom = Random();
     if (InGameMenuOpen == 0) ViewKeys();
-    // The lockstep runs the frame's commands here, before the world moves.
+    // The frame's commands run before the world moves.
+    CommandTick();
     RunWorldFrame();
     return 0;
 }

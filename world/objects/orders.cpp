@@ -144,3 +144,9 @@ int SetOrderTrainTorpedoShip(int id, int source) { return WriteCode(id, ORDER_TR
 // --- a fixed cell ----------------------------------------------------------
 
 int SetOrderRallyReset(int id, int source) { return WriteOrder(id, ORDER_RALLY, -1, -1, source); }
+
+int SetOrderTrain(int id, int code, int source) { return IsTrainOrder(code) ? WriteCode(id, code, source) : 0; }
+
+int SetOrderBuild(int id, int code, int x, int y, int source) {
+    return IsBuildOrder(code) ? WriteCell(id, code, x, y, source) : 0;
+}

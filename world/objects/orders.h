@@ -96,6 +96,12 @@ int SetOrderTrainNuclearBomber(int id, int source);
 int SetOrderTrainRocketShip(int id, int source);
 int SetOrderTrainTorpedoShip(int id, int source);
 
+// The production setter of a train code (38-50, 52-57, 73-76) and the
+// construction setter of a build code (58-72), for callers that hold the
+// code; 0 and nothing written for any other code.
+int SetOrderTrain(int id, int code, int source);
+int SetOrderBuild(int id, int code, int x, int y, int source);
+
 // --- a fixed cell ----------------------------------------------------------
 
 // Rally order at (-1, -1): the building has no rally point any more.
