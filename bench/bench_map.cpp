@@ -15,6 +15,7 @@
 #include "platform/text_table.h"
 #include "tests/support/largest_map.h"
 #include "tests/support/map_preview.h"
+#include "world/game/stage_start.h"
 #include "world/game/view_draw.h"
 #include "world/map/deco.h"
 #include "world/map/fog.h"
@@ -38,7 +39,7 @@ void LoadLargestMap(benchmark::State& state) {
     LoadLanguage();
     for (auto _ : state) {
         FreeFieldSprites();
-        if (!map_preview::LoadMapData()) {
+        if (StartStage() != 1) {
             state.SkipWithError("the map did not load");
             break;
         }

@@ -1,7 +1,6 @@
 #pragma once
-// Loads a custom map from the data folder the way a skirmish for one player
-// starts it, up to the terrain, decorations and minimap, and reveals a band of
-// the view for the local player. Shared by the map viewer and its checker so
+// Starts a custom map from the data folder the way a skirmish for one player
+// starts it, and reveals a band of the view for the local player. Shared by the map viewer and its checker so
 // both see the same map.
 #include <algorithm>
 #include <cstdio>
@@ -10,7 +9,7 @@
 
 #include "platform/paths.h"
 #include "platform/text_table.h"
-#include "world/game/reset_game.h"
+#include "world/game/stage_start.h"
 #include "world/map/deco.h"
 #include "world/map/fog.h"
 #include "world/map/map_layers.h"
@@ -23,36 +22,26 @@
 
 namespace map_preview {
 
-// A skirmish for one player on the custom map `mapFile` of `dataDir`.
-inline void UseCustomMap(const std::string& dataDir, const std::string& mapFile) {
+// A skirmish for one player on the custom map `mapFile` of `dataDir`. Without
+// bases the player's seat stands empty, so the map starts with no objects.
+inline void UseCustomMap(const std::string& dataDir, const std::string& mapFile, bool withBases = false) {
     DataPath = dataDir + "/";
     CurStage = 0;
     GameSetup = {};
     GameSetup.messageType = 3;
-    GameSetup.dpid[0] = 1;
+    GameSetup.dpid[0] = withBases ? 1 : 0;
     GameSetup.seats[0] = {0, 1};
+    GameSetup.startPoint[0] = 1;
     GameSetup.humanCount = 1;
     std::snprintf(GameSetup.mapFile, sizeof GameSetup.mapFile, "%s", mapFile.c_str());
     WorldRecord.ownSlot = 0;
 }
 
-// The stage, players, terrain, sheets, ground kinds and minimap of that map.
-inline bool LoadMapData() {
-    ResetGame();
-    if (!LoadStage() || !SetPlayers() || !MapSet() || !LoadMapTile()) return false;
-    BuildCellAttr();
-    InitMiniMap();
-    return true;
-}
-
-// All of it, with the zones and the decorations.
-inline bool LoadMap(const std::string& dataDir, const std::string& mapFile) {
-    UseCustomMap(dataDir, mapFile);
+// The map started the way the game starts a stage.
+inline bool LoadMap(const std::string& dataDir, const std::string& mapFile, bool withBases = false) {
+    UseCustomMap(dataDir, mapFile, withBases);
     LoadLanguage();
-    if (!LoadMapData()) return false;
-    Stage.SetChar();
-    CreateStageDecos();
-    return true;
+    return StartStage() == 1;
 }
 
 // View columns below `columns` are explored; the rest of the map is not.

@@ -4,11 +4,17 @@
 #include <array>
 
 #include "platform/display.h"
+#include "platform/sprite_set.h"
+#include "world/game/reset_game.h"
 #include "world/map/deco.h"
 #include "world/map/map_layers.h"
+#include "world/map/minimap.h"
+#include "world/map/stage_load.h"
+#include "world/map/terrain.h"
 #include "world/objects/char_factory.h"
 #include "world/objects/char_table.h"
 #include "world/record/game_setup.h"
+#include "world/record/screen_layout.h"
 #include "world/record/stage.h"
 #include "world/record/world.h"
 
@@ -102,5 +108,42 @@ int GameSetChar() {
         PlaceCampaignObjects();
     else
         SetUpSeats();
+    return 1;
+}
+
+int CampaignNationOf(int stage) {
+    if (stage >= 1 && stage <= 13) return 1;
+    if (stage >= 14 && stage <= 20) return 2;
+    return 0;
+}
+
+namespace {
+
+// The view round the local player's start point; the far edges are held
+// here and the near ones by the first logic frame.
+void CentreViewOnStart() {
+    const int local = std::clamp(World.localPlayer, 0, StartPointCount - 1);
+    const StartPoint& start = Stage.starts[local];
+    World.viewX = start.viewX - ViewWidth / 2;
+    World.viewY = start.viewY - ViewHeight / 2;
+    if (World.viewX + ViewWidth >= MapWidth()) World.viewX = MapWidth() - ViewWidth;
+    if (World.viewY + ViewHeight >= MapHeight()) World.viewY = MapHeight() - ViewHeight;
+}
+
+}  // namespace
+
+int StartStage() {
+    ResetGame();
+    // The reset clears the world record, the campaign's nation with it.
+    World.campaignNation = CampaignNationOf(CurStage);
+    if (!LoadStage()) return 0;
+    SetPlayers();
+    if (!MapSet()) return 0;
+    LoadMapTile();
+    BuildCellAttr();
+    InitMiniMap();
+    LoadAllSprites();
+    GameSetChar();
+    CentreViewOnStart();
     return 1;
 }
