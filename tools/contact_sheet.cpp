@@ -94,6 +94,32 @@ Ground GroundOf(const fs::path& data, const SheetOptions& options) {
     return {FramePixels(*sheet, tile)};
 }
 
+// Draws frame `f` of set `id` with its top left at (left, top).
+void DrawFrame(Canvas& c, int id, const SpriteSet& set, int f, int left, int top, int owner,
+               const SheetOptions& options) {
+    const std::optional<std::vector<uint8_t>> pixels = FramePixels(set, f);
+    if (!pixels) return;
+    const int w = set.header.width, h = set.header.height;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const uint8_t v = (*pixels)[static_cast<size_t>(y) * w + x];
+            const int sx = left + x, sy = top + y;
+            if (v == 1) continue;
+            const uint8_t under = c.At(sx, sy);
+            if (v == 2 && HasShadowCodes(id)) {
+                c.Set(sx, sy, ShadeTable[under]);
+                continue;
+            }
+            const uint8_t mapped = v >= 176 && v <= 191 ? OwnerColour(owner, v - 176) : v;
+            c.Set(sx, sy, options.translucent ? BlendPixel(under, mapped, -1) : mapped);
+        }
+}
+
+void LayGround(Canvas& c, const Ground& ground, int left, int top, int w, int h) {
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) c.Set(left + x, top + y, ground.At(x, y));
+}
+
 // One set's part of the sheet, for one owner.
 Canvas SetSheet(int id, const SpriteSet& set, int owner, const Ground& ground, const SheetOptions& options) {
     const int w = set.header.width, h = set.header.height, per = std::max(1, SheetWidth / w);
@@ -105,27 +131,37 @@ Canvas SetSheet(int id, const SpriteSet& set, int owner, const Ground& ground, c
     for (size_t i = 0; i < rows.size(); ++i) {
         const int top = TitleHeight + static_cast<int>(i) * h, first = rows[i] * per;
         c.Text(std::to_string(first), Ruler - 1 - Canvas::TextWidth(std::to_string(first)), top + 1, Ink);
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < per * w; ++x) c.Set(Ruler + x, top + y, ground.At(x, y));
+        LayGround(c, ground, Ruler, top, per * w, h);
         for (int col = 0; col < per; ++col) {
             const int f = first + col;
             if (f < options.firstFrame || f > options.lastFrame || f >= SpriteFrameCount) continue;
-            const std::optional<std::vector<uint8_t>> pixels = FramePixels(set, f);
-            if (!pixels) continue;
-            for (int y = 0; y < h; ++y)
-                for (int x = 0; x < w; ++x) {
-                    const uint8_t v = (*pixels)[static_cast<size_t>(y) * w + x];
-                    const int sx = Ruler + col * w + x, sy = top + y;
-                    if (v == 1) continue;
-                    const uint8_t under = c.At(sx, sy);
-                    if (v == 2 && HasShadowCodes(id)) {
-                        c.Set(sx, sy, ShadeTable[under]);
-                        continue;
-                    }
-                    const uint8_t mapped = v >= 176 && v <= 191 ? OwnerColour(owner, v - 176) : v;
-                    c.Set(sx, sy, options.translucent ? BlendPixel(under, mapped, -1) : mapped);
-                }
+            DrawFrame(c, id, set, f, Ruler + col * w, top, owner, options);
         }
+    }
+    return c;
+}
+
+// The picked frames side by side, each on its own patch of ground under
+// its "set:frame" label.
+Canvas PickSheet(const std::vector<std::pair<int, SpriteSet>>& sets, int owner, const Ground& ground,
+                 const SheetOptions& options) {
+    constexpr int Gap = 2, Label = 7;
+    int width = 0, height = 0;
+    for (const auto& [id, set] : sets) {
+        width += std::max(set.header.width, Canvas::TextWidth("00:000")) + Gap;
+        height = std::max(height, set.header.height);
+    }
+    Canvas c(std::max(1, width), TitleHeight + Label + height, Paper);
+    c.Text("OWNER " + std::to_string(owner), 2, 2, Ink);
+    int x = 0;
+    for (size_t i = 0; i < sets.size(); ++i) {
+        const auto& [id, set] = sets[i];
+        const int frame = options.picks[i].second;
+        c.Text(std::to_string(id) + ":" + std::to_string(frame), x, TitleHeight, Ink);
+        LayGround(c, ground, x, TitleHeight + Label, set.header.width, set.header.height);
+        if (frame >= 0 && frame < SpriteFrameCount)
+            DrawFrame(c, id, set, frame, x, TitleHeight + Label, owner, options);
+        x += std::max(set.header.width, Canvas::TextWidth("00:000")) + Gap;
     }
     return c;
 }
@@ -164,21 +200,33 @@ std::optional<Canvas> BuildContactSheet(const fs::path& data, const SheetOptions
     BuildShadeTable();
     BuildBlendTables();
     std::vector<int> ids = options.sets;
-    if (ids.empty())
+    if (!options.picks.empty()) {
+        ids.clear();
+        for (const auto& [id, frame] : options.picks) ids.push_back(id);
+    } else if (ids.empty()) {
         for (int id = SPR_DEFAULT1; id < SpriteSetCount; ++id) ids.push_back(id);
+    }
     const Ground ground = GroundOf(data, options);
-    std::vector<Canvas> parts;
+    std::vector<std::pair<int, SpriteSet>> sets;
     for (int id : ids) {
         if (id < SPR_DEFAULT1 || id >= SpriteSetCount) {
             error = "no sprite set " + std::to_string(id);
             return std::nullopt;
         }
-        const std::optional<SpriteSet> set = ReadSet(OnDisk(data, SpriteFileName(id)));
+        std::optional<SpriteSet> set = ReadSet(OnDisk(data, SpriteFileName(id)));
         if (!set) {
             error = std::string("cannot read ") + SpriteFileName(id);
             return std::nullopt;
         }
-        for (int owner : options.owners) parts.push_back(SetSheet(id, *set, owner, ground, options));
+        sets.emplace_back(id, std::move(*set));
+    }
+    std::vector<Canvas> parts;
+    for (int owner : options.owners) {
+        if (!options.picks.empty()) {
+            parts.push_back(PickSheet(sets, owner, ground, options));
+            continue;
+        }
+        for (const auto& [id, set] : sets) parts.push_back(SetSheet(id, set, owner, ground, options));
     }
     int width = 1, height = 0;
     for (const Canvas& p : parts) {

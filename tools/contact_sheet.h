@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tools/canvas.h"
@@ -19,7 +20,10 @@ uint8_t OwnerColour(int player, int i);
 
 struct SheetOptions {
     std::vector<int> sets;  // set ids 4-40; empty: all of them
-    int firstFrame = 0;     // only frames in firstFrame..lastFrame
+    // Instead of whole sets: these frames (set id, frame) side by side, one
+    // row per owner, for comparing pictures across sets.
+    std::vector<std::pair<int, int>> picks;
+    int firstFrame = 0;  // only frames in firstFrame..lastFrame
     int lastFrame = 299;
     enum class Ground { Grass, Water, Black } ground = Ground::Grass;
     int terrainSet = 0;          // whose tiles the ground is

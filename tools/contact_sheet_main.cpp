@@ -2,6 +2,7 @@
 // one picture, for looking at the art.
 //   --sets 19,20       only these sets (ids 4-40)
 //   --frames 0-43      only these frames
+//   --pick 19:0,20:48  these frames side by side instead of whole sets
 //   --ground grass|water|black, --terrain 0-6 (whose tiles)
 //   --owner 2 | --owner all     owner colours (all: players 1-7 in turn)
 //   --translucent      frames blended as the translucent effects are drawn
@@ -20,8 +21,8 @@ namespace {
 
 int Usage() {
     std::fprintf(stderr,
-                 "usage: contact_sheet DATA OUT.png [--sets A,B] [--frames A-B] [--ground grass|water|black]\n"
-                 "       [--terrain T] [--owner P|all] [--translucent] [--scale N]\n");
+                 "usage: contact_sheet DATA OUT.png [--sets A,B] [--frames A-B] [--pick SET:FRAME,...]\n"
+                 "       [--ground grass|water|black] [--terrain T] [--owner P|all] [--translucent] [--scale N]\n");
     return 2;
 }
 
@@ -55,6 +56,16 @@ int main(int argc, char** argv) {
                 int id = 0;
                 if (!ParseInt(item, id)) return Usage();
                 options.sets.push_back(id);
+            }
+        } else if (arg == "--pick") {
+            std::stringstream list{std::string(value)};
+            for (std::string item; std::getline(list, item, ',');) {
+                const size_t colon = item.find(':');
+                int id = 0, frame = 0;
+                if (colon == std::string::npos || !ParseInt(item.substr(0, colon), id) ||
+                    !ParseInt(item.substr(colon + 1), frame))
+                    return Usage();
+                options.picks.emplace_back(id, frame);
             }
         } else if (arg == "--frames") {
             const size_t dash = value.find('-');
