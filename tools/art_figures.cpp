@@ -116,10 +116,9 @@ Canvas DrawBody(Canvas& c, const Pose2& p, const FigureLook& look) {
         const std::array<Point, 4> skirt{{P(At4(CX - half + 2, waist - 4)), P(At4(CX + half - 2, waist - 4)),
                                           P(At4(CX + half + flare, hem)), P(At4(CX - half - flare, hem))}};
         c.FillPolygon(skirt, robe);
-        // A hem line in the other robe colour keeps the two casters apart
-        // even from behind.
-        c.FillRect((CX - half - flare + 4) / 4, hem / 4 - 1, (2 * (half + flare) - 8) / 4 + 1, 1,
-                   look.dress == Dress::LightRobe ? Yellow[3] : Fire[4]);
+        // A broad hem in the nation's mark, seen from every side.
+        c.FillRect((CX - half - flare + 4) / 4, hem / 4 - 2, (2 * (half + flare) - 8) / 4 + 1, 2,
+                   NationMark(look.nation));
     }
     const int hem = look.dress == Dress::Smock ? waist + 10 : waist;
     const std::array<Point, 4> shape{
@@ -166,7 +165,8 @@ void DrawYoke(Canvas& c, const Pose2& p) {
 }
 
 void DrawArm(Canvas& c, const Pose2& p, const FigureLook& look, int side) {
-    Bar(c, p.shoulder[side], p.hand[side], 10, Team[5]);
+    // The second nation's sleeves are black: its mark shows in every facing.
+    Bar(c, p.shoulder[side], p.hand[side], 10, look.nation == 1 ? NationMark(1) : Team[5]);
     if (look.dress == Dress::Smock)
         Bar(c, p.shoulder[side] + (p.hand[side] - p.shoulder[side]) / 2, p.hand[side], 8, Skin[3]);
     Disc(c, p.hand[side], 3, Skin[2]);
@@ -437,7 +437,12 @@ void DrawFallen(Canvas& c, const FigureLook& look, int k, bool blood, V centre) 
     for (int side : {1, -1})
         Bar(c, centre - Q(along, 16) + Q(across, 6 * side), centre - Q(along, 42) + Q(across, 7 * side), 12, legs);
     c.FillEllipse(P(centre), 22 * Fx / 4, 14 * Fx / 4, Team[3], (k + 24) % 32);
-    Bar(c, centre + Q(along, 14) + Q(across, 10), centre - Q(along, 12) - Q(across, 10), 7, NationMark(look.nation));
+    if (look.nation == 0) {
+        Bar(c, centre + Q(along, 16) + Q(across, 12), centre - Q(along, 14) - Q(across, 12), 10, NationMark(0));
+    } else {
+        Bar(c, centre + Q(along, 16) + Q(across, 16), centre + Q(along, 16) - Q(across, 16), 10, NationMark(1));
+        Bar(c, centre - Q(along, 12) + Q(across, 14), centre - Q(along, 12) - Q(across, 14), 7, NationMark(1));
+    }
     const V head = centre + Q(along, 34);
     Disc(c, head, 13, Skin[2]);
     switch (look.head) {

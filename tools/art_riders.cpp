@@ -131,6 +131,8 @@ Canvas DrawBullCart(int row, Pose pose, int step, bool loaded, int nation) {
             }
         GroundEllipse(c, bull, f, r, 26, 18, Earth[10]);
         GroundEllipse(c, bull - Q(f, 4), f, r, 12, 16, Team[5]);
+        // The yoke over its neck in the nation's mark.
+        Bar(c, bull + Q(f, 16) + Q(r, 20) + At4(0, -6), bull + Q(f, 16) - Q(r, 20) + At4(0, -6), 10, mark);
         const V head = bull + Q(f, 26) + At4(0, -8);
         GroundEllipse(c, head, f, r, 10, 10, Earth[11]);
         for (int side : {1, -1}) Bar(c, head + Q(r, 6 * side), head + Q(r, 14 * side) + At4(0, -10), 6, Sand[0]);
