@@ -1,19 +1,24 @@
 // What a player must be able to tell apart at 1x in the demo data: every
 // foot kind from every other, the two nations' pictures of each kind, and
-// which way every vehicle, ship and flyer is heading.
+// which way every vehicle, ship and flyer is heading; and frames that serve
+// two uses reading right in both.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <string>
 #include <tuple>
 #include <vector>
 
+#include "platform/colour_tables.h"
+#include "platform/palette.h"
 #include "platform/sprite_set.h"
 #include "tests/tools/frame_reading.h"
+#include "tools/terrain_tiles.h"
 
 namespace {
 
@@ -46,6 +51,16 @@ class DemoArt : public testing::Test {
         return d ? d->pixels : Pixels{};
     }
     static int Width(int id) { return sets_[id].header.width; }
+
+    // A terrain tile's pixels.
+    static Pixels Tile(int terrainSet, int tile) {
+        SpriteSet sheet;
+        const std::string name =
+            std::filesystem::path(TOVAN_DATA_DIR) / Relative(tools::terrain::TerrainSheetName(terrainSet, 0));
+        EXPECT_EQ(LoadSprite(name.c_str(), &sheet), 1) << name;
+        const int32_t at = sheet.header.offsets[tile];
+        return Pixels(sheet.data.begin() + at, sheet.data.begin() + at + 32 * 32);
+    }
 
     static std::map<int, SpriteSet> sets_;
 };
@@ -208,6 +223,115 @@ TEST_F(DemoArt, EveryMachineLooksDifferentFromItsOppositeFacing) {
                 << m.name << " (set " << m.set << " frame " << m.frames[std::min(d, 16 - d)] << ") facing " << d
                 << " and " << d + 8;
         }
+    }
+}
+
+// Summed 6-bit component differences of two palette entries.
+int Distance(uint8_t a, uint8_t b) {
+    int d = 0;
+    for (int k = 0; k < 3; ++k) d += std::abs(GamePalette[3 * a + k] - GamePalette[3 * b + k]);
+    return d;
+}
+
+// The pin labels F4-F8 are the top 16 rows of the move marker's first upper
+// cells: on their buttons (drawn plain) the key must read, under the
+// marker (blended lighter-of-two over the ground) nothing of them may.
+TEST_F(DemoArt, PinLabelsReadOnTheirButtonsAndVanishUnderTheMoveMarker) {
+    const std::string palette = std::filesystem::path(TOVAN_DATA_DIR) / "fnt1" / "knight.pal";
+    ASSERT_EQ(LoadPalette(palette.c_str(), GamePalette), 1);
+    BuildColorTables();
+    BuildBlendTables();
+    // The colours that make up the ground of every terrain set, land and
+    // deep water: those covering a tenth of a tile or more (a few scattered
+    // pixels cannot spell out a label).
+    std::vector<uint8_t> grounds;
+    for (int t = 0; t <= 6; ++t)
+        for (int tile : {tools::terrain::PlainFirst, tools::terrain::DeepFirst}) {
+            const Pixels p = Tile(t, tile);
+            for (uint8_t g : p)
+                if (std::count(p.begin(), p.end(), g) >= 32 * 32 / 10 &&
+                    std::find(grounds.begin(), grounds.end(), g) == grounds.end())
+                    grounds.push_back(g);
+        }
+    ASSERT_GE(grounds.size(), 10u);
+    for (int frame = 227; frame <= 234; ++frame) {
+        const Pixels label = Frame(SPR_MOUSE, frame);
+        std::vector<uint8_t> colours;
+        for (int i = 0; i < 32 * 16; ++i)
+            if (label[i] != frame_reading::Transparent &&
+                std::find(colours.begin(), colours.end(), label[i]) == colours.end())
+                colours.push_back(label[i]);
+        ASSERT_EQ(colours.size(), 2u) << "frame " << frame << ": a tag and its text";
+        // On the button: the text stands out from its tag.
+        EXPECT_GE(Distance(colours[0], colours[1]), 25) << "frame " << frame;
+        if (frame < 230) continue;
+        for (uint8_t g : grounds) {
+            const uint8_t tag = BlendPixel(g, colours[0], -1), text = BlendPixel(g, colours[1], -1);
+            // At most a faint tint where the water is darkest.
+            EXPECT_LE(Distance(tag, text), 10) << "frame " << frame << " on ground " << int{g};
+            EXPECT_LE(Distance(tag, g), 8) << "frame " << frame << " on ground " << int{g};
+        }
+    }
+}
+
+// The set-up screen's scroll thumb stacks frames 25-27 (the chimney smoke's
+// lower cells) every 3 rows at the track's left edge: nothing else may lie
+// in them, or it shows beside and below the thumb.
+TEST_F(DemoArt, TheScrollThumbPiecesHoldNothingOutsideTheThumb) {
+    for (int frame = 25; frame <= 27; ++frame) {
+        const Pixels piece = Frame(SPR_MOUSE, frame);
+        int inside = 0;
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x) {
+                const bool drawn = piece[y * 32 + x] != frame_reading::Transparent;
+                if (y < 3 && x < 15) {
+                    inside += drawn;
+                } else {
+                    EXPECT_FALSE(drawn) << "frame " << frame << " at " << x << "," << y;
+                }
+            }
+        EXPECT_GE(inside, 39) << "frame " << frame << " holds a whole 13 x 3 piece";
+    }
+}
+
+// Each explosion, step by step as the effects show them: every step keeps
+// at least an eighth of the fullest step's pixels, fading through smoke
+// rather than to nothing.
+TEST_F(DemoArt, EveryExplosionShowsInEveryStep) {
+    struct Sequence {
+        const char* name;
+        int set;
+        std::vector<int> frames;
+        bool block;  // 2 x 2 cells from each frame
+    };
+    auto pairs = [](int base1, int base2, int steps) {
+        std::vector<int> out;
+        for (int s = 0; s < steps; ++s) out.push_back(s < 10 ? base1 + 2 * s : base2 + 2 * (s - 10));
+        return out;
+    };
+    auto run = [](int first, int count) {
+        std::vector<int> out;
+        for (int i = 0; i < count; ++i) out.push_back(first + i);
+        return out;
+    };
+    for (const Sequence& seq : std::vector<Sequence>{
+             {"explosion 1", SPR_EXP, pairs(0, 40, 15), true},
+             {"explosion 2", SPR_EXP, pairs(160, 200, 12), true},
+             {"air explosion", SPR_EXP, pairs(80, 120, 15), true},
+             {"small explosion 1", SPR_EXP, run(206, 12), false},
+             {"small explosion 2", SPR_EXP, run(226, 12), false},
+             {"gun blast", SPR_MOUSE, run(100, 4), false},
+         }) {
+        std::vector<int> drawn;
+        for (int f : seq.frames) {
+            int n = 0;
+            for (int cell : seq.block ? std::vector<int>{0, 1, 20, 21} : std::vector<int>{0})
+                n += Drawn(Frame(seq.set, f + cell));
+            drawn.push_back(n);
+        }
+        const int most = *std::max_element(drawn.begin(), drawn.end());
+        for (size_t s = 0; s < drawn.size(); ++s)
+            EXPECT_GE(drawn[s], most / 8) << seq.name << " step " << s << " (frame " << seq.frames[s] << ")";
     }
 }
 
