@@ -62,7 +62,7 @@ constexpr int HeadR4 = 14;
 
 // Where a figure's parts are this picture: facing, the bob of its stride,
 // and its two shoulders and hands.
-struct Pose2 {
+struct Posture {
     Facing fc;
     int lift = 0;
     int stride = 0;
@@ -87,7 +87,7 @@ uint8_t Trousers(const FigureLook& look) {
     }
 }
 
-void DrawLegs(Canvas& c, const Pose2& p, const FigureLook& look) {
+void DrawLegs(Canvas& c, const Posture& p, const FigureLook& look) {
     std::array<std::pair<V, V>, 2> legs;
     for (int i = 0; i < 2; ++i) {
         const int side = i == 0 ? 1 : -1;
@@ -105,7 +105,7 @@ void DrawLegs(Canvas& c, const Pose2& p, const FigureLook& look) {
 
 // The torso in the owner's colour, robes below it; returns its shape so
 // that marks drawn on it can be kept to it.
-Canvas DrawBody(Canvas& c, const Pose2& p, const FigureLook& look) {
+Canvas DrawBody(Canvas& c, const Posture& p, const FigureLook& look) {
     const Facing& fc = p.fc;
     const int half = 13 + 5 * std::abs(fc.f.y) / Fx;  // side views are narrower
     const int top = Top4 + p.lift, waist = Waist4 + p.lift;
@@ -139,7 +139,7 @@ Canvas DrawBody(Canvas& c, const Pose2& p, const FigureLook& look) {
 // The first nation's white sash, from the right shoulder to the left hip,
 // with a dark edge under it so that it shows on the lightest owner colours;
 // kept to the torso.
-void DrawSash(Canvas& c, const Pose2& p, const Canvas& torso) {
+void DrawSash(Canvas& c, const Posture& p, const Canvas& torso) {
     Canvas sash(c.Width(), c.Height());
     const V from = At4(CX, Top4 + 2 + p.lift) + Slant(Q(p.fc.r, 16)),
             to = At4(CX, Waist4 - 2 + p.lift) + Slant(Q(p.fc.r, -16));
@@ -152,7 +152,7 @@ void DrawSash(Canvas& c, const Pose2& p, const Canvas& torso) {
 
 // The second nation's black yoke: a band over both shoulders, squared off
 // past the arms.
-void DrawYoke(Canvas& c, const Pose2& p) {
+void DrawYoke(Canvas& c, const Posture& p) {
     const V right = p.shoulder[0] + Slant(Q(p.fc.r, 6)), left = p.shoulder[1] - Slant(Q(p.fc.r, 6));
     const std::array<Point, 4> yoke{
         {P(right + At4(0, -6)), P(left + At4(0, -6)), P(left + At4(0, 5)), P(right + At4(0, 5))}};
@@ -164,7 +164,7 @@ void DrawYoke(Canvas& c, const Pose2& p) {
     }
 }
 
-void DrawArm(Canvas& c, const Pose2& p, const FigureLook& look, int side) {
+void DrawArm(Canvas& c, const Posture& p, const FigureLook& look, int side) {
     // The second nation's sleeves are black: its mark shows in every facing.
     Bar(c, p.shoulder[side], p.hand[side], 10, look.nation == 1 ? NationMark(1) : Team[5]);
     if (look.dress == Dress::Smock)
@@ -172,7 +172,7 @@ void DrawArm(Canvas& c, const Pose2& p, const FigureLook& look, int side) {
     Disc(c, p.hand[side], 3, Skin[2]);
 }
 
-void DrawHead(Canvas& c, const Pose2& p, const FigureLook& look) {
+void DrawHead(Canvas& c, const Posture& p, const FigureLook& look) {
     const Facing& fc = p.fc;
     const V centre = At4(CX, Head4 + p.lift);
     Disc(c, centre, HeadR4, Skin[2]);
@@ -266,7 +266,7 @@ void DrawHead(Canvas& c, const Pose2& p, const FigureLook& look) {
 }
 
 // What a figure carries on its back: behind the body unless it faces away.
-void DrawBack(Canvas& c, const Pose2& p, const FigureLook& look, Pose pose) {
+void DrawBack(Canvas& c, const Posture& p, const FigureLook& look, Pose pose) {
     const Facing& fc = p.fc;
     const V back = Slant(Q(fc.f, -12));
     if (look.gear == Gear::MinePack) {
@@ -293,7 +293,7 @@ void DrawBack(Canvas& c, const Pose2& p, const FigureLook& look, Pose pose) {
 }
 
 // The right hand's tools and weapons (and the bow in the left).
-void DrawHeld(Canvas& c, const Pose2& p, const FigureLook& look, Pose pose, int step, int side) {
+void DrawHeld(Canvas& c, const Posture& p, const FigureLook& look, Pose pose, int step, int side) {
     const Facing& fc = p.fc;
     const V hand = p.hand[side];
     const bool acting = pose == Pose::Attack || pose == Pose::Work;
@@ -401,8 +401,8 @@ void DrawHeld(Canvas& c, const Pose2& p, const FigureLook& look, Pose pose, int 
     }
 }
 
-Pose2 PoseOf(const FigureLook& look, int row, Pose pose, int step) {
-    Pose2 p;
+Posture PoseOf(const FigureLook& look, int row, Pose pose, int step) {
+    Posture p;
     p.fc = FacingOfRow(row);
     p.stride = pose == Pose::Walk ? Stride(step) : 0;
     p.lift = pose == Pose::Walk && (step & 1) ? -2 : 0;
@@ -482,7 +482,7 @@ Canvas DrawFigure(const FigureLook& look, int row, Pose pose, int step, bool loa
         Finish(c);
         return c;
     }
-    const Pose2 p = PoseOf(look, row, pose, step);
+    const Posture p = PoseOf(look, row, pose, step);
     const Facing& fc = p.fc;
     if (!seated) GroundEllipse(c, At4(CX, 116), {Fx, 0}, {0, Fx}, 26, 8, Grey[9]);
     const V sack = At4(CX, 62 + p.lift) - Slant(Q(fc.f, 16));

@@ -5,10 +5,12 @@
 // What tells them apart at a glance, whatever the owner's colour: each
 // kind has its own headwear and carries its own gear, at least two pixels
 // thick and in colours of its own; each nation has its own mark, drawn from
-// the grey ramp that no owner colour replaces (white against black, so it
-// shows on every owner colour): the first nation's soldiers wear a white
-// sash and white plumes, the second's black shoulder plates and a black
-// belt.
+// the grey ramp that no owner colour replaces (white against black, so one
+// of them stands out on every owner colour): the first nation wears a white
+// sash with a dark edge and white plumes and shields, the second a black
+// yoke over the shoulders, black sleeves and belt, black plumes and
+// shields; robes carry a hem of the mark, carts their rails and horses
+// their manes.
 #include <cstdint>
 #include <functional>
 

@@ -38,12 +38,6 @@ void DrawHorse(Canvas& c, const Facing& fc, int step, V centre, bool front, int 
     if (!fc.away()) drawHead();
 }
 
-// A figure lying on the ground beside its mount.
-Canvas FallenRider(const FigureLook& rider, int step) {
-    Canvas person = DrawFigure(rider, 0, Pose::Death, step < 2 ? 1 : 3);
-    return person;
-}
-
 }  // namespace
 
 Canvas DrawRider(const FigureLook& rider, int row, Pose pose, int step) {
@@ -53,7 +47,8 @@ Canvas DrawRider(const FigureLook& rider, int row, Pose pose, int step) {
         GroundEllipse(c, At4(80, 136), {Fx, 0}, {0, Fx}, 44, 16, Earth[5]);
         Bar(c, At4(60, 132), At4(40, 146), 8, Earth[9]);
         Bar(c, At4(100, 132), At4(120, 146), 8, Earth[9]);
-        Canvas person = FallenRider(rider, step);
+        // The rider lies beside the fallen mount.
+        Canvas person = DrawFigure(rider, 0, Pose::Death, step < 2 ? 1 : 3);
         person.Replace(Grey[12], Clear);  // outlined again with the horse
         c.Paste(person, step == 0 ? 2 : 0, step == 0 ? -6 : 2);
         Finish(c);
