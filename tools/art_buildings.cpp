@@ -111,17 +111,23 @@ Canvas Draw(Building b, int nation, int anim = 0) {
             return c;
         }
         case Building::Barrack: {
+            // A drill hall with its yard: a rack of spears, a straw target
+            // and the owner's banner over the gate.
             Canvas c(96, 96);
             Ground(c, 2, 24, 92, 70, 3);
             Walls(c, 6, 44, 58, 36, s);
             Roof(c, 6, 20, 58, 24, 5, s);
             Door(c, 34, 80, 12, 18, true);
-            for (int x = 68; x < 94; x += 5) c.FillRect(x, 50, 2, 32, Timber[3]);
-            c.FillRect(66, 60, 28, 2, Timber[5]);
-            for (int x = 70; x < 92; x += 5) {
-                c.FillRect(x, 40, 1, 20, Grey[3]);
-                c.Set(x, 39, Grey[0]);
+            Banner(c, 22, 26, 30);
+            c.FillRect(66, 52, 26, 2, Timber[5]);
+            for (int x = 68; x < 92; x += 5) {
+                c.FillRect(x, 38, 2, 40, Timber[2]);
+                c.FillRect(x, 34, 2, 5, Grey[1]);
             }
+            c.FillRect(66, 70, 26, 2, Timber[5]);
+            c.FillCircle(78, 86, 6, Sand[2]);
+            c.FillCircle(78, 86, 4, Red[5]);
+            c.FillCircle(78, 86, 2, Sand[0]);
             return c;
         }
         case Building::FireHouse: {
@@ -154,14 +160,27 @@ Canvas Draw(Building b, int nation, int anim = 0) {
             return c;
         }
         case Building::CannonTower: {
+            // The first nation's is a round stone drum under a tiled cap,
+            // the second's a square timber keep; both mount one gun.
             Canvas c(64, 64);
             Ground(c, 4, 40, 56, 22, 6);
-            c.FillRect(14, 16, 36, 42, Stone[6]);
-            for (int j = 20; j < 58; j += 6) c.FillRect(14, j, 36, 1, Stone[10]);
-            c.FillEllipse({32 * Fx, 58 * Fx}, 18 * Fx, 4 * Fx, Stone[8]);
-            c.FillEllipse({32 * Fx, 16 * Fx}, 18 * Fx, 5 * Fx, Stone[4]);
-            for (int x = 16; x < 48; x += 8) c.FillRect(x, 8, 5, 6, Stone[5]);
-            c.FillRect(14, 30, 36, 4, Team[4]);
+            if (nation == 0) {
+                c.FillRect(14, 16, 36, 42, Stone[6]);
+                for (int j = 20; j < 58; j += 6) c.FillRect(14, j, 36, 1, Stone[10]);
+                c.FillEllipse({32 * Fx, 58 * Fx}, 18 * Fx, 4 * Fx, Stone[8]);
+                c.FillEllipse({32 * Fx, 16 * Fx}, 18 * Fx, 5 * Fx, Stone[4]);
+                Roof(c, 18, 2, 28, 12, 4, s);
+                c.FillCircle(32, 38, 4, Grey[0]);
+            } else {
+                c.FillRect(12, 18, 40, 40, Timber[4]);
+                for (int x = 12; x < 52; x += 8) c.FillRect(x, 18, 2, 40, Timber[6]);
+                c.FillRect(10, 12, 44, 7, Timber[2]);
+                for (int x = 10; x < 54; x += 8) c.FillRect(x, 6, 5, 7, Timber[2]);
+                const std::array<Point, 4> diamond{
+                    {{32 * Fx, 33 * Fx}, {37 * Fx, 38 * Fx}, {32 * Fx, 43 * Fx}, {27 * Fx, 38 * Fx}}};
+                c.FillPolygon(diamond, Grey[11]);
+            }
+            c.FillRect(14, 28, 36, 4, Team[4]);
             c.Stroke({32 * Fx, 14 * Fx}, {8 * Fx, 22 * Fx}, 5 * Fx, Grey[10]);
             c.FillCircle(8, 22, 2, Grey[12]);
             return c;
@@ -244,15 +263,22 @@ Canvas Draw(Building b, int nation, int anim = 0) {
             return c;
         }
         case Building::Stable: {
+            // A long low barn with stall doors, a horse looking out of one,
+            // hay at the gable and a railed paddock.
             Canvas c(96, 96);
             Ground(c, 2, 24, 92, 70, 12);
-            Walls(c, 6, 40, 62, 40, s);
-            Roof(c, 6, 18, 62, 22, 5, s);
-            for (int x : {14, 34, 54}) c.FillRect(x, 54, 10, 10, Timber[7]);
-            c.FillEllipse({19 * Fx, 58 * Fx}, 3 * Fx, 4 * Fx, Earth[5]);
-            for (int x = 70; x < 94; x += 6) c.FillRect(x, 58, 2, 24, Timber[3]);
-            for (int y : {62, 72}) c.FillRect(68, y, 26, 2, Timber[3]);
-            c.FillEllipse({80 * Fx, 88 * Fx}, 8 * Fx, 5 * Fx, Sand[2]);
+            Walls(c, 4, 46, 66, 30, s);
+            Roof(c, 4, 28, 66, 18, 4, s);
+            for (int x : {10, 28, 46}) {
+                c.FillRect(x, 56, 14, 20, Timber[7]);
+                c.FillRect(x, 56, 14, 2, Timber[3]);
+            }
+            c.FillEllipse({17 * Fx, 62 * Fx}, 4 * Fx, 5 * Fx, Earth[5]);  // a horse's head
+            c.FillRect(15, 60, 1, 1, Grey[12]);
+            for (int k = 0; k < 3; ++k) c.FillEllipse({(60 + 6 * k) * Fx, 80 * Fx}, 4 * Fx, 3 * Fx, Sand[2 + k % 2]);
+            for (int y : {60, 70, 80}) c.FillRect(72, y, 22, 2, Timber[3]);
+            for (int x = 72; x < 94; x += 10) c.FillRect(x, 58, 2, 26, Timber[4]);
+            c.FillEllipse({84 * Fx, 90 * Fx}, 8 * Fx, 3 * Fx, Sand[2]);
             return c;
         }
         case Building::WarTemple: {

@@ -47,18 +47,52 @@ Canvas SmokeCloud(int w, int h, int age, int seed, bool dark) {
 Canvas Blast(int w, int h, int age, int ages, int seed) {
     Canvas c(w, h);
     const int cx = w / 2, cy = h / 2, reach = std::min(w, h) / 2 - 1;
-    const int r = std::max(2, reach * (age + 2) / (ages + 1));
-    if (age < ages * 2 / 3) {
-        c.FillCircle(cx, cy, r, Fire[age < ages / 3 ? 3 : 5]);
-        c.FillCircle(cx, cy, std::max(1, r * 2 / 3 - age), Fire[age < ages / 3 ? 1 : 3]);
-        if (age < ages / 3) c.FillCircle(cx, cy, std::max(1, r / 3), Fire[0]);
+    const int p = ages > 1 ? 100 * age / (ages - 1) : 0;  // 0 at the flash, 100 at the last picture
+    // A white-hot flash, a fireball that swells and reddens, fire sinking
+    // into a ring of smoke, then smoke alone, rising and thinning. The
+    // pictures are blended lighter-of-two over the ground, so the smoke is
+    // drawn in light greys to show.
+    const int fireR = p < 55 ? std::max(2, reach * (45 + p) / 100) : std::max(1, reach * (100 - p) / 45);
+    const int smokeR = std::max(2, reach * (20 + p) / 120);
+    if (p >= 40) {
+        const int puffs = 7 + w / 16;
+        for (int i = 0; i < puffs; ++i) {
+            const Point hd = Heading32(Hash(i, seed, 7) % 32);
+            const int d = smokeR * (40 + Hash(seed, i, 8) % 50) / 100;
+            const int r = std::max(1, reach * (18 + Hash(i, seed, 9) % 12) / 100 + (p - 40) * reach / 400);
+            const int x = cx + hd.x * d / Fx, y = cy + hd.y * d / Fx - (p - 40) * reach / 250;
+            for (int j = -r; j <= r; ++j)
+                for (int k = -r; k <= r; ++k) {
+                    if (k * k + j * j > r * r) continue;
+                    // The last pictures lose more and more of the smoke.
+                    if (p > 70 && Hash(x + k, y + j, seed + age) % 100 < (p - 70) * 2) continue;
+                    c.Set(x + k, y + j, Grey[1 + i % 2 + (j < -r / 3 ? 0 : j < r / 3 ? 1 : 2) + p / 40]);
+                }
+        }
     }
-    // Sparks and embers flying out.
-    const int sparks = 6 + w / 8;
+    if (p < 90) {
+        const int tongues = 6 + w / 10;
+        for (int i = 0; i < tongues; ++i) {
+            const Point hd = Heading32(Hash(i, seed, 3) % 32);
+            const int d = fireR * (Hash(seed, i, 4) % 60) / 100;
+            const int r = std::max(1, fireR * (40 + Hash(i, seed, 5) % 30) / 100);
+            c.FillCircle(cx + hd.x * d / Fx, cy + hd.y * d / Fx, r, Fire[std::min(9, 3 + p / 15)]);
+        }
+        c.FillCircle(cx, cy, std::max(1, fireR * 2 / 3), Fire[std::min(7, 1 + p / 15)]);
+        if (p < 45) c.FillCircle(cx, cy, std::max(1, fireR / 3), p < 20 ? White : Fire[0]);
+    }
+    if (p < 25) {
+        for (int i = 0; i < 8; ++i) {
+            const Point hd = Heading32(4 * i + seed % 4);
+            c.Stroke({cx * Fx, cy * Fx}, {cx * Fx + hd.x * (fireR + 3), cy * Fx + hd.y * (fireR + 3)}, Fx, Fire[1]);
+        }
+    }
+    // Sparks and embers flying out, fewer as they burn down.
+    const int sparks = (6 + w / 8) * (100 - p) / 100;
     for (int i = 0; i < sparks; ++i) {
         const Point hd = Heading32(Hash(i, seed) % 32);
-        const int d = r + 1 + Hash(seed, i) % std::max(1, reach / 3);
-        c.FillCircle(cx + hd.x * d / Fx, cy + hd.y * d / Fx, age < ages / 2 ? 1 : 0, Fire[2 + age * 10 / ages]);
+        const int d = fireR + 1 + (Hash(seed, i) % std::max(1, reach / 3)) * (20 + p) / 60;
+        c.Set(cx + hd.x * d / Fx, cy + hd.y * d / Fx, Fire[1 + p / 25]);
     }
     return c;
 }

@@ -1,6 +1,16 @@
 #pragma once
 // People, riders and carts: the walking units' pictures, drawn from a few
 // parts so that facing rows and steps visibly differ.
+//
+// What tells them apart at a glance, whatever the owner's colour: each
+// kind has its own headwear and carries its own gear, at least two pixels
+// thick and in colours of its own; each nation has its own mark, drawn from
+// the grey ramp that no owner colour replaces (white against black, so one
+// of them stands out on every owner colour): the first nation wears a white
+// sash with a dark edge and white plumes and shields, the second a black
+// yoke over the shoulders, black sleeves and belt, black plumes and
+// shields; robes carry a hem of the mark, carts their rails and horses
+// their manes.
 #include <cstdint>
 #include <functional>
 
@@ -9,17 +19,21 @@
 
 namespace tools {
 
-enum class Gear { None, Hoe, Bow, Gun, Sword, HealStaff, WarStaff, Banner, Mine };
-enum class Headwear { StrawHat, Band, Helmet, Crest, Bald, Hood };
+enum class Gear { None, Hoe, Bow, Gun, Sword, Spear, HealStaff, WarStaff, Banner, MinePack };
+enum class Headwear { StrawCone, StrawFlat, LampHelmet, FeatherCap, Shako, CrestHelmet, Headband, Turban, Bald, Hood };
+enum class Dress { Tunic, Smock, LightRobe, DarkRobe };
 
 struct FigureLook {
     Gear gear = Gear::None;
-    Headwear head = Headwear::Helmet;
-    uint8_t trim = colour::Grey[0];  // collar and belt: tells the two nations apart
-    bool robe = false;
+    Headwear head = Headwear::CrestHelmet;
+    int nation = 0;  // whose mark it wears
+    Dress dress = Dress::Tunic;
     bool shield = false;
     bool quiver = false;
 };
+
+// The nation's mark colour: white for the first, black for the second.
+uint8_t NationMark(int nation);
 
 // Walk covers standing too (step 0 is the standing picture); Work is the
 // worker's stroke.
@@ -31,7 +45,7 @@ enum class Pose { Walk, Attack, Work, Death };
 Canvas DrawFigure(const FigureLook& look, int row, Pose pose, int step, bool loaded = false, bool seated = false);
 // 40 x 40 pictures.
 Canvas DrawRider(const FigureLook& rider, int row, Pose pose, int step);
-Canvas DrawBullCart(int row, Pose pose, int step, bool loaded, uint8_t trim);
+Canvas DrawBullCart(int row, Pose pose, int step, bool loaded, int nation);
 
 // Where a walking unit's pictures lie in its set: five facing rows of four
 // steps from `walk`, the attack rows (`attackPerRow` pictures a row, 0 for

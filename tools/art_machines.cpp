@@ -41,6 +41,31 @@ void Body::Bar(int x0, int y0, int x1, int y1, int width, uint8_t colour) {
     c_.Stroke(Map(x0, y0), Map(x1, y1), width * Fx * scale_ / 400, colour);
 }
 
+int NationOf(Machine m) {
+    switch (m) {
+        case Machine::RocketCar:
+        case Machine::CannonCar1:
+        case Machine::LauncherCar:
+        case Machine::TurtleShip:
+        case Machine::Galley:
+        case Machine::Barge:
+        case Machine::IronShip:
+        case Machine::Airship:
+        case Machine::Gyro1: return 0;
+        default: return 1;
+    }
+}
+
+void Emblem(Body& b, int x, int y, int r, int nation) {
+    if (nation == 0) {
+        b.Disc(x, y, r, Grey[0]);
+        b.Disc(x, y, r / 3, Grey[4]);
+    } else {
+        b.Poly({{x, y + r + 1}, {x + r + 1, y}, {x, y - r - 1}, {x - r - 1, y}}, Grey[11]);
+        b.Disc(x, y, r / 3, Grey[8]);
+    }
+}
+
 namespace {
 
 void Finish(Canvas& c) {
@@ -58,47 +83,69 @@ void Tracks(Body& b, int halfWidth, int halfLength, int step) {
     }
 }
 
+// What shows which end is which from any side: lamps at the front, a dark
+// engine deck and exhausts at the back.
+void FrontAndBack(Body& b, int halfWidth, int front, int back) {
+    for (int side : {1, -1}) {
+        b.Disc(side * (halfWidth - 8), front - 5, 5, Yellow[1]);
+        b.Box(side * (halfWidth - 12) - 5, back - 6, side * (halfWidth - 12) + 5, back + 4, Grey[11]);
+    }
+    b.Box(-halfWidth + 18, back + 4, halfWidth - 18, back + 18, Grey[9]);
+    for (int x = -halfWidth + 22; x < halfWidth - 18; x += 8) b.Box(x, back + 6, x + 3, back + 16, Grey[12]);
+}
+
 }  // namespace
 
 Canvas TankHull(Machine m, int d, int step) {
     Canvas c(48, 48);
     Body b(c, 96, 96, d);
+    const int nation = NationOf(m);
     switch (m) {
         case Machine::RocketCar:
             Tracks(b, 36, 52, step);
             b.Box(-36, -48, 36, 48, Team[6]);
             b.Box(-28, -24, 28, 40, Team[4]);
-            b.Poly({{-36, 48}, {36, 48}, {26, 60}, {-26, 60}}, Team[3]);
-            b.Box(-30, -44, 30, -30, Grey[8]);
-            for (int x : {-20, -8, 4, 16}) b.Box(x, -42, x + 4, -32, Grey[11]);
+            b.Poly({{-36, 48}, {36, 48}, {24, 62}, {-24, 62}}, Team[3]);
+            FrontAndBack(b, 36, 58, -50);
+            Emblem(b, 0, -36, 8, nation);
             break;
         case Machine::Carrier:
             Tracks(b, 38, 62, step);
             b.Poly({{-38, -60}, {38, -60}, {38, 48}, {24, 66}, {-24, 66}, {-38, 48}}, Team[6]);
             b.Poly({{-28, -36}, {28, -36}, {28, 44}, {18, 56}, {-18, 56}, {-28, 44}}, Team[4]);
-            b.Box(-24, -56, 24, -40, Grey[8]);  // rear door
+            b.Box(-24, -58, 24, -40, Grey[8]);  // rear door
             b.Box(-30, -30, -20, 10, Team[7]);
             b.Box(20, -30, 30, 10, Team[7]);
+            FrontAndBack(b, 38, 62, -62);
+            Emblem(b, 0, 30, 9, nation);
             break;
         case Machine::CannonCar1:
-            Tracks(b, 38, 54, step);
-            b.Box(-38, -50, 38, 50, Team[6]);
-            b.Box(-30, -30, 30, 44, Team[4]);
-            b.Poly({{-38, 50}, {38, 50}, {30, 58}, {-30, 58}}, Team[3]);
-            b.Box(-20, -46, 20, -38, Grey[9]);
+            // Boxy and wide on broad tracks; its turret is round with one
+            // long gun.
+            Tracks(b, 40, 54, step);
+            b.Box(-40, -50, 40, 50, Team[6]);
+            b.Box(-32, -30, 32, 44, Team[4]);
+            b.Poly({{-40, 50}, {40, 50}, {30, 60}, {-30, 60}}, Team[3]);
+            for (int side : {1, -1}) b.Box(side * 40, -50, side * 44, 50, Grey[0]);  // white side rails
+            FrontAndBack(b, 40, 58, -52);
             break;
         case Machine::CannonCar2:
-            Tracks(b, 34, 56, step);
+            // Narrow, eight-sided, on black skirts; a square turret with
+            // two guns.
+            Tracks(b, 32, 56, step);
+            for (int side : {1, -1}) b.Box(side * 30, -48, side * 50, 48, Grey[11]);
             b.Poly({{-20, -56}, {20, -56}, {40, -30}, {40, 30}, {20, 58}, {-20, 58}, {-40, 30}, {-40, -30}}, Team[6]);
             b.Poly({{-14, -40}, {14, -40}, {30, -20}, {30, 24}, {14, 46}, {-14, 46}, {-30, 24}, {-30, -20}}, Team[4]);
-            b.Box(-16, -50, 16, -42, Grey[9]);
+            FrontAndBack(b, 30, 56, -54);
+            Emblem(b, 0, 40, 7, nation);
             break;
         case Machine::LauncherCar:
             Tracks(b, 36, 56, step);
             b.Box(-36, -54, 36, 52, Team[7]);
             b.Box(-28, -30, 28, 44, Team[5]);
             b.Poly({{-36, 52}, {36, 52}, {24, 62}, {-24, 62}}, Team[4]);
-            b.Box(-30, -50, 30, -40, Grey[8]);
+            FrontAndBack(b, 36, 60, -52);
+            Emblem(b, 0, 44, 7, nation);
             break;
         default: break;
     }
@@ -112,28 +159,32 @@ Canvas TankTurret(Machine m, int d) {
     // game, so its pivot sits where that offset puts it on the hull.
     const bool carrier = m == Machine::Carrier;
     Body b(c, carrier ? 56 : 96, carrier ? 68 : 96, d);
+    const int nation = NationOf(m);
     switch (m) {
         case Machine::RocketCar:
             b.Box(-24, -22, 24, 22, Team[3]);
             for (int x : {-14, 0, 14}) b.Disc(x, 22, 5, Grey[11]);
             b.Box(-20, -18, 20, -10, Grey[6]);
+            Emblem(b, 0, 2, 7, nation);
             break;
         case Machine::Carrier:
-            b.Bar(0, 0, 0, 40, 5, Grey[9]);
+            b.Bar(0, 0, 0, 40, 6, Grey[9]);
             b.Disc(0, 0, 14, Team[3]);
-            b.Disc(0, 0, 6, Team[6]);
+            Emblem(b, 0, -2, 6, nation);
             break;
         case Machine::CannonCar1:
-            b.Bar(0, 0, 0, 66, 6, Grey[9]);
-            b.Disc(0, 66, 5, Grey[11]);
-            b.Disc(0, -2, 22, Team[3]);
-            b.Disc(-6, -6, 6, Team[1]);
+            b.Bar(0, 0, 0, 70, 9, Grey[9]);
+            b.Box(-6, 60, 6, 72, Grey[11]);  // muzzle brake
+            b.Disc(0, -2, 24, Team[3]);
+            b.Disc(0, -12, 10, Team[5]);
+            Emblem(b, 0, 4, 9, nation);
             break;
         case Machine::CannonCar2:
-            b.Bar(-7, 0, -7, 58, 4, Grey[9]);
-            b.Bar(7, 0, 7, 58, 4, Grey[9]);
-            b.Box(-20, -20, 20, 20, Team[3]);
-            b.Box(-8, -8, 8, 8, Team[1]);
+            b.Bar(-9, 0, -9, 54, 7, Grey[9]);
+            b.Bar(9, 0, 9, 54, 7, Grey[9]);
+            b.Box(-24, -22, 24, 20, Team[3]);
+            b.Box(-24, -22, 24, -14, Team[6]);
+            Emblem(b, 0, -2, 9, nation);
             break;
         case Machine::LauncherCar:
             b.Box(-26, -18, 26, 18, Grey[6]);
@@ -142,6 +193,7 @@ Canvas TankTurret(Machine m, int d) {
                 b.Disc(x, 36, 5, Red[4]);
             }
             b.Box(-4, -18, 4, 18, Team[3]);
+            Emblem(b, 0, -14, 5, nation);
             break;
         default: break;
     }

@@ -55,6 +55,12 @@ enum class Machine {
     Missile,       // the nuclear missile
 };
 
+// 0 or 1: whose nation's machine it is.
+int NationOf(Machine m);
+// The nation's mark on a machine: a white disc for the first nation, a black
+// diamond for the second (the grey ramp no owner colour replaces).
+void Emblem(Body& b, int x, int y, int r, int nation);
+
 // One still picture (facing south-west), for portraits and icons.
 Canvas MachinePicture(Machine m);
 

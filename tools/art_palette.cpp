@@ -56,10 +56,12 @@ PaletteBytes SharedEntries() {
     RampThrough(p, Teal, {34, 62, 62}, {6, 50, 52}, 4, {1, 10, 12});
     RampThrough(p, Grass, {36, 50, 24}, {18, 38, 10}, 6, {4, 10, 2});
     RampThrough(p, Lime, {48, 63, 44}, {16, 56, 12}, 6, {2, 14, 2});
-    RampThrough(p, Water, {26, 42, 56}, {8, 22, 46}, 3, {2, 6, 18});
+    // Deep water leans to green and stays darker than the first player's
+    // blue, so that blue hulls and sails stand out on it.
+    RampThrough(p, Water, {22, 44, 52}, {5, 24, 38}, 3, {1, 8, 18});
     RampThrough(p, Sand, {62, 58, 44}, {54, 46, 28}, 2, {30, 24, 12});
     RampThrough(p, Purple, {58, 44, 63}, {42, 10, 54}, 4, {10, 2, 14});
-    RampThrough(p, Team, {44, 52, 63}, {10, 24, 60}, 4, {2, 4, 14});
+    RampThrough(p, Team, {46, 54, 63}, {12, 30, 63}, 4, {2, 4, 16});
     RampThrough(p, Skin, {63, 52, 42}, {56, 40, 28}, 2, {28, 16, 8});
     RampThrough(p, Timber, {50, 36, 20}, {36, 22, 10}, 2, {12, 6, 2});
     RampKeys(p, Fire,

@@ -9,29 +9,30 @@ namespace {
 
 using namespace colour;
 
-constexpr uint8_t Trim0 = Grey[0];  // the first nation's white trim
-constexpr uint8_t Trim1 = Red[5];   // the second nation's red
-
+// Who wears and carries what: a headwear and a gear of its own for every
+// kind, the nation's mark on every one.
 FigureLook LookOf(Unit u) {
+    using enum Gear;
+    using enum Headwear;
     switch (u) {
-        case Unit::Farmer1: return {Gear::Hoe, Headwear::StrawHat, Trim0};
-        case Unit::Farmer2: return {Gear::Hoe, Headwear::Band, Trim1};
-        case Unit::Archer1: return {Gear::Bow, Headwear::Helmet, Trim0, false, false, true};
-        case Unit::Archer2: return {Gear::Bow, Headwear::Crest, Trim1, false, false, true};
-        case Unit::Gunner1: return {Gear::Gun, Headwear::Hood, Trim0};
-        case Unit::Gunner2: return {Gear::Gun, Headwear::Crest, Trim1};
-        case Unit::Footman1: return {Gear::Sword, Headwear::Helmet, Trim0, false, true};
-        case Unit::Footman2: return {Gear::Sword, Headwear::Crest, Trim1, false, true};
-        case Unit::Horseman1: return {Gear::Bow, Headwear::Helmet, Trim0};
-        case Unit::Horseman2: return {Gear::Sword, Headwear::Crest, Trim1};
-        case Unit::Conqueror1: return {Gear::Banner, Headwear::Hood, Trim0};
-        case Unit::Conqueror2: return {Gear::Banner, Headwear::Band, Trim1};
-        case Unit::Recruit: return {Gear::None, Headwear::Band, Yellow[3]};
-        case Unit::MineLayer1: return {Gear::Mine, Headwear::Hood, Trim0};
-        case Unit::HealBuda1: return {Gear::HealStaff, Headwear::Bald, Trim0, true};
-        case Unit::HealBuda2: return {Gear::HealStaff, Headwear::Bald, Trim1, true};
-        case Unit::WarBuda1: return {Gear::WarStaff, Headwear::Hood, Trim0, true};
-        case Unit::WarBuda2: return {Gear::WarStaff, Headwear::Hood, Trim1, true};
+        case Unit::Farmer1: return {Hoe, StrawCone, 0, Dress::Smock};
+        case Unit::Farmer2: return {Hoe, StrawFlat, 1, Dress::Smock};
+        case Unit::Archer1: return {Bow, FeatherCap, 0, Dress::Tunic, false, true};
+        case Unit::Archer2: return {Bow, FeatherCap, 1, Dress::Tunic, false, true};
+        case Unit::Gunner1: return {Gun, Shako, 0};
+        case Unit::Gunner2: return {Gun, Shako, 1};
+        case Unit::Footman1: return {Sword, CrestHelmet, 0, Dress::Tunic, true};
+        case Unit::Footman2: return {Sword, CrestHelmet, 1, Dress::Tunic, true};
+        case Unit::Horseman1: return {Bow, FeatherCap, 0, Dress::Tunic, false, true};
+        case Unit::Horseman2: return {Sword, CrestHelmet, 1};
+        case Unit::Conqueror1: return {Banner, Turban, 0};
+        case Unit::Conqueror2: return {Banner, Turban, 1};
+        case Unit::Recruit: return {Spear, Headband, 1, Dress::Smock};
+        case Unit::MineLayer1: return {MinePack, LampHelmet, 0};
+        case Unit::HealBuda1: return {HealStaff, Bald, 0, Dress::LightRobe};
+        case Unit::HealBuda2: return {HealStaff, Bald, 1, Dress::LightRobe};
+        case Unit::WarBuda1: return {WarStaff, Hood, 0, Dress::DarkRobe};
+        case Unit::WarBuda2: return {WarStaff, Hood, 1, Dress::DarkRobe};
         case Unit::BullCart1:
         case Unit::BullCart2: break;
     }
@@ -46,9 +47,9 @@ UnitPainter PainterOf(Unit u) {
             return [look](int row, Pose pose, int step, bool) { return DrawRider(look, row, pose, step); };
         case Unit::BullCart1:
         case Unit::BullCart2: {
-            const uint8_t trim = u == Unit::BullCart1 ? Trim0 : Trim1;
-            return [trim](int row, Pose pose, int step, bool loaded) {
-                return DrawBullCart(row, pose, step, loaded, trim);
+            const int nation = u == Unit::BullCart1 ? 0 : 1;
+            return [nation](int row, Pose pose, int step, bool loaded) {
+                return DrawBullCart(row, pose, step, loaded, nation);
             };
         }
         default:

@@ -126,6 +126,11 @@ void Canvas::Line(int x0, int y0, int x1, int y1, uint8_t c) {
 }
 
 void Canvas::Stroke(Point a, Point b, int widthFx, uint8_t c) {
+    // A band narrower than a pixel, or one that falls between pixel centres,
+    // can miss every centre and vanish: every stroke is at least a pixel wide
+    // and always covers the pixels along its middle.
+    widthFx = std::max(widthFx, Fx);
+    Line(FloorDiv(a.x, Fx), FloorDiv(a.y, Fx), FloorDiv(b.x, Fx), FloorDiv(b.y, Fx), c);
     const int dx = b.x - a.x, dy = b.y - a.y;
     const int64_t len = ISqrt(static_cast<int64_t>(dx) * dx + static_cast<int64_t>(dy) * dy);
     if (len == 0) {

@@ -50,7 +50,8 @@ class Canvas {
     // Light top and left edges, dark bottom and right ones.
     void Bevel(int x, int y, int w, int h, uint8_t light, uint8_t dark, int thickness = 1);
     void Line(int x0, int y0, int x1, int y1, uint8_t c);
-    // A line of the given width (in Fx) between two points in Fx.
+    // A line of the given width (in Fx, at least a pixel) between two points
+    // in Fx; it never breaks up or vanishes, however thin or short.
     void Stroke(Point a, Point b, int widthFx, uint8_t c);
     void FillPolygon(std::span<const Point> fxPoints, uint8_t c);
     // An ellipse with its centre and radii in Fx, its first axis turned to
