@@ -53,9 +53,9 @@ class EconomyFixture : public testing_support::CharFixture {
         }
         World.localPlayer = 1;
         TextTable.fill('\0');
-        for (const auto& [offset, text] : {std::pair{MSG_NO_MONEY, "no money"}, std::pair{MSG_CANNOT_BUILD, "no site"},
-                                           std::pair{MSG_NO_ROOM, "no room"}, std::pair{MSG_LIMIT, "limit"},
-                                           std::pair{MSG_NO_CROP, "no crop"}})
+        for (const auto& [offset, text] :
+             {std::pair{MSG_NO_MONEY, "no money"}, std::pair{MSG_CANNOT_BUILD, "no site"},
+              std::pair{MSG_NO_ROOM, "no room"}, std::pair{MSG_LIMIT, "limit"}, std::pair{MSG_NO_CROP, "no crop"}})
             std::memcpy(&TextTable[offset], text, std::strlen(text));
         StatusLine = StatusLineState{};
     }

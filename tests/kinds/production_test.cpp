@@ -261,8 +261,8 @@ TEST_F(Production, TheMenuFollowsTheOwnersTechLevelOrCap) {
         Stage.players[1].techCap = c.cap;
         const int id = Make(c.kind, c.nation, 10, 7, 1);
         RunFrame();
-        EXPECT_EQ(ShownButtons(id), c.shown) << c.kind << " nation " << c.nation << " level " << c.level << " cap "
-                                             << c.cap;
+        EXPECT_EQ(ShownButtons(id), c.shown)
+            << c.kind << " nation " << c.nation << " level " << c.level << " cap " << c.cap;
     }
     // A building with a saved level far outside the table shows the last row.
     Fresh();
