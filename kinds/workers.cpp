@@ -160,7 +160,8 @@ int _Farmer::Act() {
     TickSeenTimers();
     UpdateFade();
     TickStats();
-    baseFrame = pictureBase + (goods > 0 ? LoadedFrames : 0);
+    // Picture numbers come from saved words too: summed wide.
+    baseFrame = Saturate(int64_t{pictureBase} + (goods > 0 ? LoadedFrames : 0));
     switch (action) {
         case ACTION_IDLE: ComSeekCrop(); break;
         case ACTION_MOVE: {
@@ -382,7 +383,7 @@ int _Farmer::WorkCrop(int workType) {
         os::MessageBox("09804", "975");
         gain = workType;
     }
-    frame = pictureBase + WorkFrames + animStep;
+    frame = Saturate(int64_t{pictureBase} + WorkFrames + animStep);
     switch (facing) {
         case FACING_NORTH:
         case FACING_EAST:
@@ -437,6 +438,11 @@ int _Farmer::WorkCrop(int workType) {
 // --- building -------------------------------------------------------------------------
 
 int _Farmer::BuildStep(int code) {
+    // The order put the goal on the map; a saved one may lie anywhere.
+    if (step != BUILD_INSIDE && !IsOnMap(goalX, goalY)) {
+        SetOrderStop(id, SRC_AUTO);
+        return 1;
+    }
     // The site is the square of the code's side round the goal cell.
     const int side = BuildOrderSide(code);
     const int left = goalX - side / 2;
