@@ -105,9 +105,6 @@ class _Producer : public _Build {
     // The cell a finished unit appears on; 0 when there is none.
     int FindSpawnCell(int& outX, int& outY);
 
-    const ProducerClass& Numbers() const { return class_; }
-    const ProducerLeaf& Leaf() const { return leaf_; }
-
   protected:
     // The computer owner's rules that run before its draw, and the quota it
     // holds a product kind to; the plain classes have none.

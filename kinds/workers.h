@@ -84,8 +84,6 @@ class _Farmer : public _Unit, public FarmerWords {
     // A computer owner's idle worker looks for crop on its ticks.
     void ComSeekCrop();
 
-    const WorkerLeaf& Leaf() const { return leaf_; }
-
   protected:
     // The build menus 25 and 26 (3 is the main menu) cut to the owner's tech
     // level.
