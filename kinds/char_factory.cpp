@@ -11,8 +11,11 @@
 #include <memory>
 #include <new>
 
+#include "kinds/production_buildings.h"
+#include "kinds/workers.h"
 #include "os/message_box.h"
 #include "platform/display.h"
+#include "world/game/treasure.h"
 #include "world/objects/char_table.h"
 #include "world/record/stage.h"
 
@@ -42,39 +45,43 @@ template <typename Class>
 std::unique_ptr<_Char> MakeUnit(const CharArgs& a) {
     return std::unique_ptr<_Char>(new (std::nothrow) Class(a.slot, a.x, a.y, a.owner));
 }
+// The loot crate: its value and the extra word instead of an owner.
+std::unique_ptr<_Char> MakeTreasure(const CharArgs& a) {
+    return std::unique_ptr<_Char>(new (std::nothrow) Treasure(a.slot, a.x, a.y, a.value, a.extra));
+}
 
 // clang-format off
 constexpr Member Members[] = {
-    {KIND_HQ, 0, "Hq1", "0360", 1, NoStorage, nullptr},
-    {KIND_HQ, 1, "Hq2", "0370", 1, NoStorage, nullptr},
-    {KIND_BARRACK, 0, "Barrack1", "0450", 1, NoStorage, nullptr},
-    {KIND_BARRACK, 1, "Barrack2", "0460", 1, NoStorage, nullptr},
+    {KIND_HQ, 0, "Hq1", "0360", 1, NoStorage, MakeBuilding<Hq1>},
+    {KIND_HQ, 1, "Hq2", "0370", 1, NoStorage, MakeBuilding<Hq2>},
+    {KIND_BARRACK, 0, "Barrack1", "0450", 1, NoStorage, MakeBuilding<Barrack1>},
+    {KIND_BARRACK, 1, "Barrack2", "0460", 1, NoStorage, MakeBuilding<Barrack2>},
     {KIND_STATIC, 0, "StaticBuilding", "0400", 0, NoStorage, nullptr},
     {KIND_STOREHOUSE, 0, "Storehouse1", "0380", 1, NoStorage, nullptr},
     {KIND_STOREHOUSE, 1, "Storehouse2", "0390", 1, NoStorage, nullptr},
     {KIND_GUARDTOWER, 0, "GuardTower1", "0410", 0, NoStorage, nullptr},
     {KIND_GUARDTOWER, 1, "GuardTower2", "0420", 0, NoStorage, nullptr},
-    {KIND_SHIPYARD, 0, "Shipyard1", "0600", 0, NoStorage, nullptr},
-    {KIND_SHIPYARD, 1, "Shipyard2", "0610", 0, NoStorage, nullptr},
-    {KIND_HEAVYMAKER, 0, "HeavyMaker1", "0620", 1, NoStorage, nullptr},
-    {KIND_HEAVYMAKER, 1, "HeavyMaker2", "0630", 1, NoStorage, nullptr},
-    {KIND_SPECIALMAKER, 0, "SpecialMaker1", "0560", 0, NoStorage, nullptr},
-    {KIND_SPECIALMAKER, 1, "SpecialMaker2", "0580", 0, NoStorage, nullptr},
+    {KIND_SHIPYARD, 0, "Shipyard1", "0600", 0, NoStorage, MakeBuilding<Shipyard1>},
+    {KIND_SHIPYARD, 1, "Shipyard2", "0610", 0, NoStorage, MakeBuilding<Shipyard2>},
+    {KIND_HEAVYMAKER, 0, "HeavyMaker1", "0620", 1, NoStorage, MakeBuilding<HeavyMaker1>},
+    {KIND_HEAVYMAKER, 1, "HeavyMaker2", "0630", 1, NoStorage, MakeBuilding<HeavyMaker2>},
+    {KIND_SPECIALMAKER, 0, "SpecialMaker1", "0560", 0, NoStorage, MakeBuilding<SpecialMaker1>},
+    {KIND_SPECIALMAKER, 1, "SpecialMaker2", "0580", 0, NoStorage, MakeBuilding<SpecialMaker2>},
     {KIND_MINE, 0, "Mine", "0640", 0, NoStorage, nullptr},
-    {KIND_AIRMAKER, 0, "AirMaker1", "0660", 1, NoStorage, nullptr},
-    {KIND_AIRMAKER, 1, "AirMaker2", "0670", 1, NoStorage, nullptr},
-    {KIND_TEMPLE, 0, "Temple1", "0480", 1, NoStorage, nullptr},
-    {KIND_TEMPLE, 1, "Temple2", "0490", 1, NoStorage, nullptr},
+    {KIND_AIRMAKER, 0, "AirMaker1", "0660", 1, NoStorage, MakeBuilding<AirMaker1>},
+    {KIND_AIRMAKER, 1, "AirMaker2", "0670", 1, NoStorage, MakeBuilding<AirMaker2>},
+    {KIND_TEMPLE, 0, "Temple1", "0480", 1, NoStorage, MakeBuilding<Temple1>},
+    {KIND_TEMPLE, 1, "Temple2", "0490", 1, NoStorage, MakeBuilding<Temple2>},
     {KIND_FIREHOUSE, 0, "FireHouse1", "0520", 0, NoStorage, nullptr},
     {KIND_FIREHOUSE, 1, "FireHouse2", "0530", 0, NoStorage, nullptr},
-    {KIND_STABLE, 0, "Stable1", "0540", 0, NoStorage, nullptr},
-    {KIND_STABLE, 1, "Stable2", "0550", 0, NoStorage, nullptr},
-    {KIND_WARTEMPLE, 0, "WarTemple1", "0500", 1, NoStorage, nullptr},
-    {KIND_WARTEMPLE, 1, "WarTemple2", "0510", 1, NoStorage, nullptr},
+    {KIND_STABLE, 0, "Stable1", "0540", 0, NoStorage, MakeBuilding<Stable1>},
+    {KIND_STABLE, 1, "Stable2", "0550", 0, NoStorage, MakeBuilding<Stable2>},
+    {KIND_WARTEMPLE, 0, "WarTemple1", "0500", 1, NoStorage, MakeBuilding<WarTemple1>},
+    {KIND_WARTEMPLE, 1, "WarTemple2", "0510", 1, NoStorage, MakeBuilding<WarTemple2>},
     {KIND_CANNONTOWER, 0, "CannonTower1", "0430", 0, NoStorage, nullptr},
     {KIND_CANNONTOWER, 1, "CannonTower2", "0440", 0, NoStorage, nullptr},
-    {KIND_FARMER, 0, "Farmer1", "0000", 1, NoStorage, nullptr},
-    {KIND_FARMER, 1, "Farmer2", "0001", 1, NoStorage, nullptr},
+    {KIND_FARMER, 0, "Farmer1", "0000", 1, NoStorage, MakeUnit<Farmer1>},
+    {KIND_FARMER, 1, "Farmer2", "0001", 1, NoStorage, MakeUnit<Farmer2>},
     {KIND_ARCHER, 0, "Archer1", "0090", 0, NoStorage, nullptr},
     {KIND_ARCHER, 1, "Archer2", "0100", 0, NoStorage, nullptr},
     {KIND_GUNNER, 0, "Gunner1", "0340", 1, NoStorage, nullptr},
@@ -107,14 +114,14 @@ constexpr Member Members[] = {
     {KIND_CANNONTANK, 1, "CannonTank2", "0310", 1, NoStorage, nullptr},
     {KIND_HORSEMAN, 0, "Horseman1", "0170", 1, NoStorage, nullptr},
     {KIND_HORSEMAN, 1, "Horseman2", "0180", 1, NoStorage, nullptr},
-    {KIND_BULLCART, 0, "BullCart1", "0002", 1, NoStorage, nullptr},
-    {KIND_BULLCART, 1, "BullCart2", "0030", 1, NoStorage, nullptr},
+    {KIND_BULLCART, 0, "BullCart1", "0002", 1, NoStorage, MakeUnit<BullCart1>},
+    {KIND_BULLCART, 1, "BullCart2", "0030", 1, NoStorage, MakeUnit<BullCart2>},
     {KIND_RECRUIT, 0, "Recruit", "0040", 0, NoStorage, nullptr},
     {KIND_SAMTANK, 0, "SamTank", "03530", 1, NoStorage, nullptr},
     {KIND_NUCLEARBOMBER, 0, "NuclearBomber", "0230", 0, NoStorage, nullptr},
     {KIND_ROCKETSHIP, 0, "RocketShip", "5280", 1, NoStorage, nullptr},
     {KIND_TORPEDOSHIP, 0, "TorpedoShip", "5280", 1, "a0fd00", nullptr},
-    {KIND_TREASURE, 0, "Treasure", "0650", 1, NoStorage, nullptr},
+    {KIND_TREASURE, 0, "Treasure", "0650", 1, NoStorage, MakeTreasure},
 };
 // clang-format on
 
