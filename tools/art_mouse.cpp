@@ -146,6 +146,14 @@ Canvas Moon() {
     return c;
 }
 
+// "F4" and the like. Appended, not "F" + std::to_string(...), which GCC 12
+// at -O3 wrongly reports as an overlapping copy (-Wrestrict).
+std::string PinLabel(int number) {
+    std::string label = "F";
+    label += std::to_string(number);
+    return label;
+}
+
 }  // namespace
 
 SpriteSetBuilder MouseSet() {
@@ -256,14 +264,14 @@ SpriteSetBuilder MouseSet() {
             const int frame = 230 + 2 * step + c;
             if (frame <= 234) {
                 block.FillRect(32 * c + 1, 1, 9, 7, Grey[12]);
-                block.Text("F" + std::to_string(frame - 226), 32 * c + 2, 2, White, 1);
+                block.Text(PinLabel(frame - 226), 32 * c + 2, 2, White, 1);
             }
         }
         set.PutBlock(230 + 2 * step, block);
     }
     for (int i = 0; i < 3; ++i) {
         Canvas label(32, 32);
-        label.Text("F" + std::to_string(i + 1), 2, 2, White, 1);
+        label.Text(PinLabel(i + 1), 2, 2, White, 1);
         label.Outline(Grey[12]);
         set.Put(227 + i, label);
     }
