@@ -17,6 +17,11 @@ namespace {
 constexpr AVRational FallbackRate{15, 1};
 // Pictures read past while looking for sound; beyond this the sound waits.
 constexpr size_t MaxWaitingPictures = 120;
+// A rate in small terms and a length no movie comes near keep the sums that
+// turn frames into milliseconds and back far from overflow, whatever a file
+// claims.
+constexpr int MaxRateTerm = 1 << 16;
+constexpr int64_t MaxClaimedFrames = int64_t{1} << 31;
 
 CodecContextHandle OpenDecoder(const AVCodec* codec, const AVStream* stream) {
     if (!codec) return nullptr;
@@ -32,17 +37,23 @@ CodecContextHandle OpenDecoder(const AVCodec* codec, const AVStream* stream) {
 
 AVRational FrameRate(AVFormatContext* format, AVStream* stream) {
     AVRational rate = av_guess_frame_rate(format, stream, nullptr);
-    if (rate.num <= 0 || rate.den <= 0 || rate.num > 1000 * rate.den) rate = FallbackRate;
-    av_reduce(&rate.num, &rate.den, rate.num, rate.den, std::numeric_limits<int>::max());
+    if (rate.num <= 0 || rate.den <= 0) return FallbackRate;
+    av_reduce(&rate.num, &rate.den, rate.num, rate.den, MaxRateTerm);
+    if (rate.num <= 0 || rate.num > 1000 * rate.den) return FallbackRate;
     return rate;
 }
 
 int64_t ClaimedFrames(const AVFormatContext* format, const AVStream* stream, AVRational rate) {
-    if (stream->nb_frames > 0) return stream->nb_frames;
     const AVRational frameTime{rate.den, rate.num};
-    if (stream->duration > 0) return av_rescale_q(stream->duration, stream->time_base, frameTime);
-    if (format->duration > 0) return av_rescale_q(format->duration, AVRational{1, AV_TIME_BASE}, frameTime);
-    return 0;
+    int64_t frames = 0;
+    if (stream->nb_frames > 0)
+        frames = stream->nb_frames;
+    else if (stream->duration > 0)
+        frames = av_rescale_q(stream->duration, stream->time_base, frameTime);
+    else if (format->duration > 0)
+        frames = av_rescale_q(format->duration, AVRational{1, AV_TIME_BASE}, frameTime);
+    // A claim past any movie is no claim: the end of the stream tells.
+    return frames > 0 && frames <= MaxClaimedFrames ? frames : 0;
 }
 
 }  // namespace

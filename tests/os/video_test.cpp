@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <limits>
@@ -310,6 +312,57 @@ TEST(MovieFile, AMovieCutShortEndsWhereItsPicturesDo) {
     EXPECT_LT(video->Length(), 10);
     EXPECT_EQ(video->ShownFrame(), video->Length() - 1);
     EXPECT_EQ(video->Info().frameCount, video->Length());
+}
+
+// The movie with the rate (`rate` / `scale` pictures a second) and length
+// its picture stream's header claims replaced.
+std::vector<uint8_t> WithStreamClaims(std::vector<uint8_t> bytes, uint32_t scale, uint32_t rate, uint32_t length) {
+    const std::string_view tag = "strh", type = "vids";  // then the chunk's size, then the stream type
+    auto at = std::search(bytes.begin(), bytes.end(), tag.begin(), tag.end());
+    if (bytes.end() - at < 44 || !std::equal(type.begin(), type.end(), at + 8)) return {};
+    const auto put = [&](size_t offset, uint32_t value) {
+        for (size_t i = 0; i < 4; ++i) at[static_cast<ptrdiff_t>(offset + i)] = static_cast<uint8_t>(value >> (8 * i));
+    };
+    put(28, scale), put(32, rate), put(40, length);
+    return bytes;
+}
+
+TEST(MovieFile, AbsurdRatesAndLengthsStillEndWhereThePicturesDo) {
+    TempDir dir;
+    ASSERT_TRUE(WriteTestMovie(dir.PathOf("good.avi"), {.sound = false}));
+    const auto good = ReadAll(dir.PathOf("good.avi"));
+    struct Case {
+        const char* name;
+        uint32_t scale, rate, length;
+    };
+    for (const Case& c : std::to_array<Case>({
+             {"one a second in large terms", 0x7FFFFFFE, 0x7FFFFFFF, 10},
+             {"a length past any movie", 0x7FFFFFFE, 0x7FFFFFFF, 0xFFFFFFF0},
+             {"one a lifetime", 0x7FFFFFFF, 1, 0xFFFFFFFF},
+             {"a fast rate in large terms", 50331393, 0x7FFFFFFF, 10},
+         })) {
+        const auto bytes = WithStreamClaims(good, c.scale, c.rate, c.length);
+        ASSERT_FALSE(bytes.empty());
+        os::FakeClock clock;
+        auto video = OpenSilent(dir.Write("claims.avi", bytes));
+        ASSERT_TRUE(video) << c.name;
+        const os::VideoInfo info = video->Info();
+        EXPECT_TRUE(info.rateNum > 0 && info.rateDen > 0 && info.rateNum <= 1000 * info.rateDen) << c.name;
+        video->SeekEnd();
+        video->Poll();
+        EXPECT_EQ(video->Length(), 10) << c.name;
+        EXPECT_TRUE(video->Done()) << c.name;
+        EXPECT_EQ(video->ShownFrame(), 9) << c.name;
+        video->Rewind();
+        video->Poll();
+        EXPECT_EQ(video->Position(), 0) << c.name;
+        EXPECT_EQ(video->ShownFrame(), 0) << c.name;
+        video->Play();
+        clock.Advance(100);
+        video->Poll();
+        EXPECT_LE(video->Position(), video->Length()) << c.name;
+        EXPECT_GE(video->ShownFrame(), 0) << c.name;
+    }
 }
 
 // What the decoder hands on, collected.
