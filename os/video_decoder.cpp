@@ -22,6 +22,9 @@ constexpr size_t MaxWaitingPictures = 120;
 // claims.
 constexpr int MaxRateTerm = 1 << 16;
 constexpr int64_t MaxClaimedFrames = int64_t{1} << 31;
+// Sound far outside what devices play is not worth its resampling: a tiny
+// rate swells every packet, a huge one costs seconds and gigabytes of filter.
+bool PlayableSoundRate(int rate) { return rate >= 1000 && rate <= 384000; }
 
 CodecContextHandle OpenDecoder(const AVCodec* codec, const AVStream* stream) {
     if (!codec) return nullptr;
@@ -109,7 +112,7 @@ std::unique_ptr<VideoDecoder> VideoDecoder::Open(const std::string& path, VideoE
     const int audioIndex = av_find_best_stream(raw, AVMEDIA_TYPE_AUDIO, -1, videoIndex, &audioCodec, 0);
     if (audioIndex >= 0) {
         d->audio_ = OpenDecoder(audioCodec, raw->streams[audioIndex]);
-        if (d->audio_ && d->audio_->sample_rate > 0)
+        if (d->audio_ && PlayableSoundRate(d->audio_->sample_rate))
             d->audioIndex_ = audioIndex;
         else
             d->audio_.reset();
@@ -185,7 +188,7 @@ void VideoDecoder::DecodeSound(const AVPacket* packet) {
 }
 
 void VideoDecoder::ResampleSound(const AVFrame* frame) {
-    if (frame->sample_rate <= 0 || frame->nb_samples <= 0) return;
+    if (!PlayableSoundRate(frame->sample_rate) || frame->nb_samples <= 0) return;
     const AVStream* stream = format_->streams[audioIndex_];
     const int64_t ts = frame->best_effort_timestamp;
     const int64_t startMs = ts != AV_NOPTS_VALUE ? ToMs(ts, stream->time_base, stream->start_time) : soundEndMs_;
