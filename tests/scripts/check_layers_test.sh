@@ -19,7 +19,7 @@ make_clean_tree() {
     '#include <fontconfig/fontconfig.h>' '#include <X11/Xlib.h>' '#include "video.h"'
   put platform/draw.h '#pragma once' '#include "os/window.h"'
   put platform/draw.cpp '#include "platform/draw.h"' '#include <vector>'
-  put world/record/world.h '#include "platform/draw.h"'
+  put world/record/world.h '#include "platform/draw.h"' '#include <net/if.h>'
   put world/map/fog.h '#include "world/record/world.h"' '#include "os/window.h"'
   put world/objects/char_factory.h '#include "world/map/fog.h"'
   put world/objects/char.cpp '#include "char_factory.h"'
@@ -54,6 +54,7 @@ cases=(
   "os/timer.cpp|#include \"platform/draw.h\"|os/ includes platform/draw.h"
   "platform/pal.cpp|#include \"world/map/fog.h\"|platform/ includes world/map/fog.h"
   "platform/pal.cpp|#include \"../world/map/fog.h\"|platform/ includes world/map/fog.h"
+  "platform/pal.cpp|#include <world/map/fog.h>|platform/ includes world/map/fog.h"
   "world/record/world.cpp|#include \"world/map/fog.h\"|world/record/ includes world/map/fog.h"
   "world/map/fog.cpp|#include \"world/objects/char_factory.h\"|world/map/ includes world/objects/char_factory.h"
   "world/objects/char.cpp|#include \"world/game/frame.h\"|world/objects/ includes world/game/frame.h"
