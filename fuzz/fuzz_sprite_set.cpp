@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         sum += frame->bytes.front() + frame->bytes.back();
     }
     FreeSprite(&set);
-    static volatile unsigned sink;
+    [[maybe_unused]] static volatile unsigned sink;
     sink = sum;  // keeps the reads from being optimised away
     return 0;
 }

@@ -17,6 +17,14 @@ namespace {
 constexpr AVRational FallbackRate{15, 1};
 // Pictures read past while looking for sound; beyond this the sound waits.
 constexpr size_t MaxWaitingPictures = 120;
+// A rate in small terms and a length no movie comes near keep the sums that
+// turn frames into milliseconds and back far from overflow, whatever a file
+// claims.
+constexpr int MaxRateTerm = 1 << 16;
+constexpr int64_t MaxClaimedFrames = int64_t{1} << 31;
+// Sound far outside what devices play is not worth its resampling: a tiny
+// rate swells every packet, a huge one costs seconds and gigabytes of filter.
+bool PlayableSoundRate(int rate) { return rate >= 1000 && rate <= 384000; }
 
 CodecContextHandle OpenDecoder(const AVCodec* codec, const AVStream* stream) {
     if (!codec) return nullptr;
@@ -32,17 +40,23 @@ CodecContextHandle OpenDecoder(const AVCodec* codec, const AVStream* stream) {
 
 AVRational FrameRate(AVFormatContext* format, AVStream* stream) {
     AVRational rate = av_guess_frame_rate(format, stream, nullptr);
-    if (rate.num <= 0 || rate.den <= 0 || rate.num > 1000 * rate.den) rate = FallbackRate;
-    av_reduce(&rate.num, &rate.den, rate.num, rate.den, std::numeric_limits<int>::max());
+    if (rate.num <= 0 || rate.den <= 0) return FallbackRate;
+    av_reduce(&rate.num, &rate.den, rate.num, rate.den, MaxRateTerm);
+    if (rate.num <= 0 || rate.num > 1000 * rate.den) return FallbackRate;
     return rate;
 }
 
 int64_t ClaimedFrames(const AVFormatContext* format, const AVStream* stream, AVRational rate) {
-    if (stream->nb_frames > 0) return stream->nb_frames;
     const AVRational frameTime{rate.den, rate.num};
-    if (stream->duration > 0) return av_rescale_q(stream->duration, stream->time_base, frameTime);
-    if (format->duration > 0) return av_rescale_q(format->duration, AVRational{1, AV_TIME_BASE}, frameTime);
-    return 0;
+    int64_t frames = 0;
+    if (stream->nb_frames > 0)
+        frames = stream->nb_frames;
+    else if (stream->duration > 0)
+        frames = av_rescale_q(stream->duration, stream->time_base, frameTime);
+    else if (format->duration > 0)
+        frames = av_rescale_q(format->duration, AVRational{1, AV_TIME_BASE}, frameTime);
+    // A claim past any movie is no claim: the end of the stream tells.
+    return frames > 0 && frames <= MaxClaimedFrames ? frames : 0;
 }
 
 }  // namespace
@@ -98,7 +112,7 @@ std::unique_ptr<VideoDecoder> VideoDecoder::Open(const std::string& path, VideoE
     const int audioIndex = av_find_best_stream(raw, AVMEDIA_TYPE_AUDIO, -1, videoIndex, &audioCodec, 0);
     if (audioIndex >= 0) {
         d->audio_ = OpenDecoder(audioCodec, raw->streams[audioIndex]);
-        if (d->audio_ && d->audio_->sample_rate > 0)
+        if (d->audio_ && PlayableSoundRate(d->audio_->sample_rate))
             d->audioIndex_ = audioIndex;
         else
             d->audio_.reset();
@@ -174,7 +188,7 @@ void VideoDecoder::DecodeSound(const AVPacket* packet) {
 }
 
 void VideoDecoder::ResampleSound(const AVFrame* frame) {
-    if (frame->sample_rate <= 0 || frame->nb_samples <= 0) return;
+    if (!PlayableSoundRate(frame->sample_rate) || frame->nb_samples <= 0) return;
     const AVStream* stream = format_->streams[audioIndex_];
     const int64_t ts = frame->best_effort_timestamp;
     const int64_t startMs = ts != AV_NOPTS_VALUE ? ToMs(ts, stream->time_base, stream->start_time) : soundEndMs_;

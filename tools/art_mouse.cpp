@@ -198,7 +198,8 @@ Canvas MoveMark(int step) {
 // grass, water, sand and snow under the marker as they were.
 Canvas PinLabel(int key) {
     Canvas c(32, 32);
-    const std::string text = "F" + std::to_string(key);
+    std::string text = "F";  // appended: GCC 12 at -O3 misreads "F" + std::to_string
+    text += std::to_string(key);
     c.FillRect(1, 1, Canvas::TextWidth(text, 2) + 4, 14, Black);
     c.Text(text, 3, 3, Lime[14], 2);
     return c;
@@ -252,6 +253,8 @@ Canvas Moon() {
     return c;
 }
 
+// "F4" and the like. Appended, not "F" + std::to_string(...), which GCC 12
+// at -O3 wrongly reports as an overlapping copy (-Wrestrict).
 }  // namespace
 
 SpriteSetBuilder MouseSet() {

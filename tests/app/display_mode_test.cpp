@@ -53,7 +53,7 @@ std::vector<uint8_t> FstFile(int32_t width, int32_t height, std::vector<uint8_t>
     header.height = height;
     std::vector<uint8_t> file;
     AppendBytes(file, header);
-    file.insert(file.end(), pixels.begin(), pixels.end());
+    AppendBytes(file, pixels);
     return file;
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <limits>
@@ -312,6 +314,81 @@ TEST(MovieFile, AMovieCutShortEndsWhereItsPicturesDo) {
     EXPECT_EQ(video->Info().frameCount, video->Length());
 }
 
+void PutWord(std::vector<uint8_t>& bytes, size_t at, uint32_t value) {
+    for (size_t i = 0; i < 4; ++i) bytes[at + i] = static_cast<uint8_t>(value >> (8 * i));
+}
+
+// Where the header of the movie's first stream of `type` ("vids", "auds")
+// starts (at its "strh"), or npos.
+size_t StreamHeader(const std::vector<uint8_t>& bytes, std::string_view type) {
+    const std::string_view tag = "strh";
+    for (auto at = bytes.begin(); (at = std::search(at, bytes.end(), tag.begin(), tag.end())) != bytes.end(); ++at)
+        if (bytes.end() - at >= 64 && std::equal(type.begin(), type.end(), at + 8))
+            return static_cast<size_t>(at - bytes.begin());
+    return std::string::npos;
+}
+
+// The movie with the rate (`rate` / `scale` pictures a second) and length
+// its picture stream's header claims replaced.
+std::vector<uint8_t> WithStreamClaims(std::vector<uint8_t> bytes, uint32_t scale, uint32_t rate, uint32_t length) {
+    const size_t at = StreamHeader(bytes, "vids");
+    if (at == std::string::npos) return {};
+    PutWord(bytes, at + 28, scale), PutWord(bytes, at + 32, rate), PutWord(bytes, at + 40, length);
+    return bytes;
+}
+
+// The movie with the samples a second its sound's format claims replaced.
+std::vector<uint8_t> WithSoundRate(std::vector<uint8_t> bytes, uint32_t rate) {
+    const size_t at = StreamHeader(bytes, "auds");
+    if (at == std::string::npos) return {};
+    // The format chunk follows the header: "strf", its size, then the format
+    // tag, the channels and the rate.
+    const size_t format = at + 8 + (bytes[at + 4] | bytes[at + 5] << 8);
+    if (format + 16 > bytes.size() || !std::equal(bytes.begin() + static_cast<ptrdiff_t>(format),
+                                                  bytes.begin() + static_cast<ptrdiff_t>(format) + 4, "strf"))
+        return {};
+    PutWord(bytes, format + 12, rate);
+    return bytes;
+}
+
+TEST(MovieFile, AbsurdRatesAndLengthsStillEndWhereThePicturesDo) {
+    TempDir dir;
+    ASSERT_TRUE(WriteTestMovie(dir.PathOf("good.avi"), {.sound = false}));
+    const auto good = ReadAll(dir.PathOf("good.avi"));
+    struct Case {
+        const char* name;
+        uint32_t scale, rate, length;
+    };
+    for (const Case& c : std::to_array<Case>({
+             {"one a second in large terms", 0x7FFFFFFE, 0x7FFFFFFF, 10},
+             {"a length past any movie", 0x7FFFFFFE, 0x7FFFFFFF, 0xFFFFFFF0},
+             {"one a lifetime", 0x7FFFFFFF, 1, 0xFFFFFFFF},
+             {"a fast rate in large terms", 50331393, 0x7FFFFFFF, 10},
+         })) {
+        const auto bytes = WithStreamClaims(good, c.scale, c.rate, c.length);
+        ASSERT_FALSE(bytes.empty());
+        os::FakeClock clock;
+        auto video = OpenSilent(dir.Write("claims.avi", bytes));
+        ASSERT_TRUE(video) << c.name;
+        const os::VideoInfo info = video->Info();
+        EXPECT_TRUE(info.rateNum > 0 && info.rateDen > 0 && info.rateNum <= 1000 * info.rateDen) << c.name;
+        video->SeekEnd();
+        video->Poll();
+        EXPECT_EQ(video->Length(), 10) << c.name;
+        EXPECT_TRUE(video->Done()) << c.name;
+        EXPECT_EQ(video->ShownFrame(), 9) << c.name;
+        video->Rewind();
+        video->Poll();
+        EXPECT_EQ(video->Position(), 0) << c.name;
+        EXPECT_EQ(video->ShownFrame(), 0) << c.name;
+        video->Play();
+        clock.Advance(100);
+        video->Poll();
+        EXPECT_LE(video->Position(), video->Length()) << c.name;
+        EXPECT_GE(video->ShownFrame(), 0) << c.name;
+    }
+}
+
 // What the decoder hands on, collected.
 struct CollectedSound {
     std::vector<int16_t> samples;
@@ -375,6 +452,29 @@ TEST(MovieSound, TheDeviceOpensAtTheFirstPlayAndOnlyWhenWanted) {
     auto quiet = os::Video::Open(dir.PathOf("quiet.avi"));
     quiet->Play();
     EXPECT_FALSE(quiet->SoundOpen());
+}
+
+TEST(MovieSound, ARateNoDeviceCouldTakeLeavesTheMovieSilent) {
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    TempDir dir;
+    ASSERT_TRUE(WriteTestMovie(dir.PathOf("good.avi")));
+    const auto good = ReadAll(dir.PathOf("good.avi"));
+    // Resampled to a device, one would swell each packet a thousandfold,
+    // the other would cost seconds and gigabytes of filter.
+    for (uint32_t rate : {1u, 1445068801u}) {
+        const auto bytes = WithSoundRate(good, rate);
+        ASSERT_FALSE(bytes.empty());
+        os::FakeClock clock;
+        auto video = os::Video::Open(dir.Write("rate.avi", bytes));
+        ASSERT_TRUE(video) << rate;
+        EXPECT_FALSE(video->Info().hasSound) << rate;
+        video->Play();
+        EXPECT_FALSE(video->SoundOpen()) << rate;
+        clock.Set(1000);
+        video->Poll();
+        EXPECT_TRUE(video->Done()) << rate;
+        EXPECT_EQ(video->ShownFrame(), 9) << rate;
+    }
 }
 
 TEST(MovieOutput, FramesGoOverTheDisplayUntilTheMovieCloses) {

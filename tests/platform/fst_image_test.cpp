@@ -21,7 +21,7 @@ std::vector<uint8_t> FstFile(int32_t width, int32_t height, const std::vector<ui
     h.height = height;
     std::vector<uint8_t> file;
     AppendBytes(file, h);
-    file.insert(file.end(), coded.begin(), coded.end());
+    AppendBytes(file, coded);
     return file;
 }
 

@@ -34,7 +34,7 @@ std::vector<uint8_t> SpriteFile(int32_t width, int32_t height, const std::vector
     h.dataSize = static_cast<int32_t>(block.size());
     std::vector<uint8_t> file;
     AppendBytes(file, h);
-    file.insert(file.end(), block.begin(), block.end());
+    AppendBytes(file, block);
     return file;
 }
 

@@ -32,7 +32,7 @@ std::vector<uint8_t> AnimFile(const AnimFixture& fixture) {
         AppendBytes(file, TitleAnimEntry{offset, static_cast<int32_t>(f.size())});
         offset += static_cast<int32_t>(f.size());
     }
-    for (const auto& f : fixture.frames) file.insert(file.end(), f.begin(), f.end());
+    for (const auto& f : fixture.frames) AppendBytes(file, f);
     return file;
 }
 

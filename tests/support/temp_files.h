@@ -10,6 +10,7 @@
 #include <fstream>
 #include <span>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace testing_support {
@@ -56,11 +57,31 @@ inline std::vector<uint8_t> ReadAll(const std::string& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// Appends the bytes of a plain record as it lies in memory.
+// Orders byte strings, for sets of them. The default order compares vectors
+// with <=>, whose memcmp GCC 12 at -O3 wrongly reports as reading too far.
+struct BytesLess {
+    bool operator()(std::span<const uint8_t> a, std::span<const uint8_t> b) const {
+        return std::ranges::lexicographical_compare(a, b);
+    }
+};
+
+// Appends bytes to a file being built. Grown, then copied: once an optimising
+// GCC 12 knows a vector's size it wrongly reports an overflow in the tail move
+// of vector::insert, so test files are built with this instead.
+inline void AppendBytes(std::vector<uint8_t>& out, std::span<const uint8_t> bytes) {
+    const size_t at = out.size();
+    out.resize(at + bytes.size());
+    std::ranges::copy(bytes, out.data() + at);
+}
+
+// A record that lies in memory as its bytes do in a file; not a run of bytes.
 template <class T>
+concept PlainRecord = std::is_trivially_copyable_v<T> && !std::is_convertible_v<const T&, std::span<const uint8_t>>;
+
+// Appends the bytes of a plain record as it lies in memory.
+template <PlainRecord T>
 void AppendBytes(std::vector<uint8_t>& out, const T& value) {
-    const auto* p = reinterpret_cast<const uint8_t*>(&value);
-    out.insert(out.end(), p, p + sizeof value);
+    AppendBytes(out, std::span(reinterpret_cast<const uint8_t*>(&value), sizeof value));
 }
 
 }  // namespace testing_support

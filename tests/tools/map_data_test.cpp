@@ -380,7 +380,8 @@ TEST(MapLoad, EveryZoneIsOneLandMassAndHoldsItsBases) {
                 ++counts[z];
             }
         EXPECT_LE(m.stage.moveBlockCount, MoveBlockCapacity);
-        for (const auto& [z, cell] : first) {
+        for (const auto& [zone, cell] : first) {
+            const int z = zone;  // not bound: clang 14 cannot capture a binding in a lambda
             const std::vector<uint8_t> reach =
                 Flood(m, cell.first, cell.second, [&](int x, int y) { return m.Walkable(x, y) && m.Zone(x, y) == z; });
             EXPECT_EQ(std::count(reach.begin(), reach.end(), 1), counts[z]) << NameOf(*m.map) << " zone " << z;
@@ -593,7 +594,8 @@ TEST(MapCampaign, EveryStageMeetsWhatAllScriptsAssume) {
         EXPECT_FALSE(PlacesOf(s, [](const CharPlace& p) { return p.player == 1; }).empty()) << n;
         // Passengers are made at (0, 0) and (1, 1) before they board.
         const std::vector<uint8_t> buildings = BuildingCells(m);
-        for (const auto& [x, y] : {std::pair{0, 0}, {1, 1}}) {
+        for (const std::pair<int, int>& cell : {std::pair{0, 0}, {1, 1}}) {
+            const int x = cell.first, y = cell.second;  // not bound: clang 14 cannot capture a binding
             EXPECT_TRUE(m.Walkable(x, y)) << n;
             EXPECT_EQ(buildings[m.At(x, y)], 0) << n;
             EXPECT_TRUE(PlacesOf(s, [&](const CharPlace& p) { return p.x == x && p.y == y; }).empty()) << n;

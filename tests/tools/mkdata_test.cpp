@@ -17,6 +17,7 @@
 #include "platform/palette.h"
 #include "platform/sprite_set.h"
 #include "platform/title_anim.h"
+#include "tests/support/temp_files.h"
 #include "tests/tools/frame_reading.h"
 #include "tools/art_palette.h"
 #include "tools/demo_data.h"
@@ -364,10 +365,10 @@ TEST(DemoData, UnitPicturesTurnWalkAndWearTheirOwnersColours) {
         auto pixels = [&](int f) {
             return frame_reading::DecodeFrame(GetFrame(w.set, f)->bytes, width, height)->pixels;
         };
-        std::set<Bytes> rows;
+        std::set<Bytes, testing_support::BytesLess> rows;
         for (int row = 0; row < 5; ++row) {
             rows.insert(pixels(w.walk + 4 * row));
-            std::set<Bytes> steps;
+            std::set<Bytes, testing_support::BytesLess> steps;
             for (int s = 0; s < 4; ++s) steps.insert(pixels(w.walk + 4 * row + s));
             EXPECT_GE(steps.size(), 2u) << "set " << w.set << " unit " << w.walk << " row " << row << " does not move";
         }

@@ -16,6 +16,7 @@
 #include "platform/paths.h"
 #include "platform/sound.h"
 #include "platform/wave.h"
+#include "tests/support/temp_files.h"
 
 namespace {
 
@@ -80,7 +81,7 @@ TEST_F(SoundDataSet, EveryFileIsAWaveTheSlotsCanPlay) {
 }
 
 TEST_F(SoundDataSet, NoTwoFilesSoundTheSame) {
-    std::set<std::vector<uint8_t>> distinct;
+    std::set<std::vector<uint8_t>, testing_support::BytesLess> distinct;
     for (const auto& [name, bytes] : Files(dir)) EXPECT_TRUE(distinct.insert(bytes).second) << name;
 }
 

@@ -264,7 +264,9 @@ Drawing ExpectedDrawing(const KindCase& k, int x, int y) {
     Drawing want;
     for (int i = 0; i < k.body.h; ++i)
         for (int j = 0; j < k.body.w; ++j)
-            want[{x + k.body.dx + j, y + k.body.dy + i}] = "b" + std::to_string(k.bodyFirst + j + 20 * i);
+            // Appended: GCC 12 at -O3 takes "b" + std::to_string(...) for an overlapping copy.
+            want[{x + k.body.dx + j, y + k.body.dy + i}] =
+                std::string("b").append(std::to_string(k.bodyFirst + j + 20 * i));
     for (int i = 0; i < k.shadow.h; ++i)
         for (int j = 0; j < k.shadow.w; ++j) {
             std::string& name = want[{x + k.shadow.dx + j, y + k.shadow.dy + i}];
