@@ -195,7 +195,7 @@ int _Producer::ComThink() {
         const int productKind = TrainOrderKind(choice.order);
         const _Player& player = Stage.players[owner];
         if (player.count[productKind] < ComQuota(productKind, player.quota[productKind]))
-            SetTrainOrder(id, choice.order, SRC_AUTO);
+            SetOrderTrain(id, choice.order, SRC_AUTO);
         break;
     }
     return 1;
@@ -235,34 +235,3 @@ int FindSpawnInSquares(int x, int y, int fromH, int toH, int (*test)(int, int), 
 
 int IsAirSpawnFree(int x, int y) { return IsAirAreaFree(x, y, 2, 2); }
 int IsWaterSpawnFree(int x, int y) { return IsWaterAreaFree(x, y, 2, 2); }
-
-// --- training orders by code ------------------------------------------------------------
-
-int SetTrainOrder(int id, int code, int source) {
-    switch (code) {
-        case ORDER_TRAIN_FARMER: return SetOrderTrainFarmer(id, source);
-        case ORDER_TRAIN_ARCHER: return SetOrderTrainArcher(id, source);
-        case ORDER_TRAIN_GUNNER: return SetOrderTrainGunner(id, source);
-        case ORDER_TRAIN_TANK: return SetOrderTrainTank(id, source);
-        case ORDER_TRAIN_HEAVYWARSHIP: return SetOrderTrainHeavyWarShip(id, source);
-        case ORDER_TRAIN_TRANSPORTSHIP: return SetOrderTrainTransportShip(id, source);
-        case ORDER_TRAIN_HORSEMAN: return SetOrderTrainHorseman(id, source);
-        case ORDER_TRAIN_WARBUDA: return SetOrderTrainWarBuda(id, source);
-        case ORDER_TRAIN_BULLCART: return SetOrderTrainBullCart(id, source);
-        case ORDER_TRAIN_LIGHTWARSHIP: return SetOrderTrainLightWarShip(id, source);
-        case ORDER_TRAIN_TORPEDO: return SetOrderTrainTorpedo(id, source);
-        case ORDER_TRAIN_FOOTMAN: return SetOrderTrainFootman(id, source);
-        case ORDER_TRAIN_CONQUEROR: return SetOrderTrainConqueror(id, source);
-        case ORDER_TRAIN_MINELAYER: return SetOrderTrainMineLayer(id, source);
-        case ORDER_TRAIN_AIRTRANSPORT: return SetOrderTrainAirTransport(id, source);
-        case ORDER_TRAIN_BOMBER: return SetOrderTrainBomber(id, source);
-        case ORDER_TRAIN_ROCKETFLYER: return SetOrderTrainRocketFlyer(id, source);
-        case ORDER_TRAIN_HEALBUDA: return SetOrderTrainHealBuda(id, source);
-        case ORDER_TRAIN_CANNONTANK: return SetOrderTrainCannonTank(id, source);
-        case ORDER_TRAIN_SAMTANK: return SetOrderTrainSamTank(id, source);
-        case ORDER_TRAIN_NUCLEARBOMBER: return SetOrderTrainNuclearBomber(id, source);
-        case ORDER_TRAIN_ROCKETSHIP: return SetOrderTrainRocketShip(id, source);
-        case ORDER_TRAIN_TORPEDOSHIP: return SetOrderTrainTorpedoShip(id, source);
-        default: return 0;
-    }
-}

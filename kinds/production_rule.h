@@ -131,7 +131,3 @@ int FindSpawnInSquares(int x, int y, int fromH, int toH, int (*test)(int, int), 
 // the candidate, and the water cells of the 3 x 3 block centred on it.
 int IsAirSpawnFree(int x, int y);
 int IsWaterSpawnFree(int x, int y);
-
-// The training order of a code given through its own setter; 0 for any
-// other code.
-int SetTrainOrder(int id, int code, int source);

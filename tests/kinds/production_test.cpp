@@ -131,7 +131,7 @@ TEST_F(Production, StepTimeAndPriceFollowTheProductAndTheBuildingsNation) {
         Fresh();
         const int id = Make(c.kind, c.nation, 10, 7, 1);
         Money(1) = 100000;
-        SetTrainOrder(id, c.order, SRC_COMMAND);
+        SetOrderTrain(id, c.order, SRC_COMMAND);
         const Payments paid = RunPaying(1, 10 * c.ticks);
         ASSERT_GE(paid.amounts.size(), 8u) << c.what;
         EXPECT_TRUE(std::all_of(paid.amounts.begin(), paid.amounts.end(), [&](int32_t a) { return a == c.perStep; }))

@@ -152,7 +152,8 @@ class Battle {
             const _Char* object = CharInUse(id);
             if (object == nullptr) continue;
             if (!listed.count(id)) return "id " + std::to_string(id) + " is in use but not listed";
-            if (object->owner >= 0 && object->owner < PlayerCount) {
+            // Loot crates are no one's: they stay out of the census.
+            if (object->kind != KIND_TREASURE && object->owner >= 0 && object->owner < PlayerCount) {
                 ++population[object->owner];
                 if (object->kind >= 0 && object->kind < KindSlots) ++perKind[object->owner][object->kind];
             }
