@@ -23,8 +23,8 @@ make_clean_tree() {
   put world/map/fog.h '#include "world/record/world.h"' '#include "os/window.h"'
   put world/objects/char_factory.h '#include "world/map/fog.h"'
   put world/objects/char.cpp '#include "char_factory.h"'
-  put world/game/frame.cpp '#include "world/objects/char_factory.h"' '#include "world/map/fog.h"'
-  put world/ai/ai.cpp '#include "world/game/frame.h"' '#include "world/script/script.h"'
+  put world/game/frame.cpp '#include "world/objects/char_factory.h"' '#include "world/map/fog.h"' '#include "world/ai/ai.h"'
+  put world/ai/ai.cpp '#include "world/objects/char_factory.h"' '#include "world/map/fog.h"'
   put world/script/script.h '#include "world/ai/ai.h"' '#include "world/record/world.h"'
   put kinds/farmer.cpp '#include "world/objects/char_factory.h"' '#include "kinds/farmer.h"'
   put net/session.cpp '#include "world/game/frame.h"' '#include "platform/draw.h"'
@@ -59,6 +59,7 @@ cases=(
   "world/map/fog.cpp|#include \"world/objects/char_factory.h\"|world/map/ includes world/objects/char_factory.h"
   "world/objects/char.cpp|#include \"world/game/frame.h\"|world/objects/ includes world/game/frame.h"
   "world/objects/char.cpp|#include \"world/ai/ai.h\"|world/objects/ includes world/ai/ai.h"
+  "world/ai/ai.cpp|#include \"world/game/frame.h\"|world/ai/ includes world/game/frame.h"
   "world/objects/char.cpp|#include \"kinds/farmer.h\"|world/objects/ includes kinds/farmer.h"
   "world/game/frame.cpp|#include \"ui/menu.h\"|world/game/ includes ui/menu.h"
   "world/game/frame.cpp|#include \"net/session.h\"|world/game/ includes net/session.h"
