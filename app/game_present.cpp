@@ -1,5 +1,6 @@
 // The last phase of a frame: the overlay, the texts, the stage's scripts and
 // the result test, and the picture onto the screen.
+#include "app/app_state.h"
 #include "app/game_frame.h"
 #include "app/game_texts.h"
 #include "app/main.h"
@@ -13,6 +14,7 @@
 #include "platform/sprite_set.h"
 #include "world/map/minimap.h"
 #include "world/objects/money.h"
+#include "world/record/stage.h"
 #include "world/record/world.h"
 
 namespace {
@@ -47,6 +49,9 @@ void Present() {
 
 }  // namespace
 
+// How often the stage's rule is asked whether the game is over.
+constexpr uint32_t ResultCheckFrames = 200;
+
 int Game() {
     PollCursor();
     // The pinned buttons drop buildings that are gone, an armed button
@@ -60,8 +65,12 @@ int Game() {
         DrawGameTexts();
         DrawGameClock();
     }
-    // The stage's events and the day clock run here on every frame, and
-    // every 200 frames the stage's rule decides the result.
+    // The stage's events and the day clock run here on every frame.
+    if (World.frame % ResultCheckFrames == 0) {
+        // F1 and F8 held list the enemies that keep the game going.
+        const int report = App.functionKeys[0] != 0 && App.functionKeys[7] != 0;
+        World.result = Stage.CheckResult(World.localPlayer, report);
+    }
     if (World.result == 1 || World.result == -1) ShowGameResult(World.result);
     PollCursor();
     if (InGameMenuOpen == 0 && DrawSkip == 0) {

@@ -240,6 +240,7 @@ TEST_F(GameFrameTest, ALateFrameDrawsNothingButTheWorldStillMoves) {
     GameDraw();
     World.pathCount = 4;
     StatusLine.framesLeft = 10;
+    World.frame = 1;  // not a frame that asks for the result
     Game();
     EXPECT_TRUE(Log.empty());
     EXPECT_EQ(lpDDSPrimary->Pixels()[300 * 640 + 400], 9);  // the last picture stays on the screen
@@ -308,6 +309,7 @@ TEST_F(GameFrameTest, WinningOrLosingEndsTheGameAndMovesTheCampaignOn) {
         CurState = ST_GAME_PRESENT;
         Place(31, 2, 1);
         World.result = c.result;
+        World.frame = 1;  // the result set, not asked for
         Game();
         EXPECT_EQ(CurStage, c.nextStage) << c.stage;
         EXPECT_EQ(CampaignFinished, c.finished) << c.stage;
@@ -345,6 +347,30 @@ TEST_F(GameFrameTest, EachPassTakesOneMouseEvent) {
     EXPECT_EQ((std::array{EventLeft, EventRight, EventMouseX, EventMouseY}), (std::array{1, 1, 60, 70}));
     GameFrame(2);  // nothing queued: the last state stands
     EXPECT_EQ((std::array{EventLeft, EventRight, EventMouseX, EventMouseY}), (std::array{1, 1, 60, 70}));
+}
+
+}  // namespace
+
+namespace {
+
+// The stage's rule is asked on every 200th frame: the game is won at the
+// first such frame after the last enemy that could fight is gone.
+TEST_F(GameFrameTest, TheGameIsWonOnTheNextTwoHundredthFrameAfterTheLastEnemyFalls) {
+    using testing_support::MakeTestChar;
+    for (int p : {1, 3}) Stage.players[p].allyMask = Stage.players[p].ownBit;
+    MakeTestChar(KIND_ARCHER, 1, 1, 1, CF_CAN_ATTACK);
+    const int enemy = MakeTestChar(KIND_FOOTMAN, 8, 8, 3, CF_CAN_ATTACK);
+    CurState = ST_GAME_PRESENT;
+    World.frame = 200;
+    Game();
+    EXPECT_EQ(World.result, 0);
+    CharEntry(enemy)->hp = 0;
+    for (World.frame = 201; World.frame < 400; ++World.frame) {
+        Game();
+        ASSERT_EQ(World.result, 0) << World.frame;
+    }
+    Game();
+    EXPECT_EQ(CurState, ST_WIN);
 }
 
 }  // namespace

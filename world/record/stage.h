@@ -115,6 +115,11 @@ struct _Stage {
     void PaintMoveBlocks();
     // Every field in layout order, as the world record's walk.
     void VisitFields(FieldVisitor& visitor);
+    // 1 when the viewpoint player has won, -1 when it has lost, else 0: the
+    // stage's own rule, or the default one (no enemy left that can fight,
+    // produce or work). With reportEnemies the default rule lists the enemies
+    // it still counts on the status line.
+    int CheckResult(int viewpoint, int reportEnemies = 0) const;
 };
 static_assert(std::is_standard_layout_v<_Stage>);
 static_assert(std::is_trivially_copyable_v<_Stage>);
