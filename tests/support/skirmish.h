@@ -2,21 +2,12 @@
 // A skirmish for tests and benchmarks: a demo map started the way the game
 // starts one, this machine's seat and up to six computers, each with its
 // headquarters and farmers, and logic frames run on a fake clock with no
-// display.
+// display (the headless runner's game, with this machine's seat a person's).
 #include <algorithm>
-#include <cstdint>
 #include <string>
 
-#include "app/game_frame.h"
-#include "os/clock.h"
-#include "os/message_box.h"
-#include "platform/sprite_set.h"
-#include "tests/support/map_preview.h"
-#include "world/game/stage_start.h"
-#include "world/map/deco.h"
+#include "tools/game_runner.h"
 #include "world/objects/char_table.h"
-#include "world/objects/kind_table.h"
-#include "world/record/game_setup.h"
 
 namespace sim {
 
@@ -24,48 +15,21 @@ class Skirmish {
   public:
     // `computers` (0-6) seats besides this machine's, on the start points
     // after the first; money level 0.
-    Skirmish(const std::string& dataDir, const std::string& mapFile, int computers) {
-        map_preview::UseCustomMap(dataDir, mapFile, true);
-        GameSetup.comCount = static_cast<int16_t>(computers);
-        for (int s = 1; s <= computers && s < SetupSlotCount; ++s) {
-            GameSetup.seats[s] = {static_cast<int16_t>(s % 2), static_cast<int16_t>(s + 1)};
-            GameSetup.startPoint[s] = static_cast<uint8_t>(s + 1);
-        }
-        LoadLanguage();
-        InitKindTable();
-        started_ = StartStage() == 1;
-    }
-    ~Skirmish() {
-        FreeAllChars();
-        DeleteAllDecos();
-        FreeFieldSprites();
-    }
-    Skirmish(const Skirmish&) = delete;
-    Skirmish& operator=(const Skirmish&) = delete;
+    Skirmish(const std::string& dataDir, const std::string& mapFile, int computers)
+        : runner_(RunnerSetup{dataDir, 0, mapFile, computers + 1, 0, false}) {}
 
-    bool Started() const { return started_; }
-    const os::MessageRecorder& Boxes() const { return boxes_; }
-
-    // One logic frame, due at once, as the game runs it; the clock then
-    // moves a period on.
-    void RunFrame() {
-        constexpr uint32_t Period = 35;
-        FrameMark = clock_.Now() - Period;
-        GameLogic();
-        World.SetPathCount(0);
-        clock_.Advance(Period);
-    }
+    bool Started() const { return runner_.Started(); }
+    const os::MessageRecorder& Boxes() const { return runner_.Boxes(); }
+    void RunFrame() { runner_.RunFrame(); }
+    GameRunner& Runner() { return runner_; }
 
     // Objects in use, dying ones included: what acted this frame.
     static int ObjectCount() {
-        return static_cast<int>(
-            std::count_if(CharAlive.begin() + 1, CharAlive.end(), [](int32_t a) { return a != 0; }));
+        return static_cast<int>(std::count_if(CharAlive.begin() + 1, CharAlive.end(), [](int32_t a) { return a != 0; }));
     }
 
   private:
-    os::FakeClock clock_{1'000'000};
-    os::MessageRecorder boxes_;
-    bool started_ = false;
+    GameRunner runner_;
 };
 
 }  // namespace sim

@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# tovan_runner as a user runs it: --help, bad arguments, and a short game
+# whose report names every seat and ends with the frame count and digest.
+set -euo pipefail
+runner=${1:?runner program}
+data=${2:?data folder}
+
+"$runner" --help | grep -q '^usage: tovan_runner' || { echo "no usage from --help"; exit 1; }
+for bad in "--frames" "--seats 9 --map duel2.stg --data $data" "--map duel2.stg" "--stage 21 --data $data" "--wat"; do
+  set +e
+  # shellcheck disable=SC2086
+  "$runner" $bad >/dev/null 2>&1
+  code=$?
+  set -e
+  [[ $code -eq 2 ]] || { echo "'$bad' gave exit code $code, not 2"; exit 1; }
+done
+set +e
+"$runner" --data "$data" --map nothing.stg >/dev/null 2>&1
+code=$?
+set -e
+[[ $code -eq 1 ]] || { echo "a missing map gave exit code $code, not 1"; exit 1; }
+
+out=$("$runner" --data "$data" --map duel2.stg --seats 2 --frames 400 --digest-every 200)
+for want in "player 1 (computer" "player 2 (computer" "frame 200 digest" "frame 400 digest" "frames 400,"; do
+  grep -qF "$want" <<<"$out" || { echo "the report lacks '$want':"; echo "$out"; exit 1; }
+done
+echo "runner program: ok"
