@@ -287,7 +287,7 @@ void DecideSeats(uint32_t passTime) {
             --computersLeft;
             plays = true;
         }
-        GameSetup.startPoint[s] = plays && seated < players ? static_cast<uint8_t>((shift + seated) % players + 1) : 0;
+        GameSetup.startPoint[s] = static_cast<uint8_t>(plays && seated < players ? (shift + seated) % players + 1 : 0);
         if (plays) ++seated;
     }
     std::minstd_rand pick(passTime);
