@@ -6,6 +6,8 @@
 #include <memory>
 
 #include "movie/avi_movie.h"
+#include "ui/front_menus.h"
+#include "ui/menu.h"
 
 struct AppState {
     // The game clock: the clock time of its last second, and of the frame
@@ -22,6 +24,11 @@ struct AppState {
     bool storyStarted = false;  // the opening and the ending movie
     // When the last front-end screen pass ran.
     uint32_t lastFrontEndPass = 0;
+    // The menus of the title screens. They read the pointer from the live
+    // mouse, so tests put stand-ins here that give their results.
+    int (*titleMenu)() = TitleMenu;
+    int (*campaignMenu)() = CampaignMenu;
+    int (*gameTypeMenu)() = GameTypeMenu;
 };
 extern AppState App;
 

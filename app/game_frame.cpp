@@ -1,5 +1,6 @@
 #include "app/game_frame.h"
 
+#include "app/game_option_menu.h"
 #include "app/main.h"
 #include "os/messages.h"
 #include "os/window.h"
@@ -18,6 +19,11 @@ int GameFrame(int phase) {
         if (right >= 0) EventRight = right;
         EventMouseX = x;
         EventMouseY = y;
+    }
+    switch (GameOptionMenu()) {
+        case 1: return 1;  // the menu ended the game
+        case 2: return 0;  // the menu takes the pass: the world stands still
+        default: break;
     }
     // The in-game menu and the mouse actions are served here on every pass.
     if (InGameMenuOpen == 0) GameGroupKeys();

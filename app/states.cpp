@@ -1,28 +1,46 @@
 #include "app/states.h"
 
+#include <cstdlib>
+
+#include "app/app_state.h"
+#include "app/display_mode.h"
 #include "app/game_frame.h"
 #include "app/game_movies.h"
+#include "os/clock.h"
 #include "os/message_box.h"
+#include "os/messages.h"
 #include "platform/display.h"
 #include "platform/draw.h"
 #include "platform/fst_image.h"
+#include "platform/mouse_queue.h"
 #include "platform/music.h"
 #include "platform/palette.h"
 #include "platform/paths.h"
 #include "platform/sound.h"
 #include "platform/title_anim.h"
-#include "ui/menu.h"
+#include "ui/setup_screen.h"
+#include "world/game/stage_start.h"
+#include "world/record/game_setup.h"
+#include "world/record/net_game.h"
+#include "world/record/screen_layout.h"
 
 int CurState = ST_LOGO_MOVIE;
 int FadeNextState = ST_TITLE;
 int TitleLoaded = 0;
 int CampaignFinished = 0;
-std::array<uint8_t, ScreenSaveBytes> ScreenSave{};
+int LastResult = 0;
 
 namespace {
 
+// The victory and defeat pictures stay at least this long, so that a key
+// still held from the game does not skip them.
+constexpr int32_t ResultHoldMs = 2000;
+
 void EnterTitle() {
     CurStage = 0;
+    GameSetup = {};
+    NetGame = 0;
+    SkirmishGame = 0;
     SwitchToPalette(TitlePalette);
     if (!TitleLoaded) {
         if (!LoadAnimation(DataFile("ani\\ani.anm").c_str(), &TitleAnimation)) os::MessageBox("main:0000", "Error");
@@ -41,7 +59,8 @@ void FreeTitle() {
 }
 
 void RunTitleMenu() {
-    switch (TitleMenu()) {
+    switch (App.titleMenu()) {
+        case 20: CurState = ST_GAME_TYPE_MENU; break;
         case 25: FadeTo(ST_QUIT); break;
         case 30:
             StopMusic();
@@ -50,7 +69,116 @@ void RunTitleMenu() {
             ReleaseDirectSound();
             CurState = ST_OPENING_MOVIE;
             break;
-        default: break;  // the load, campaign and multiplayer screens are not there yet: stay
+        case 35: CurState = ST_CAMPAIGN_MENU; break;
+        default: break;  // 12: the saved games are not there yet, so the menu stays
+    }
+}
+
+void RunCampaignMenu() {
+    switch (App.campaignMenu()) {
+        case 13: FadeTo(ST_BRIEFING); break;
+        case 40: CurState = ST_TITLE; break;
+        default: break;
+    }
+}
+
+void RunGameTypeMenu() {
+    switch (App.gameTypeMenu()) {
+        case 0: FadeTo(ST_SKIRMISH); break;
+        case 2: CurState = ST_TITLE; break;
+        default: break;  // 1: network games are not there yet, so the menu stays
+    }
+}
+
+void RunSetGame() {
+    switch (SetGameMenu()) {
+        case 1:
+            FreeFst(&ScreenImage);
+            FadeTo(ST_STAGE_START);
+            break;
+        case 2:
+            NetGame = 0;
+            SkirmishGame = 0;
+            FreeFst(&ScreenImage);
+            FadeTo(ST_TITLE);
+            break;
+        default: break;
+    }
+}
+
+// The briefing screen is not there yet: what entering it frees and stops,
+// and then straight on to the stage.
+void RunBriefing() {
+    ClearSurface(lpDDSPrimary.get());
+    SwitchToPalette(TitlePalette);
+    StopMusic();
+    FreeTitle();
+    FreeFst(&ScreenImage);
+    FadeTo(ST_STAGE_START);
+}
+
+void RunStageStart() {
+    // Every machine of a network game runs at 640 x 480 with the panel.
+    if (NetGame == 1) {
+        ScreenLayout = 2;
+        GameVideoMode = 1;
+    }
+    if (GameVideoMode != 1) ChangeVideoMode(GameVideoMode, ModeChangeBy::StageStart);
+    FreeFst(&ScreenImage);
+    StopMusic();
+    if (TitleLoaded) {
+        FreeAnimation(&TitleAnimation);
+        SwitchToPalette(GamePalette);
+        TitleLoaded = 0;
+    }
+    if (!StartStage()) {
+        // Its box has been shown; a game on what is left of the last map
+        // must not start.
+        ResetVideoMode();
+        FadeTo(ST_TITLE);
+        return;
+    }
+    LoadPanel();
+    SetScreenLayout(ScreenLayout);
+    if (CdMusicOn == 1) PlayGameMusic();
+    // The day clock will bring the palette in with the dawn; without it the
+    // game shows in full daylight from the first frame.
+    SwitchToPalette(GamePalette);
+    CurState = ST_GAME_LOGIC;
+}
+
+// The left button counts whether the window saw it or the poll does.
+bool LeaveResultKeyDown() {
+    using os::GetAsyncKeyState;
+    return GetAsyncKeyState(os::vk::Space) || GetAsyncKeyState(os::vk::Return) || GetAsyncKeyState(os::vk::Escape) ||
+           GetAsyncKeyState(os::vk::LButton) || MouseDown;
+}
+
+void RunResultPicture(int& wave, int result) {
+    const int32_t shown = static_cast<int32_t>(os::TimeGetTime() - ResultTime);
+    if (std::abs(shown) < ResultHoldMs || !LeaveResultKeyDown()) return;
+    if (wave != 0) {
+        StopAllWaves();
+        ReleaseWave(wave);
+        wave = 0;
+    }
+    ResetVideoMode();
+    FreeFst(&ScreenImage);
+    LastResult = result;
+    FadeTo(ST_RESULT_INIT);
+}
+
+// The result screen is not there yet: where leaving it would lead.
+void RouteResult() {
+    if (CurStage == 0) {
+        FadeTo(ST_TITLE);
+    } else if (LastResult == ST_WIN && CampaignFinished == 1) {
+        CampaignFinished = 0;
+        FadeTo(ST_ENDING_PREP);
+    } else {
+        // The next stage after a victory (the game moved CurStage on), the
+        // same one again after a defeat.
+        FadeTo(ST_BRIEFING);
     }
 }
 
@@ -73,6 +201,57 @@ void Fade() {
     CurState = FadeNextState;
 }
 
+void RunGamePhase(int state, int phase, int next) {
+    GameFrame(phase);
+    // A frame that changed the state has the last word.
+    if (CurState == state) CurState = next;
+}
+
+void Step() {
+    switch (CurState) {
+        case ST_LOGO_MOVIE:
+            if (PlayLogoMovie()) {
+                CurState = ST_TITLE;
+                RecreateSound();
+            }
+            break;
+        case ST_TITLE: EnterTitle(); break;
+        case ST_TITLE_MENU: RunTitleMenu(); break;
+        case ST_CAMPAIGN_MENU: RunCampaignMenu(); break;
+        case ST_GAME_TYPE_MENU: RunGameTypeMenu(); break;
+        case ST_SKIRMISH:
+            SkirmishGame = 1;
+            CurState = ST_SETGAME_INIT;
+            break;
+        case ST_SETGAME_INIT:
+            InitSetGame();
+            TitleLoaded = 0;  // the set-up screen freed the title picture for its own
+            CurState = ST_SETGAME;
+            break;
+        case ST_SETGAME: RunSetGame(); break;
+        case ST_BRIEFING: RunBriefing(); break;
+        case ST_STAGE_START: RunStageStart(); break;
+        case ST_OPENING_MOVIE:
+            if (PlayOpeningMovie()) {
+                CurState = ST_TITLE;
+                RecreateSound();
+                ClearSurface(lpDDSPrimary.get());
+            }
+            break;
+        case ST_GAME_LOGIC: RunGamePhase(ST_GAME_LOGIC, 0, ST_GAME_DRAW); break;
+        case ST_GAME_DRAW: RunGamePhase(ST_GAME_DRAW, 1, ST_GAME_PRESENT); break;
+        case ST_GAME_PRESENT: RunGamePhase(ST_GAME_PRESENT, 2, ST_GAME_LOGIC); break;
+        case ST_WIN: RunResultPicture(WinWave, ST_WIN); break;
+        case ST_LOSE: RunResultPicture(LoseWave, ST_LOSE); break;
+        case ST_RESULT_INIT: RouteResult(); break;
+        case ST_FADE: Fade(); break;
+        case ST_QUIT:
+            if (MainWnd && !MainWnd->Destroyed()) os::PostMessage(MainWnd.get(), os::Msg::Close);
+            break;
+        default: break;
+    }
+}
+
 }  // namespace
 
 void FadeTo(int state) {
@@ -89,38 +268,8 @@ void ClearSurface(os::Surface* surface) {
 bool InGameState(int state) { return state == ST_GAME_LOGIC || state == ST_GAME_DRAW || state == ST_GAME_PRESENT; }
 
 void RunState() {
-    switch (CurState) {
-        case ST_LOGO_MOVIE:
-            if (PlayLogoMovie()) {
-                CurState = ST_TITLE;
-                RecreateSound();
-            }
-            break;
-        case ST_TITLE: EnterTitle(); break;
-        case ST_TITLE_MENU: RunTitleMenu(); break;
-        case ST_OPENING_MOVIE:
-            if (PlayOpeningMovie()) {
-                CurState = ST_TITLE;
-                RecreateSound();
-                ClearSurface(lpDDSPrimary.get());
-            }
-            break;
-        case ST_GAME_LOGIC:
-            GameFrame(0);
-            if (CurState == ST_GAME_LOGIC) CurState = ST_GAME_DRAW;
-            break;
-        case ST_GAME_DRAW:
-            GameFrame(1);
-            if (CurState == ST_GAME_DRAW) CurState = ST_GAME_PRESENT;
-            break;
-        case ST_GAME_PRESENT:
-            GameFrame(2);
-            if (CurState == ST_GAME_PRESENT) CurState = ST_GAME_LOGIC;
-            break;
-        case ST_FADE: Fade(); break;
-        case ST_QUIT:
-            if (MainWnd && !MainWnd->Destroyed()) os::PostMessage(MainWnd.get(), os::Msg::Close);
-            break;
-        default: break;
-    }
+    Step();
+    // A press and its release between two passes count once this step has
+    // seen the press.
+    MouseButtonSeen();
 }

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 
+#include "ui/in_game_menu.h"     // ScreenSave
 #include "world/record/stage.h"  // CurStage
 
 namespace os {
@@ -46,10 +47,8 @@ extern int FadeNextState;
 extern int TitleLoaded;
 // The last stage of a campaign was won.
 extern int CampaignFinished;
-// The darkened game picture under the in-game menu and the slot screens, at
-// the pitch of the screen width; large enough for the biggest mode.
-constexpr size_t ScreenSaveBytes = 1024 * 768;
-extern std::array<uint8_t, ScreenSaveBytes> ScreenSave;
+// ST_WIN or ST_LOSE: how the game that just ended went.
+extern int LastResult;
 
 // Fade to `state`: the fade runs on the next pass.
 void FadeTo(int state);

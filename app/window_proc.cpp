@@ -148,11 +148,11 @@ intptr_t MainWndProc(os::Window& window, os::Msg message, uint32_t wParam, int32
         // other button as released.
         case Msg::LButtonDown:
             PushMouseEvent(TakingMouseEvents(), 1, 0, MouseX, MouseY);
-            MouseDown = 1;
+            LeftButtonPressed();
             break;
         case Msg::LButtonUp:
             PushMouseEvent(TakingMouseEvents(), 0, 0, MouseX, MouseY);
-            MouseDown = 0;
+            LeftButtonReleased();
             break;
         case Msg::RButtonDown: PushMouseEvent(TakingMouseEvents(), 0, 1, MouseX, MouseY); break;
         case Msg::RButtonUp: PushMouseEvent(TakingMouseEvents(), 0, 0, MouseX, MouseY); break;

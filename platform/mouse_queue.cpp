@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/platform_state.h"
+
 int32_t MouseX = 100;
 int32_t MouseY = 100;
 int32_t MouseDown = 0;
@@ -39,3 +41,24 @@ int PopMouseEvent(int& left, int& right, int& x, int& y) {
 }
 
 void ClearMouseQueue() { MouseQueue.count = 0; }
+
+void LeftButtonPressed() {
+    MouseDown = 1;
+    Platform.leftPressUnseen = true;
+    Platform.leftReleaseHeld = false;
+}
+
+void LeftButtonReleased() {
+    if (Platform.leftPressUnseen) {
+        Platform.leftReleaseHeld = true;
+        return;
+    }
+    MouseDown = 0;
+}
+
+void MouseButtonSeen() {
+    Platform.leftPressUnseen = false;
+    if (!Platform.leftReleaseHeld) return;
+    Platform.leftReleaseHeld = false;
+    MouseDown = 0;
+}

@@ -30,3 +30,11 @@ extern MouseQueueRecord MouseQueue;
 void PushMouseEvent(bool accepting, int left, int right, int x, int y);
 int PopMouseEvent(int& left, int& right, int& x, int& y);
 void ClearMouseQueue();
+
+// The left button for MouseDown. A press and its release that both arrive
+// between two passes would leave nothing for the menus to see: the release
+// then waits until one state step has seen the press.
+void LeftButtonPressed();
+void LeftButtonReleased();
+// After every state step: a waiting release takes effect.
+void MouseButtonSeen();

@@ -30,6 +30,11 @@ struct PlatformState {
         int savedHeight = 0;
     } cursor;
 
+    // The left button as the menus read it: a press no state step has seen
+    // yet, and its release, held back until one has.
+    bool leftPressUnseen = false;
+    bool leftReleaseHeld = false;
+
     // The next screenshot's number; 0 at every start.
     int screenshotCounter = 0;
 

@@ -70,8 +70,8 @@ void DrawLabel(SurfaceDC& dc, const MenuItem& item, int shift) {
     dc.TextOut(x, y, label);
 }
 
-// The background of the front screens, as much of it as the image and the
-// screen both have.
+}  // namespace
+
 void DrawScreenImage() {
     const FstImage& image = ScreenImage;
     int w = std::min<int>(image.header.width, ScreenWidth);
@@ -84,8 +84,6 @@ void DrawScreenImage() {
     for (int row = 0; row < h; ++row)
         PutImageFast(0, row, w, 1, std::span(image.pixels).subspan(static_cast<size_t>(row) * image.header.width));
 }
-
-}  // namespace
 
 void AddMenuItem(int index, int x, int y, int id, std::string_view label, int enabled) {
     if (index < 0 || index >= MenuItemCapacity) return;
@@ -151,40 +149,53 @@ void DrawTitleAnim() {
     Ui.titleAnimFrame = (Ui.titleAnimFrame + 1) % anim.header.frameCount;
 }
 
-int TitleMenu() {
+int FrontScreen(std::span<const int> labels, const FrontScreenBoxes& boxes, void (*overlay)()) {
     SetCursorShape(1);
     MenuItems.count = 0;
-    static constexpr std::array<int, 5> labels{1516, 1518, 1519, 1520, 1521};
-    for (int i = 0; i < 5; ++i) AddMenuItem(i, 10, 290 + 36 * i, i, LabelText(labels[i]), 1);
+    const int count = std::min(static_cast<int>(labels.size()), MenuItemCapacity);
+    for (int i = 0; i < count; ++i) AddMenuItem(i, 10, 290 + 36 * i, i, LabelText(labels[i]), 1);
 
     if (LockSurface(lpDDSOff2.get())) {
         DrawScreenImage();
         UnlockSurface(lpDDSOff2.get());
     } else {
-        os::MessageBox("15486", "Error");
+        os::MessageBox(boxes.picture, "Error");
     }
     os::GetCursorPos(MouseX, MouseY);
     if (LockSurface(lpDDSOff2.get())) {
         DrawTitleAnim();
         UnlockSurface(lpDDSOff2.get());
     } else {
-        os::MessageBox("175486", "Error");
+        os::MessageBox(boxes.animation, "Error");
     }
-    int clicked = ShowMenu(1);
-    {
-        SurfaceDC dc(lpDDSOff2.get());
-        if (dc.Valid()) {
-            dc.SelectFont(GameFont::Bold14);
-            dc.SetTextColor(os::Rgb(255, 255, 0));
-            dc.TextOut(ScreenWidth - 100, 5, "V1.0E");
-        }
-    }
+    const int clicked = ShowMenu(1);
+    if (overlay) overlay();
     if (LockSurface(lpDDSOff2.get())) {
         DrawCursor(0);
         UnlockSurface(lpDDSOff2.get());
     }
     if (lpDDSPrimary && lpDDSOff2) lpDDSPrimary->BltFast(0, 0, *lpDDSOff2);
+    return clicked;
+}
 
+int TitleMenuChoice(int clicked) {
     static constexpr std::array<int, 5> results{12, 35, 20, 30, 25};
-    return clicked >= 0 && clicked < 5 ? results[clicked] : 255;
+    return clicked >= 0 && clicked < static_cast<int>(results.size()) ? results[static_cast<size_t>(clicked)] : 255;
+}
+
+namespace {
+
+void DrawVersionText() {
+    SurfaceDC dc(lpDDSOff2.get());
+    if (!dc.Valid()) return;
+    dc.SelectFont(GameFont::Bold14);
+    dc.SetTextColor(os::Rgb(255, 255, 0));
+    dc.TextOut(ScreenWidth - 100, 5, "V1.0E");
+}
+
+}  // namespace
+
+int TitleMenu() {
+    static constexpr std::array<int, 5> labels{1516, 1518, 1519, 1520, 1521};
+    return TitleMenuChoice(FrontScreen(labels, {"15486", "175486"}, DrawVersionText));
 }

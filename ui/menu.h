@@ -2,6 +2,7 @@
 // Menu buttons and the front-end screens built from them.
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 struct MenuItem {
@@ -35,10 +36,28 @@ int ShowMenu(int style);
 // Forgets a press in progress (a screen change).
 void ResetMenuPress();
 
+// ScreenImage at (0, 0) on the locked surface, as much of it as the picture
+// and the screen both have: the background of the front and set-up screens.
+void DrawScreenImage();
+
 // Draws the current title-animation frame at (0, 80) on the locked surface
 // and moves on to the next.
 void DrawTitleAnim();
 
+// The texts of the boxes a front screen shows when it cannot lock the
+// surface, before the picture and before the animation.
+struct FrontScreenBoxes {
+    const char* picture;
+    const char* animation;
+};
+// One pass of a front screen (title, campaign, game type): the menu pointer,
+// one button a label cell from (10, 290) down, 36 pixels apart, over the
+// title picture and its animation, then `overlay` (may be null), the cursor,
+// and the frame shown. The index of the item clicked, or -1.
+int FrontScreen(std::span<const int> labels, const FrontScreenBoxes& boxes, void (*overlay)());
+
 // One pass of the title menu: 12 load, 35 campaign, 20 multiplayer, 30
 // opening movie, 25 quit, 255 nothing.
 int TitleMenu();
+// What a click on item `clicked` of the title menu (-1: none) gives.
+int TitleMenuChoice(int clicked);

@@ -1,27 +1,108 @@
+#include "app/states.h"
+
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "app/app_state.h"
+#include "app/game_frame.h"
 #include "app/main.h"
-#include "app/states.h"
+#include "os/clock.h"
+#include "os/message_box.h"
+#include "platform/fst_image.h"
+#include "platform/mouse_queue.h"
+#include "platform/music.h"
 #include "platform/palette.h"
+#include "platform/paths.h"
+#include "platform/title_anim.h"
 #include "tests/support/fixtures.h"
+#include "tests/support/temp_files.h"
+#include "tests/world/map/stage_fixtures.h"
+#include "tests/world/map/terrain_fixtures.h"
+#include "ui/custom_maps.h"
+#include "ui/menu.h"
+#include "ui/setup_screen.h"
+#include "ui/ui_state.h"
+#include "world/objects/char_table.h"
+#include "world/record/game_setup.h"
+#include "world/record/net_game.h"
+#include "world/record/record_state.h"
+#include "world/record/screen_layout.h"
+#include "world/record/world.h"
 
 using testing_support::ResetDisplayGlobals;
+using Box = os::MessageRecorder::Box;
 
 namespace {
+
+constexpr int NotAState = -7;
+// A state, and where a fade from it leads.
+using Next = std::pair<int, int>;
+
+// What the stand-in menus give, and the button as each pass saw it.
+int menuResult = 255;
+std::vector<int> buttonSeen;
+int StandInMenu() {
+    buttonSeen.push_back(MouseDown);
+    return menuResult;
+}
 
 class States : public ::testing::Test {
   protected:
     void SetUp() override {
         testing_support::OpenMemoryScreen();
         lpDDPal = SetSurfacePalette(lpDD.get(), lpDDSPrimary.get(), CurPalette);
+        ResetAppState();
+        ResetUiState();
+        App.titleMenu = App.campaignMenu = App.gameTypeMenu = StandInMenu;
+        menuResult = 255;
+        buttonSeen.clear();
+        MouseButtonSeen();
+        MouseDown = 0;
     }
     void TearDown() override {
         CurState = ST_LOGO_MOVIE;
         FadeNextState = ST_TITLE;
         CurPalette.fill(0);
+        TitlePalette.fill(0);
+        GamePalette.fill(0);
         ResetDisplayGlobals();
         os::ClearMessageQueue();
+        ResetAppState();
+        FreeFst(&ScreenImage);
+        FreeAnimation(&TitleAnimation);
+        StopMusic();
+        TitleLoaded = 0;
+        CampaignFinished = 0;
+        LastResult = 0;
+        CurStage = 0;
+        NetGame = 0;
+        SkirmishGame = 0;
+        GameSetup = {};
+        CustomMaps = CustomMapList{};
+        DataPath.clear();
+        MouseDown = 0;
+        ClearCharTable();
+        World.Reset();
     }
+    // A state run once from `state`: where it went, and where a fade leads.
+    Next Step(int state) {
+        CurState = state;
+        FadeNextState = NotAState;
+        RunState();
+        return {CurState, FadeNextState};
+    }
+    // A custom map in `dir` that starts: its stage names its terrain.
+    void WriteMap(const std::string& name) {
+        _Stage stage = testing_support::MakeValidStage();
+        testing_support::SetStageName(stage.terrainFile, "cusmap\\t.trn");
+        dir.Write("cusmap\\" + name, testing_support::StageBytes(stage));
+        dir.Write("cusmap\\t.trn", testing_support::TerrainFile(40, 30, 0));
+        DataPath = dir.Prefix();
+    }
+    os::MessageRecorder boxes;
+    testing_support::TempDir dir;
 };
 
 TEST_F(States, AFadeDarkensToBlackInOnePassThenEntersItsState) {
@@ -58,6 +139,223 @@ TEST_F(States, QuitAsksTheWindowToCloseOnEveryPassUntilItIsGone) {
     RunState();
     EXPECT_FALSE(os::PeekMessage(m, false));
     MainWnd.reset();
+}
+
+TEST_F(States, EachMenuOfTheTitleLeadsWhereItsResultSays) {
+    struct Case {
+        const char* what;
+        int state, result;
+        Next next;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"title: load (no saved games yet)", ST_TITLE_MENU, 12, {ST_TITLE_MENU, NotAState}},
+             {"title: multiplayer", ST_TITLE_MENU, 20, {ST_GAME_TYPE_MENU, NotAState}},
+             {"title: quit", ST_TITLE_MENU, 25, {ST_FADE, ST_QUIT}},
+             {"title: campaign", ST_TITLE_MENU, 35, {ST_CAMPAIGN_MENU, NotAState}},
+             {"title: nothing", ST_TITLE_MENU, 255, {ST_TITLE_MENU, NotAState}},
+             {"campaign: a nation", ST_CAMPAIGN_MENU, 13, {ST_FADE, ST_BRIEFING}},
+             {"campaign: back", ST_CAMPAIGN_MENU, 40, {ST_TITLE, NotAState}},
+             {"campaign: nothing", ST_CAMPAIGN_MENU, 255, {ST_CAMPAIGN_MENU, NotAState}},
+             {"game type: skirmish", ST_GAME_TYPE_MENU, 0, {ST_FADE, ST_SKIRMISH}},
+             {"game type: network (not there yet)", ST_GAME_TYPE_MENU, 1, {ST_GAME_TYPE_MENU, NotAState}},
+             {"game type: back", ST_GAME_TYPE_MENU, 2, {ST_TITLE, NotAState}},
+             {"game type: nothing", ST_GAME_TYPE_MENU, 255, {ST_GAME_TYPE_MENU, NotAState}},
+         }) {
+        menuResult = c.result;
+        EXPECT_EQ(Step(c.state), c.next) << c.what;
+    }
+}
+
+TEST_F(States, TheTitleForgetsTheLastGame) {
+    for (size_t i = 0; i < TitlePalette.size(); ++i) TitlePalette[i] = static_cast<uint8_t>(i % 61);
+    CurStage = 7;
+    NetGame = 1;
+    SkirmishGame = 1;
+    GameSetup.comCount = 3;
+    GameSetup.dpid[0] = 1;
+    EXPECT_EQ(Step(ST_TITLE).first, ST_TITLE_MENU);
+    EXPECT_EQ((std::array{CurStage, NetGame, SkirmishGame}), (std::array{0, 0, 0}));
+    EXPECT_EQ(GameSetup.comCount, 0);
+    EXPECT_EQ(GameSetup.dpid[0], 0);
+    EXPECT_EQ(CurPalette, TitlePalette);
+    EXPECT_EQ(TitleLoaded, 1);
+    EXPECT_EQ(MusicPlaying, 1);
+}
+
+TEST_F(States, ASkirmishGoesThroughTheSetUpScreenToTheStageOrBackToTheTitle) {
+    WriteMap("one.stg");
+    TitleLoaded = 1;
+    EXPECT_EQ(Step(ST_SKIRMISH).first, ST_SETGAME_INIT);
+    EXPECT_EQ(SkirmishGame, 1);
+    EXPECT_EQ(Step(ST_SETGAME_INIT).first, ST_SETGAME);
+    EXPECT_EQ(TitleLoaded, 0);  // the set-up screen has the picture now
+    EXPECT_EQ(CustomMaps.count, 1);
+
+    auto clickAt = [&](int x, int y) {
+        MouseX = x;
+        MouseY = y;
+        MouseDown = 1;
+        RunState();
+        MouseDown = 0;
+        return Step(ST_SETGAME);
+    };
+    ScreenImage.pixels.assign(10, 1);
+    EXPECT_EQ(clickAt(434, 456), (Next{ST_FADE, ST_TITLE}));  // back
+    EXPECT_EQ(SkirmishGame, 0);
+    EXPECT_TRUE(ScreenImage.pixels.empty());
+
+    SkirmishGame = 1;
+    CurState = ST_SETGAME;
+    ScreenImage.pixels.assign(10, 1);
+    EXPECT_EQ(clickAt(234, 456), (Next{ST_FADE, ST_STAGE_START}));  // OK
+    EXPECT_EQ(SkirmishGame, 1);
+    EXPECT_TRUE(ScreenImage.pixels.empty());
+    EXPECT_EQ(std::string(GameSetup.mapFile), "one.stg");
+}
+
+TEST_F(States, UntilTheBriefingIsBuiltItLeadsStraightToTheStage) {
+    for (size_t i = 0; i < TitlePalette.size(); ++i) TitlePalette[i] = static_cast<uint8_t>(i % 61);
+    TitleLoaded = 1;
+    TitleAnimation.index.resize(2);
+    ScreenImage.pixels.assign(10, 1);
+    MusicWave = 1;
+    MusicPlaying = 1;
+    std::fill(lpDDSPrimary->Pixels().begin(), lpDDSPrimary->Pixels().end(), uint8_t{5});
+    EXPECT_EQ(Step(ST_BRIEFING), (Next{ST_FADE, ST_STAGE_START}));
+    EXPECT_EQ(TitleLoaded, 0);
+    EXPECT_TRUE(TitleAnimation.index.empty());
+    EXPECT_TRUE(ScreenImage.pixels.empty());
+    EXPECT_EQ(MusicPlaying, 0);
+    EXPECT_EQ(CurPalette, TitlePalette);
+    EXPECT_EQ(lpDDSPrimary->Pixels()[1000], 0);
+}
+
+TEST_F(States, AStageThatCannotBeReadLeadsBackToTheTitleNotIntoAGame) {
+    DataPath = dir.Prefix();
+    std::snprintf(GameSetup.mapFile, sizeof GameSetup.mapFile, "gone.stg");
+    TitleLoaded = 1;
+    MusicWave = 1;
+    MusicPlaying = 1;
+    EXPECT_EQ(Step(ST_STAGE_START), (Next{ST_FADE, ST_TITLE}));
+    EXPECT_EQ(boxes.Boxes(), (std::vector<Box>{{"0001 LoadStage()", "4376"}}));
+    EXPECT_EQ((std::array{TitleLoaded, MusicPlaying}), (std::array{0, 0}));
+}
+
+TEST_F(States, AStageStartsInTheGamePaletteWithTheLayoutSet) {
+    WriteMap("one.stg");
+    for (size_t i = 0; i < GamePalette.size(); ++i) GamePalette[i] = static_cast<uint8_t>(i % 59);
+    std::snprintf(GameSetup.mapFile, sizeof GameSetup.mapFile, "one.stg");
+    GameSetup.dpid[0] = 1;
+    for (int s = 0; s < SetupSlotCount; ++s) GameSetup.seats[s].colour = static_cast<int16_t>(s + 1);
+    GameSetup.startPoint[0] = 2;
+    GameSetup.startPoint[1] = 1;
+    GameSetup.humanCount = 1;
+    GameSetup.comCount = 1;
+    SetScreenLayout(1);  // the map alone, as the Tab key can leave it
+    EXPECT_EQ(Step(ST_STAGE_START).first, ST_GAME_LOGIC);
+    EXPECT_EQ(CurPalette, GamePalette);
+    EXPECT_EQ(World.localPlayer, 1);
+    EXPECT_EQ(ViewWidth, 20);
+    EXPECT_EQ(ViewPixelX, 0);
+    // The view round start point 2 (view cell 9, 8), inside the 40 x 30 map
+    // from the first frame.
+    EXPECT_EQ((std::array{World.viewX, World.viewY}), (std::array{0, 1}));
+    SetScreenLayout(2);
+}
+
+TEST_F(States, TheResultPicturesStayTwoSecondsAndThenUntilAKeyOrTheButton) {
+    os::FakeClock clock{5000};
+    struct Case {
+        int state;
+        uint32_t shownAt;
+        uint32_t after;
+        bool button;
+        int next;
+    };
+    for (auto [state, shownAt, after, button, next] : std::to_array<Case>({
+             {ST_WIN, 5000, 1999, true, ST_WIN},
+             {ST_WIN, 5000, 2000, true, ST_FADE},
+             {ST_LOSE, 5000, 2000, true, ST_FADE},
+             {ST_LOSE, 5000, 60000, false, ST_LOSE},
+             {ST_WIN, 0xFFFFFF00u, 1500, true, ST_WIN},  // across the clock's wrap
+             {ST_WIN, 0xFFFFFF00u, 2100, true, ST_FADE},
+         })) {
+        clock.Set(shownAt);
+        ResultTime = shownAt;
+        clock.Advance(after);
+        ScreenImage.pixels.assign(10, 1);
+        WinWave = LoseWave = 1;
+        LastResult = 0;
+        MouseDown = button ? 1 : 0;
+        EXPECT_EQ(Step(state).first, next) << state << " " << after;
+        if (next != ST_FADE) continue;
+        EXPECT_EQ(FadeNextState, ST_RESULT_INIT);
+        EXPECT_EQ(LastResult, state);
+        EXPECT_TRUE(ScreenImage.pixels.empty());
+        EXPECT_EQ(state == ST_WIN ? WinWave : LoseWave, 0);
+    }
+}
+
+TEST_F(States, UntilTheResultScreenIsBuiltTheResultLeadsOnAtOnce) {
+    struct Case {
+        int stage, last, finished;
+        int next, finishedAfter;
+    };
+    for (auto [stage, last, finished, next, finishedAfter] : std::to_array<Case>({
+             {0, ST_WIN, 0, ST_TITLE, 0},  // a set-up game
+             {0, ST_LOSE, 0, ST_TITLE, 0},
+             {6, ST_WIN, 0, ST_BRIEFING, 0},     // the next stage
+             {5, ST_LOSE, 0, ST_BRIEFING, 0},    // the same stage again
+             {1, ST_WIN, 1, ST_ENDING_PREP, 0},  // a campaign won
+         })) {
+        CurStage = stage;
+        LastResult = last;
+        CampaignFinished = finished;
+        EXPECT_EQ(Step(ST_RESULT_INIT), (Next{ST_FADE, next})) << stage << " " << last;
+        EXPECT_EQ(CampaignFinished, finishedAfter);
+    }
+}
+
+TEST_F(States, AFastClickStillCountsAsAClick) {
+    auto window = os::Window::Create({"QEL+", nullptr, true});
+    auto send = [&](os::Msg m) { MainWndProc(*window, m, 0, 0); };
+    struct Case {
+        const char* what;
+        std::vector<std::vector<os::Msg>> batches;  // the messages before each pass
+        std::vector<int> seen;
+    };
+    using os::Msg;
+    for (const Case& c : std::vector<Case>{
+             {"press and release between two passes", {{Msg::LButtonDown, Msg::LButtonUp}, {}}, {1, 0}},
+             {"a slow click", {{Msg::LButtonDown}, {Msg::LButtonUp}, {}}, {1, 0, 0}},
+             {"held", {{Msg::LButtonDown}, {}, {}}, {1, 1, 1}},
+             {"pressed again before the pass", {{Msg::LButtonDown, Msg::LButtonUp, Msg::LButtonDown}, {}}, {1, 1}},
+             {"two fast clicks",
+              {{Msg::LButtonDown, Msg::LButtonUp}, {}, {Msg::LButtonDown, Msg::LButtonUp}, {}},
+              {1, 0, 1, 0}},
+         }) {
+        buttonSeen.clear();
+        send(Msg::LButtonUp);
+        MouseButtonSeen();
+        for (const auto& batch : c.batches) {
+            for (Msg m : batch) send(m);
+            CurState = ST_TITLE_MENU;
+            RunState();
+        }
+        EXPECT_EQ(buttonSeen, c.seen) << c.what;
+    }
+
+    // On a real screen the click is taken: the set-up screen's back button.
+    WriteMap("one.stg");
+    SkirmishGame = 1;
+    Step(ST_SETGAME_INIT);
+    MainWndProc(*window, os::Msg::MouseMove, 0, os::MakeLParam(434, 456));
+    send(Msg::LButtonDown);
+    send(Msg::LButtonUp);
+    RunState();
+    EXPECT_EQ(CurState, ST_SETGAME);  // the press
+    RunState();
+    EXPECT_EQ((Next{CurState, FadeNextState}), (Next{ST_FADE, ST_TITLE}));
 }
 
 }  // namespace

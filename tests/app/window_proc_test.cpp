@@ -37,6 +37,7 @@ class WindowProcedure : public ::testing::Test {
         CurState = ST_GAME_LOGIC;
         InGameMenuOpen = 0;
         MouseX = MouseY = 100;
+        MouseButtonSeen();
         MouseDown = 0;
     }
     void TearDown() override {
@@ -58,6 +59,8 @@ TEST_F(WindowProcedure, ButtonsCarryTheLastMoveAndReportTheOtherButtonReleased) 
     Send(Msg::LButtonDown, 0, os::MakeLParam(500, 500));  // its own position is not used
     EXPECT_EQ(MouseDown, 1);
     Send(Msg::LButtonUp);
+    EXPECT_EQ(MouseDown, 1);  // held until a state step has seen the press
+    MouseButtonSeen();
     EXPECT_EQ(MouseDown, 0);
     Send(Msg::RButtonDown);
     Send(Msg::RButtonUp);

@@ -1,0 +1,91 @@
+#include "app/game_option_menu.h"
+
+#include "app/display_mode.h"
+#include "app/main.h"
+#include "app/states.h"
+#include "kinds/effects.h"
+#include "platform/display.h"
+#include "platform/fst_image.h"
+#include "platform/mouse_queue.h"
+#include "platform/music.h"
+#include "platform/sprite_set.h"
+#include "ui/in_game_menu.h"
+#include "ui/setup_screen.h"
+#include "world/map/deco.h"
+#include "world/objects/char_table.h"
+#include "world/record/net_game.h"
+#include "world/record/stage.h"
+
+namespace {
+
+void StopGameMusic() {
+    StopCdAudio();
+    SkipCdNotify = 1;  // the notice of this stop must not start the track again
+}
+
+void FreeGameObjects() {
+    FreeAllChars();
+    DeleteAllDecos();
+    DeleteAllEffects();
+}
+
+void CloseMenu() {
+    InGameMenuOpen = 0;
+    ClearMouseQueue();
+}
+
+int BackToTitle() {
+    StopGameMusic();
+    ClearSurface(lpDDSPrimary.get());
+    ResetVideoMode();
+    FreeGameObjects();
+    FreeGameSprites();
+    CloseMenu();
+    CurState = ST_TITLE;
+    NetGame = 0;
+    SkirmishGame = 0;
+    return 1;
+}
+
+int QuitGame() {
+    NetGame = 0;
+    StopGameMusic();
+    FreeGameObjects();
+    CloseMenu();
+    FadeTo(ST_QUIT);
+    return 1;
+}
+
+int ReplayFromBriefing() {
+    StopGameMusic();
+    FreeGameObjects();
+    FreeGameSprites();
+    ResetVideoMode();
+    FreeFst(&ScreenImage);
+    ClearSurface(lpDDSPrimary.get());
+    ClearSurface(lpDDSOff2.get());
+    CloseMenu();
+    CurState = ST_BRIEFING;
+    return 1;
+}
+
+}  // namespace
+
+int GameOptionMenu() {
+    if (InGameMenuOpen == 0) return 0;
+    const bool network = NetGame == 1;
+    const int stay = network ? 0 : 2;
+    switch (InGameMenu(InGameMenuOpen)) {
+        case 10: return BackToTitle();
+        case 25: return QuitGame();
+        case 140:
+            // Every machine would have to go back with it; and a set-up
+            // game (also one loaded from a save) has no briefing.
+            if (network || SkirmishGame == 1 || CurStage == 0) return stay;
+            return ReplayFromBriefing();
+        default:
+            // Nothing chosen yet. Save, load and the options have no screens
+            // yet, so choosing them is nothing chosen too.
+            return stay;
+    }
+}
