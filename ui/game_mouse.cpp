@@ -190,20 +190,16 @@ void GameMouse(PinKeys pinKeys) {
         }
     }
 
-    bool onPanel = false;
-    World.hoveredPinnedButton = World.hoveredCommandButton = -1;
-    if (DragActive == 0) {
-        if (const int pin = HitPinnedButton(x, y, pinKeys); pin >= 0) {
-            World.hoveredPinnedButton = pin;
-            PinnedButtonEvent(pin);
-            onPanel = true;
-        } else if (const int place = HitCommandButton(x, y); place >= 0) {
-            World.hoveredCommandButton = place;
-            GridButtonEvent(place);
-            onPanel = true;
-        }
-    }
-    if (!onPanel) {
+    // The pin found last pass is the one a release lands on.
+    const int pin = DragActive == 0 ? HitPinnedButton(x, y, pinKeys) : -1;
+    const int place = DragActive == 0 && pin < 0 ? HitCommandButton(x, y) : -1;
+    World.hoveredPinnedButton = pin;
+    World.hoveredCommandButton = place;
+    if (pin >= 0) {
+        PinnedButtonEvent(pin);
+    } else if (place >= 0) {
+        GridButtonEvent(place);
+    } else {
         Disarm();
         const uint32_t now = os::TimeGetTime();
         const int64_t sinceTarget = std::llabs(int64_t{now} - int64_t{Ui.lastTargetTime});

@@ -316,7 +316,17 @@ void IssueCommand(int code, int building) {
         TargetsFromSelection();
     else
         TargetsFromBuilding(building);
-    if (IsAtOnceCode(code)) {
+    if (code == ORDER_CANCEL) {
+        // Giving up work is for the player's own objects that no script
+        // drives.
+        int32_t own[SelectionSlots] = {};
+        int n = 0;
+        for (int32_t id : World.CommandTargets)
+            if (const _Char* o = CharAt(id); o != nullptr && o->owner == World.localPlayer && o->scripted != 1)
+                own[n++] = id;
+        if (n > 0) QueueCommand(RecordOf(code, 0, 0, own));
+        World.TargetingMode = 0;
+    } else if (IsAtOnceCode(code)) {
         QueueCommand(RecordOf(code, 0, 0, World.CommandTargets));
         World.TargetingMode = 0;
     } else if (IsMenuCode(code)) {

@@ -10,6 +10,7 @@
 #include "platform/text_table.h"
 #include "tests/ui/ui_fixture.h"
 #include "ui/game_mouse.h"
+#include "ui/selection.h"
 #include "world/objects/order_codes.h"
 
 namespace {
@@ -224,8 +225,10 @@ TEST_F(Panel, APinTrainsAtItsIdleBuildingAndCancelsWhatItIsMaking) {
     building.action = ORDER_TRAIN_ARCHER;
     building.buttonCount = ProgressButtonCount;
     std::array<int32_t, 8> f3{};
-    f3[2] = 1;  // F3 held, then let go
+    f3[2] = 1;  // F3 held, then let go, with the pointer over the map
+    Mouse(300, 200, 0, 0);
     GameMouse(f3);
+    EXPECT_EQ(World.pinnedPressArmed, 1);
     GameMouse(NoKeys);
     const std::vector<CommandRecord> queued = Queued();
     ASSERT_EQ(queued.size(), 2u);
@@ -233,6 +236,17 @@ TEST_F(Panel, APinTrainsAtItsIdleBuildingAndCancelsWhatItIsMaking) {
     EXPECT_EQ(Ids(queued[0]), (std::vector<int>{barrack}));
     EXPECT_EQ(queued[1].code, ORDER_CANCEL);
     EXPECT_EQ(Ids(queued[1]), (std::vector<int>{barrack}));
+}
+
+TEST_F(Panel, CancelIsHonouredOnlyForOwnObjectsNoScriptDrives) {
+    const int own = Building(4, 4, 1), scripted = Building(10, 4, 1), enemy = Building(16, 4, 2);
+    CharEntry(scripted)->scripted = 1;
+    for (int id : {own, scripted, enemy}) {
+        IssueCommand(ORDER_CANCEL, id);
+    }
+    const std::vector<CommandRecord> queued = Queued();
+    ASSERT_EQ(queued.size(), 1u);
+    EXPECT_EQ(Ids(queued[0]), (std::vector<int>{own}));
 }
 
 TEST_F(Panel, PinsOfBuildingsLostOrNotCompleteAreDropped) {

@@ -20,7 +20,6 @@
 #include "world/objects/char_draw.h"
 #include "world/objects/char_table.h"
 #include "world/record/alliance.h"
-#include "world/record/frame_input.h"
 #include "world/record/saturate.h"
 #include "world/record/screen_layout.h"
 #include "world/record/world.h"
@@ -172,9 +171,8 @@ int _Char::DrawHitFlash() {
     return 1;
 }
 
-// Every bar shows while Ctrl is held.
 int _Char::DrawHpBar() {
-    if (hp <= 0 || CtrlHeld == 0 || maxHp <= 0) return 0;
+    if (hp <= 0 || HpBarsShown() == 0 || maxHp <= 0) return 0;
     const int64_t width = int64_t{FrameSizeOf(spriteSet).width} * footW;
     const int64_t left = screenX, top = screenY;
     if (!NearScreen(left, top) || !NearScreen(left + width, top)) return 0;

@@ -23,6 +23,9 @@ struct SetFrameSize {
 };
 SetFrameSize FrameSizeOf(int spriteSet);
 
+// The hit-point bars show over every object while Ctrl is held.
+int HpBarsShown();
+
 // The marker colour of a player's boxes; 0 for an owner outside 0-7.
 int OwnerColour(int player);
 

@@ -5,6 +5,7 @@
 
 #include "platform/sprite_set.h"
 #include "world/objects/char_draw.h"
+#include "world/record/frame_input.h"
 #include "world/record/stage.h"
 #include "world/record/world.h"
 
@@ -52,6 +53,8 @@ SetFrameSize FrameSizeOf(int spriteSet) {
     const SpriteHeader& header = SpriteSets[spriteSet].header;
     return {std::clamp(header.width, 0, SpriteFrameSizeCap), std::clamp(header.height, 0, SpriteFrameSizeCap)};
 }
+
+int HpBarsShown() { return CtrlHeld != 0 ? 1 : 0; }
 
 int OwnerColour(int player) {
     if (player < 0 || player >= PlayerCount) return 0;

@@ -303,6 +303,58 @@ TEST_F(CharDraw, PointAndBoxHitTestsFollowThePicture) {
         EXPECT_EQ(tank.HitTestRect(x1, y1, x2, y2), want) << x1 << "," << y1;
 }
 
+TEST_F(CharDraw, WorkersShowTheirGoodsAndCarriersTheirLivePassengers) {
+    Canvas canvas(640, 480);
+    SetScreenLayout(2);
+    MakeSolidSpriteSet(SPR_MOUSE, 32, 32, 1, 2, 40);      // one sack 41, two sacks 42
+    MakeSolidSpriteSet(SPR_DEFAULT1, 32, 32, 5, 6, 175);  // icons 5 and 6: 180 and 181
+    _Char& worker = Unit(2, 2, 1);
+    struct Case {
+        int goods, colour;
+    };
+    for (auto [goods, colour] : std::to_array<Case>({{0, Sentinel}, {150, 41}, {200, 41}, {201, 42}})) {
+        worker.goods = goods;
+        worker.DrawGoodsIcon();
+        EXPECT_EQ(canvas.At(88 + 10, 200 + 10), colour) << goods;
+    }
+
+    _Char& carrier = Unit(4, 4, 1);
+    _Char& rider = Unit(5, 5, 2);
+    _Char& fallen = Unit(6, 5, 1);
+    _Char& other = Unit(7, 5, 3);
+    rider.passengerIcon = 5;
+    fallen.passengerIcon = 6;
+    other.passengerIcon = 6;
+    fallen.hp = 0;
+    carrier.passengerCount = 3;
+    carrier.passengers[0] = rider.id;
+    carrier.passengers[1] = fallen.id;
+    carrier.passengers[2] = other.id;
+    carrier.DrawPassengers();
+    EXPECT_EQ(canvas.At(10 + 10, 385 + 10), 68);        // 180 in the passenger's own colours
+    EXPECT_EQ(canvas.At(38 + 10, 385 + 10), Sentinel);  // the dead one
+    EXPECT_EQ(canvas.At(66 + 10, 385 + 10), 21);        // 181 for player 3
+    EXPECT_EQ(canvas.At(66 + 10, 385 + 28), Sentinel) << "28 rows of the icon";
+
+    std::fill(canvas.Surface().Pixels().begin(), canvas.Surface().Pixels().end(), Sentinel);
+    carrier.owner = 2;  // only the local player sees who rides
+    carrier.DrawPassengers();
+    EXPECT_EQ(canvas.At(10 + 10, 385 + 10), Sentinel);
+}
+
+TEST_F(CharDraw, APinnedButtonsProgressBarFillsTwentyEightPixelsAtTheMost) {
+    Canvas canvas(640, 480);
+    SetScreenLayout(2);  // the bar from x 170, y 440
+    DrawBuildProgress(1, 50);
+    const int x = 170 + 45, y = 440 + 33;
+    EXPECT_EQ(canvas.At(x, y), 1);
+    EXPECT_EQ(canvas.At(x + 30, y + 5), 1);
+    EXPECT_EQ(canvas.At(x + 15, y + 2), 136);
+    EXPECT_EQ(canvas.At(x + 16, y + 2), Sentinel);
+    DrawBuildProgress(2, 250);  // held to 100
+    EXPECT_EQ(canvas.At(x + 45 + 29, y + 2), 136);
+}
+
 TEST_F(CharDraw, TheSharedTickKeepsTheStats) {
     const int id = MakeTestChar(KIND_FOOTMAN, 4, 4, 2);
     _Char& unit = TestCharAt(id);
