@@ -252,6 +252,7 @@ int HitPinnedButton(int x, int y, PinKeys keys) {
 }
 
 int PinCommandButton(int b) {
+    if (ButtonAt(b) == nullptr) return 0;
     int building = 0;
     for (int32_t id : World.Selection)
         if (id != 0 && IsCharAlive(id)) {

@@ -178,10 +178,12 @@ void ClearHover() {
     Ui.hoverChar = 0;
 }
 
-void UpdateHover(int x, int y) {
-    ClearHover();
-    const int cx = Ui.hoverCellX, cy = Ui.hoverCellY;
-    if (!IsOnMap(cx, cy)) return;
+namespace {
+
+// The object under the pointer in the 3 x 3 cells round the hover cell: a
+// flyer over a later cell wins over anything found before; failing all, a
+// friendly mine on the cell itself.
+_Char* FindHovered(int x, int y, int cx, int cy) {
     _Char* found = nullptr;
     for (int dy = -1; dy <= 1; ++dy)
         for (int dx = -1; dx <= 1; ++dx) {
@@ -191,25 +193,29 @@ void UpdateHover(int x, int y) {
             if (_Char* ground = Seen(GetGroundChar(sx, sy), sx, sy); ground != nullptr && ground->HitTestPoint(x, y))
                 found = ground;
         }
-    if (found == nullptr) {
-        _Char* mine = CharAt(GetMineChar(cx, cy));
-        if (mine != nullptr && OwnerCountsLocalAsFriend(mine->owner)) found = mine;
-    }
-    Ui.hoverChar = found != nullptr ? found->id : 0;
+    if (found != nullptr) return found;
+    _Char* mine = CharAt(GetMineChar(cx, cy));
+    return mine != nullptr && OwnerCountsLocalAsFriend(mine->owner) ? mine : nullptr;
+}
 
+// The object's name, else the kind of field under the pointer.
+void ShowHoverTooltip(const _Char* found, int cx, int cy) {
     if (found != nullptr) {
         if (const std::string_view name = KindName(found->kind, found->nation); !name.empty()) SetTooltip(name);
-    } else if (Explored(cx, cy)) {
-        const int crop = GetWorkableCrop(cx, cy);
-        const std::string_view label = crop == FieldCrop   ? LabelText(CropLabel)
-                                       : crop == OtherCrop ? LabelText(OtherCropLabel)
-                                                           : std::string_view{};
-        if (!label.empty()) SetTooltip(label);
+        return;
     }
+    if (!Explored(cx, cy)) return;
+    const int crop = GetWorkableCrop(cx, cy);
+    if (crop == FieldCrop) SetTooltip(LabelText(CropLabel));
+    if (crop == OtherCrop) SetTooltip(LabelText(OtherCropLabel));
+}
 
-    PanelAbilities& offered = Ui.abilities;
+// What the grid offers, and which riders move when move is offered.
+PanelAbilities OfferedAbilities() {
+    PanelAbilities offered;
     const int count = std::clamp(World.panelButtonCount, 0, 10);
-    for (int i = 0; i < count; ++i) switch (World.PanelButtons[i]) {
+    for (int i = 0; i < count; ++i) {
+        switch (World.PanelButtons[i]) {
             case 3:
             case 5: offered.move = true; break;
             case 7: offered.attack = true; break;
@@ -219,42 +225,57 @@ void UpdateHover(int x, int y) {
             case 19: offered.heal = true; break;
             default: break;
         }
-    if (offered.move) {
+    }
+    if (!offered.move) return offered;
+    const auto anySelected = [](int32_t flag) {
         for (int32_t id : World.Selection)
-            if (const _Char* o = CharAt(id); o != nullptr && o->HasFlag(CF_RIDER_SMALL)) offered.smallRider = true;
-        if (!offered.smallRider)
-            for (int32_t id : World.Selection)
-                if (const _Char* o = CharAt(id); o != nullptr && o->HasFlag(CF_RIDER_LARGE)) offered.largeRider = true;
-    }
+            if (const _Char* o = CharAt(id); o != nullptr && o->HasFlag(flag)) return true;
+        return false;
+    };
+    offered.smallRider = anySelected(CF_RIDER_SMALL);
+    offered.largeRider = !offered.smallRider && anySelected(CF_RIDER_LARGE);
+    return offered;
+}
 
-    if (World.selectionCount <= 0) {
-        if (found != nullptr) Ui.cursorContext = CTX_OBJECT;
-        return;
+// The one context value for a selection and what is under the pointer; each
+// rule replaces what an earlier one gave, healing last.
+int ContextOf(const PanelAbilities& offered, _Char* found, int cx, int cy) {
+    if (found == nullptr) {
+        if (offered.harvest && Explored(cx, cy) && GetWorkableCrop(cx, cy) != 0) return CTX_HARVEST;
+        return offered.move ? CTX_GROUND : CTX_NONE;
     }
-    int& context = Ui.cursorContext;
-    if (found != nullptr) {
-        const bool enemy = LocalCountsAsEnemy(found->owner);
-        const bool allied = IsAllied(found->owner, World.localPlayer) != 0;
-        context = CTX_OBJECT;
-        if (offered.attack && enemy) {
-            context = CTX_ENEMY;
-        } else if (offered.capture && enemy && found->HasFlag(CF_BUILDING)) {
-            context = CTX_CAPTURE;
-        } else if (found->owner == World.localPlayer && found->CanTakePassenger() == 1 &&
-                   ((offered.smallRider && found->HasFlag(CF_CARRIER_SMALL | CF_CARRIER_LARGE)) ||
-                    (offered.largeRider && found->HasFlag(CF_CARRIER_LARGE)))) {
-            context = CTX_BOARD;
-        } else if (offered.harvest && found->buildPercent == 100 && found->HasFlag(CF_DROPOFF) && allied) {
-            context = CTX_HARVEST;
-        }
-        // Healing is looked at on its own, after everything else.
-        if (offered.heal && found->HasFlag(CF_ORGANIC) && allied && found->hp < found->maxHp) context = CTX_HEAL;
-        return;
-    }
-    if (offered.harvest && Explored(cx, cy) && GetWorkableCrop(cx, cy) != 0)
+    const bool enemy = LocalCountsAsEnemy(found->owner);
+    const bool allied = IsAllied(found->owner, World.localPlayer) != 0;
+    int context = CTX_OBJECT;
+    if (offered.attack && enemy) {
+        context = CTX_ENEMY;
+    } else if (offered.capture && enemy && found->HasFlag(CF_BUILDING)) {
+        context = CTX_CAPTURE;
+    } else if (found->owner == World.localPlayer && found->CanTakePassenger() == 1 &&
+               ((offered.smallRider && found->HasFlag(CF_CARRIER_SMALL | CF_CARRIER_LARGE)) ||
+                (offered.largeRider && found->HasFlag(CF_CARRIER_LARGE)))) {
+        context = CTX_BOARD;
+    } else if (offered.harvest && found->buildPercent == 100 && found->HasFlag(CF_DROPOFF) && allied) {
         context = CTX_HARVEST;
-    else if (offered.move)
-        context = CTX_GROUND;
+    }
+    if (offered.heal && found->HasFlag(CF_ORGANIC) && allied && found->hp < found->maxHp) context = CTX_HEAL;
+    return context;
+}
+
+}  // namespace
+
+void UpdateHover(int x, int y) {
+    ClearHover();
+    const int cx = Ui.hoverCellX, cy = Ui.hoverCellY;
+    if (!IsOnMap(cx, cy)) return;
+    _Char* found = FindHovered(x, y, cx, cy);
+    Ui.hoverChar = found != nullptr ? found->id : 0;
+    ShowHoverTooltip(found, cx, cy);
+    Ui.abilities = OfferedAbilities();
+    if (World.selectionCount > 0)
+        Ui.cursorContext = ContextOf(Ui.abilities, found, cx, cy);
+    else if (found != nullptr)
+        Ui.cursorContext = CTX_OBJECT;
 }
 
 // --- picking ----------------------------------------------------------------------
