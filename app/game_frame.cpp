@@ -1,10 +1,12 @@
 #include "app/game_frame.h"
 
+#include "app/app_state.h"
 #include "app/game_option_menu.h"
 #include "app/main.h"
 #include "os/messages.h"
 #include "os/window.h"
 #include "platform/mouse_queue.h"
+#include "ui/game_mouse.h"
 #include "world/game/control_groups.h"
 #include "world/record/frame_input.h"
 
@@ -26,7 +28,10 @@ int GameFrame(int phase) {
         default: break;
     }
     // The in-game menu and the mouse actions are served here on every pass.
-    if (InGameMenuOpen == 0) GameGroupKeys();
+    if (InGameMenuOpen == 0) {
+        GameMouse(App.functionKeys);
+        GameGroupKeys();
+    }
     switch (phase) {
         case 0: GameLogic(); break;
         case 1: GameDraw(); break;

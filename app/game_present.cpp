@@ -10,28 +10,50 @@
 #include "os/window.h"
 #include "platform/cursor.h"
 #include "platform/display.h"
+#include "platform/draw.h"
 #include "platform/screenshot.h"
+#include "platform/sound.h"
 #include "platform/sprite_set.h"
+#include "ui/building_ghost.h"
+#include "ui/command_panel.h"
+#include "ui/debug_overlay.h"
+#include "ui/game_mouse.h"
+#include "ui/ui_state.h"
 #include "world/map/minimap.h"
 #include "world/objects/money.h"
+#include "world/record/frame_input.h"
 #include "world/record/stage.h"
 #include "world/record/world.h"
 
 namespace {
 
+constexpr int DragBoxColour = 147;
+
+// The building about to be placed shows wherever the pointer is on the map
+// or the minimap, menu or not.
+bool GhostWanted() {
+    return World.selectionCount > 0 && World.TargetingMode == 1 && World.CursorMode == 3 &&
+           (IsPointInView(EventMouseX, EventMouseY) || IsPointInMiniMap(EventMouseX, EventMouseY));
+}
+
 void DrawOverlay() {
     StepMoveMark();
     if (InGameMenuOpen == 0) {
         DrawMoveMark();
-        // The selection box, the command panel, the pinned buttons and the
-        // building ghost come next.
+        if (DragActive == 1) DrawRectangle(Ui.dragBox[0], Ui.dragBox[1], Ui.dragBox[2], Ui.dragBox[3], DragBoxColour);
+        UpdateCommandPanel();
+        DrawPinnedButtons();
+    }
+    if (GhostWanted()) DrawBuildingGhost();
+    if (InGameMenuOpen == 0) {
         DrawMoney();
         // Then the day indicator, the rain and the lightning.
         if (World.miniMapOk == 1 && World.miniMapEnabled == 1) {
             DrawMiniMap();
             DrawMiniMapView();
         }
-        // The cursor shape the hovered object asks for.
+        if (World.TargetingMode == 0 && IsPointInView(EventMouseX, EventMouseY))
+            if (const int shape = HoverCursorShape(); shape != 0) LatchCursorShape(shape);
     }
     LatchCursorShape(0);  // the arrow, unless something asked for more
 }
@@ -54,8 +76,9 @@ constexpr uint32_t ResultCheckFrames = 200;
 
 int Game() {
     PollCursor();
-    // The pinned buttons drop buildings that are gone, an armed button
-    // clicks, and the move mark steps.
+    DropStalePins();
+    // A button held down clicks.
+    if (World.gridPressArmed == 1 || World.pinnedPressArmed == 1) PlayEffect(EF_MENUSELECT, SoundVolume, 0, 0);
     if (LockSurface(lpDDSOff2.get())) {
         DrawOverlay();
         UnlockSurface(lpDDSOff2.get());
@@ -63,6 +86,7 @@ int Game() {
     PollCursor();
     if (InGameMenuOpen == 0 && DrawSkip == 0) {
         DrawGameTexts();
+        DrawDebugTexts();
         DrawGameClock();
     }
     // The stage's events and the day clock run here on every frame.

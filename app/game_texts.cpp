@@ -8,10 +8,13 @@
 #include "os/message_box.h"
 #include "platform/device_context.h"
 #include "platform/display.h"
+#include "platform/mouse_queue.h"
 #include "platform/palette.h"
 #include "platform/sound.h"
 #include "platform/text_table.h"
 #include "ui/chat_line.h"
+#include "ui/command_panel.h"
+#include "ui/ui_state.h"
 #include "world/map/map_layers.h"
 #include "world/record/game_setup.h"
 #include "world/record/record_state.h"
@@ -25,6 +28,7 @@ namespace {
 constexpr os::ColorRef TextColour = os::Rgb(220, 220, 220);
 constexpr os::ColorRef GreenText = os::Rgb(0, 150, 0);
 constexpr os::ColorRef ClockColour = os::Rgb(255, 255, 0);
+constexpr os::ColorRef TooltipColour = os::Rgb(255, 255, 0);
 // The objective shows for the first 100 frames of every 3,000.
 constexpr uint32_t TitleFrames = 100;
 constexpr uint32_t TitlePeriods = 30;
@@ -73,7 +77,12 @@ void DrawGameTexts() {
         dc.TextOut(170, 50, FieldText(ChatLine.text));
     }
     DrawPlayerList(dc);
-    // Then the tooltip.
+    if (TooltipOn && Ui.tooltipShown == 1) {
+        Ui.tooltipShown = 0;
+        dc.SelectFont(GameFont::Normal13);
+        dc.SetTextColor(MapHeader.terrainSet == SnowTerrain ? GreenText : TooltipColour);
+        dc.TextOut(MouseX + 16, MouseY - 16, ShownTooltip());
+    }
 }
 
 void DrawGameClock() {

@@ -23,7 +23,10 @@
 #include "ui/command_buttons.h"
 #include "ui/ui_state.h"
 #include "world/objects/kind_table.h"
+#include "world/record/random.h"
 #include "world/record/record_state.h"
+#include "world/record/screen_layout.h"
+#include "world/record/world.h"
 
 int AppActive = 0;
 int AppPaused = 0;
@@ -90,7 +93,10 @@ int InitApp() {
 
 void RunPass() {
     PaceFrontEnd();
-    PlaySoundEvents(SoundContext{});
+    // Rate limits count game frames and positions are taken from the view's
+    // centre.
+    PlaySoundEvents(SoundContext{static_cast<int32_t>(World.frame), FrameRandom, World.viewX + ViewWidth / 2,
+                                 World.viewY + ViewHeight / 2});
     RunState();
 }
 

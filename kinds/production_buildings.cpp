@@ -7,12 +7,12 @@
 #include "platform/sound.h"
 #include "platform/sprite_blit.h"
 #include "platform/sprite_set.h"
+#include "world/objects/char_draw.h"
 #include "world/objects/char_table.h"
 #include "world/objects/kind_table.h"
 #include "world/objects/money.h"
 #include "world/objects/order_codes.h"
 #include "world/objects/orders.h"
-#include "world/objects/player_colours.h"
 #include "world/record/alliance.h"
 #include "world/record/saturate.h"
 #include "world/record/stage.h"
@@ -218,7 +218,7 @@ constexpr int32_t StableOverlayFrame = 138;
 // A frame of a set through the owner's colours, clipped.
 void DrawOwnerFrame(int set, int frame, int left, int top, int player) {
     const auto f = GetFrame(set, frame);
-    if (f) DrawSpriteRemapClip(left, top, f->width, f->height, f->bytes, PlayerColourMap(player));
+    if (f) DrawSpriteRemapClip(left, top, f->width, f->height, f->bytes, PlayerColourTable(player));
 }
 
 }  // namespace

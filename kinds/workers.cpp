@@ -156,10 +156,6 @@ BullCart2::BullCart2(int newId, int cellX, int cellY, int player)
 
 int _Farmer::Act() {
     BeginTick(1);  // it raises the alarm when hit but never fights
-    RefreshSight();
-    TickSeenTimers();
-    UpdateFade();
-    TickStats();
     // Picture numbers come from saved words too: summed wide.
     baseFrame = Saturate(int64_t{pictureBase} + (goods > 0 ? LoadedFrames : 0));
     switch (action) {

@@ -1,6 +1,7 @@
 #include "os/window.h"
 
 #include <algorithm>
+#include <array>
 #include <deque>
 #include <string_view>
 #include <vector>
@@ -21,6 +22,8 @@ int cursorX = 100;
 int cursorY = 100;
 // SDL turns its text input on when its video starts.
 bool textInputOn = true;
+// The null back-end's keyboard, by virtual key.
+std::array<bool, 256> headlessKeys{};
 
 bool RealWindow() { return pumpWindow && !pumpWindow->Headless(); }
 
@@ -167,8 +170,12 @@ intptr_t DispatchMessage(const WindowMessage& message) {
 
 void ClearMessageQueue() { queue.clear(); }
 
+void HoldHeadlessKey(uint32_t virtualKey, bool held) {
+    if (virtualKey < headlessKeys.size()) headlessKeys[virtualKey] = held;
+}
+
 bool GetAsyncKeyState(uint32_t virtualKey) {
-    if (!RealWindow()) return false;
+    if (!RealWindow()) return virtualKey < headlessKeys.size() && headlessKeys[virtualKey];
     SDL_PumpEvents();
     if (virtualKey == vk::LButton || virtualKey == vk::RButton) {
         uint32_t buttons = SDL_GetMouseState(nullptr, nullptr);

@@ -83,6 +83,9 @@ void ClearMessageQueue();
 // Polling without dispatching: the live state of a key (or mouse button) and
 // of the cursor, in logical pixels.
 bool GetAsyncKeyState(uint32_t virtualKey);
+// Without a real window no key is held unless this says so: tests hold keys
+// for the game's polling with it.
+void HoldHeadlessKey(uint32_t virtualKey, bool held);
 void GetCursorPos(int& x, int& y);
 void ShowCursor(bool show);
 

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "os/messages.h"
 #include "os/sdl_events.h"
 #include "os/window.h"
 
@@ -188,6 +189,17 @@ TEST_F(WindowMessages, QueueKeepsOrderPeekLeavesAndQuitEndsTheLoop) {
     ASSERT_TRUE(os::GetMessage(m));
     os::DispatchMessage(m);
     EXPECT_EQ(seen.size(), 5u);
+}
+
+TEST(HeadlessKeys, OnlyTheKeysHeldForTheNullBackEndReadAsHeld) {
+    EXPECT_FALSE(os::GetAsyncKeyState(os::vk::Control));
+    os::HoldHeadlessKey(os::vk::Control, true);
+    os::HoldHeadlessKey(1000, true);  // no such key: ignored
+    EXPECT_TRUE(os::GetAsyncKeyState(os::vk::Control));
+    EXPECT_FALSE(os::GetAsyncKeyState(os::vk::Alt));
+    EXPECT_FALSE(os::GetAsyncKeyState(1000));
+    os::HoldHeadlessKey(os::vk::Control, false);
+    EXPECT_FALSE(os::GetAsyncKeyState(os::vk::Control));
 }
 
 TEST(MessageWords, PositionsPackIntoLowAndHighWords) {

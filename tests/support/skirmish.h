@@ -25,7 +25,8 @@ class Skirmish {
 
     // Objects in use, dying ones included: what acted this frame.
     static int ObjectCount() {
-        return static_cast<int>(std::count_if(CharAlive.begin() + 1, CharAlive.end(), [](int32_t a) { return a != 0; }));
+        return static_cast<int>(
+            std::count_if(CharAlive.begin() + 1, CharAlive.end(), [](int32_t a) { return a != 0; }));
     }
 
   private:

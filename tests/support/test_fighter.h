@@ -63,7 +63,6 @@ class TestFighter final : public _Unit {
     // The shared tick of a land unit; idle, it resumes an interrupted order.
     int Act() override {
         BeginTick(scanFlags);
-        TickStats();
         switch (action) {
             case ACTION_IDLE: ResumeOrder(); break;
             case ACTION_MOVE: {

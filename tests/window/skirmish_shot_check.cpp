@@ -3,8 +3,9 @@
 //     the rectangle shows the full-screen picture FST through the palette
 //     PAL exactly (the title screen, the set-up screen);
 //   skirmish_shot_check DATA start MAP PX PY SHOT.rgb
-//     a game's first frame on MAP: the first nation's command panel beside a
-//     view all in fog;
+//     a game's first frame on MAP: the first nation's command panel, and
+//     the player's headquarters drawn on the view of one of the start points
+//     exactly as its picture frames are;
 //   skirmish_shot_check DATA terrain MAP PX PY SHOT.rgb
 //     the map revealed: the view shows the terrain of MAP at the view of one
 //     of its start points, every cell clear of decorations exactly its tile.
@@ -15,12 +16,19 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/display.h"
 #include "platform/fst_image.h"
 #include "platform/palette.h"
+#include "platform/sprite_blit.h"
+#include "platform/sprite_set.h"
+#include "tests/support/fixtures.h"
 #include "tests/support/map_preview.h"
+#include "world/game/stage_start.h"
+#include "world/objects/char_draw.h"
+#include "world/objects/kind_table.h"
 
 namespace {
 
@@ -90,16 +98,54 @@ int CheckPicture(const Shot& shot, const std::string& name, const std::string& p
     return Faults(PictureFaults(shot, picture, palette, area, {}), name.c_str());
 }
 
-// The panel picture, but for the money at its top; the view black.
-int CheckStart(const Shot& shot, const Area& cursor) {
+// The panel picture, but for the money at its top.
+int PanelFaults(const Shot& shot, const Area& cursor) {
     FstImage panel;
     if (!Load(panel, "fst\\pannel11.fst", GamePalette, "fnt1\\knight.pal")) return 1;
     const Area money{0, 0, PanelWidth - 1, 47};
-    int faults = PictureFaults(shot, panel, GamePalette, {0, 0, PanelWidth - 1, ShotH - 1}, {money, cursor});
-    for (int y = 0; y < ShotH; ++y)
-        for (int x = PanelWidth; x < ShotW; ++x)
-            if (!cursor.Holds(x, y) && !(shot.At(x, y) == Rgb{0, 0, 0}) && ++faults <= 5)
-                std::fprintf(stderr, "view pixel (%d, %d) is not fog\n", x, y);
+    return PictureFaults(shot, panel, GamePalette, {0, 0, PanelWidth - 1, ShotH - 1}, {money, cursor});
+}
+
+// The view the game opens on for a start point: centred, held inside the map.
+std::array<int, 2> StartView(const StartPoint& start) {
+    return {ClampViewOrigin(start.viewX - ViewWidth / 2, ViewWidth, MapWidth()),
+            ClampViewOrigin(start.viewY - ViewHeight / 2, ViewHeight, MapHeight())};
+}
+
+// Where the pixels of the player's headquarters at a start point differ from
+// its nine picture frames (3 x 3 cells of the complete picture, drawn in the
+// player's colours), and how many were compared; -1 when it would not be on
+// the view.
+std::pair<int, int> HeadquartersFaults(const Shot& shot, const StartPoint& start, const Area& cursor) {
+    const auto [vx, vy] = StartView(start);
+    const int left = ViewPixelX + 32 * (start.x - 1 - vx), top = ViewPixelY + 32 * (start.y - 1 - vy);
+    if (left < ViewPixelX || top < ViewPixelY || left + 96 > ShotW || top + 96 > ShotH) return {-1, 0};
+    testing_support::Canvas canvas(96, 96);
+    const ColourMap colours = PlayerColourTable(1);
+    for (int row = 0; row < 3; ++row)
+        for (int col = 0; col < 3; ++col)
+            if (const auto f = GetFrame(SPR_BUILD2, 3 + col + 20 * row))
+                DrawSpriteRemap(32 * col, 32 * row, f->width, f->height, f->bytes, colours);
+    int faults = 0, compared = 0;
+    for (int y = 0; y < 96; ++y)
+        for (int x = 0; x < 96; ++x) {
+            const uint8_t index = canvas.At(x, y);
+            if (index == testing_support::Sentinel || cursor.Holds(left + x, top + y)) continue;
+            ++compared;
+            faults += shot.At(left + x, top + y) == PaletteRgb(GamePalette, index) ? 0 : 1;
+        }
+    return {faults, compared};
+}
+
+int CheckStart(const Shot& shot, const Area& cursor, const std::array<StartPoint, StartPointCount>& starts) {
+    int faults = PanelFaults(shot, cursor);
+    bool found = false;
+    for (int k = 1; k < StartPointCount && !found; ++k) {
+        const auto [hqFaults, compared] = HeadquartersFaults(shot, starts[static_cast<size_t>(k)], cursor);
+        std::printf("start point %d: %d of %d headquarters pixels differ\n", k, hqFaults, compared);
+        found = hqFaults == 0 && compared > 1000;
+    }
+    if (!found) ++faults;
     return Faults(faults, "the first frame");
 }
 
@@ -116,6 +162,11 @@ std::vector<bool> DecoratedCells() {
             mark(d->bodyX, d->bodyY, d->bodyW, d->bodyH);
             mark(d->shadowX, d->shadowY, d->shadowW, d->shadowH);
         }
+    // Every starting base, with a cell round it: a building's picture reaches
+    // above its used cells, and units walk off theirs.
+    for (int y = 0; y < MapHeight(); ++y)
+        for (int x = 0; x < MapWidth(); ++x)
+            if (GetGroundChar(x, y) != 0) mark(x - 1, y - 1, 3, 3);
     return covered;
 }
 
@@ -148,12 +199,6 @@ ViewCheck CheckView(const Shot& shot, int vx, int vy, const std::vector<bool>& d
             check.faults += same ? 0 : 1;
         }
     return check;
-}
-
-// The view the game opens on for a start point: centred, held inside the map.
-std::array<int, 2> StartView(const StartPoint& start) {
-    return {ClampViewOrigin(start.viewX - ViewWidth / 2, ViewWidth, MapWidth()),
-            ClampViewOrigin(start.viewY - ViewHeight / 2, ViewHeight, MapHeight())};
 }
 
 int CheckTerrain(const Shot& shot, const Area& cursor, const std::array<StartPoint, StartPointCount>& starts) {
@@ -198,14 +243,25 @@ int main(int argc, char** argv) {
                             {std::atoi(argv[5]), std::atoi(argv[6]), std::atoi(argv[7]), std::atoi(argv[8])});
     if ((mode != "start" && mode != "terrain") || argc != 7) return 2;
     const Area cursor = CursorArea(std::atoi(argv[4]), std::atoi(argv[5]));
-    if (mode == "start") return CheckStart(shot, cursor);
     if (!LoadPalette(DataFile("fnt1\\knight.pal").c_str(), GamePalette)) return 1;
-    if (!map_preview::LoadMap(argv[1], argv[3])) {
+    LoadAllSprites();
+    // A base on every start point: wherever the game seated the players,
+    // their objects stand on cells of these.
+    map_preview::UseCustomMap(argv[1], argv[3], true);
+    GameSetup.comCount = SetupSlotCount - 1;
+    for (int seat = 1; seat < SetupSlotCount; ++seat) {
+        GameSetup.seats[seat] = {0, static_cast<int16_t>(seat + 1)};
+        GameSetup.startPoint[seat] = static_cast<uint8_t>(seat + 1);
+    }
+    LoadLanguage();
+    InitKindTable();
+    if (StartStage() != 1) {
         std::fprintf(stderr, "%s did not load\n", argv[3]);
         return 1;
     }
     std::array<StartPoint, StartPointCount> starts{};
     std::copy(std::begin(Stage.starts), std::end(Stage.starts), starts.begin());
     SetScreenLayout(2);
+    if (mode == "start") return CheckStart(shot, cursor, starts);
     return CheckTerrain(shot, cursor, starts);
 }

@@ -66,6 +66,9 @@ class _Build : public _Char, public BuildWords {
     // --- overrides, in table order ------------------------------------------
     // The top-left corner of the footprint on the screen.
     int CalcScreenPos() override;
+    // Once a frame: the footprint cell by cell where the local player has
+    // explored it, the box, the temple's lights, DrawExtra and the bar.
+    int Draw() override;
     // The first free land cell on the ring round the used rectangle, row by
     // row from the top, each row from the left.
     int FindFreeTileAround(int& outX, int& outY) override;

@@ -72,12 +72,7 @@ int _Char::AddGoods(int n) {
     return 1;
 }
 
-int _Char::CalcScreenPos() { return 0; }  // drawing fills this in
-int _Char::Draw() { return 0; }           // drawing fills this in
-int _Char::DrawBurning() { return 0; }    // drawing fills this in
-int _Char::DrawHitFlash() { return 0; }   // drawing fills this in
 void _Char::MakeReady() {}
-int _Char::DrawPanel() { return 0; }  // drawing fills this in
 int _Char::BoardStep() { return 0; }  // movement fills this in
 
 int _Char::IsBlocked(int cellX, int cellY) {
@@ -103,11 +98,8 @@ void _Char::GetCenter(int& outX, int& outY) {
 int _Char::CanTakePassenger() { return 0; }
 int _Char::LookAround() { return 1; }
 void _Char::SpinStep() {}
-int _Char::HitTestRect(int, int, int, int) { return 0; }  // drawing fills this in
-int _Char::HitTestPoint(int, int) { return 0; }           // drawing fills this in
 int _Char::SpeedUp() { return 1; }
 void _Char::UnmarkTiles() {}
-int _Char::DrawHpBar() { return 0; }  // drawing fills this in
 int _Char::SpecialCommand(int) { return 0; }
 int _Char::GetMoveDelay() { return 0; }
 int _Char::GetMoveCounter() { return 0; }
@@ -220,6 +212,10 @@ void _Char::BeginTick(int scanFlags) {
     AutoScan(scanFlags);
     Retaliate(scanFlags);
     TakeOrder();
+    RefreshSight();
+    TickSeenTimers();
+    UpdateFade();
+    TickStats();
     UnmarkTiles();
     if (action != ACTION_DIE && action != ACTION_REMOVE && hp <= 0) action = ACTION_DIE;
 }

@@ -8,6 +8,8 @@
 #include "world/objects/char_words.h"
 #include "world/record/record_io.h"
 
+class SurfaceDC;
+
 class _Char : public CharWords {
   public:
     // Clears every word, sets the starting values, appends the id to the
@@ -173,15 +175,34 @@ class _Char : public CharWords {
     // longer visible leaves the selection.
     void UpdateFade();
 
+    // --- drawing --------------------------------------------------------------
+    // A hit shows on an organic object as a short flash, unless one runs.
+    void StartHitFlash();
+    // The debug overlay of a selected object: its action, step, kind, owner
+    // and goal, and the first live object not allied with the local player.
+    void DrawDebugInfo(SurfaceDC& dc);
+    // The pieces of the information panel, each at its fixed place.
+    void DrawPortrait();
+    void DrawHpGauge();
+    void DrawArmourGauge();
+    void DrawPowerGauge();
+    // The production or construction percent, while the panel shows it.
+    void DrawProgress();
+    // Workers: a sack, or two above 200 goods.
+    void DrawGoodsIcon();
+    // Carriers of the local player: a row of their live passengers.
+    void DrawPassengers();
+
     // The census: the owner's produced or lost count, per-kind count and
     // population, and the drop-off lists.
     void CountIn();
     void CountOut();
 
   protected:
-    // The steps every concrete Act starts a tick with: blink, the automatic
-    // reactions with the kind's flags, taking the pending order, clearing
-    // the unit's marks, and turning a dead object to dying.
+    // The steps every concrete unit's Act starts a tick with: blink, the
+    // automatic reactions with the kind's flags, taking the pending order,
+    // sight, being seen and the fade, the stats, clearing the unit's marks,
+    // and turning a dead object to dying.
     void BeginTick(int scanFlags);
     // The actions every kind shares, after the kind's own: idle (nothing
     // here), move, attack, dying and removal; any other becomes idle. 0

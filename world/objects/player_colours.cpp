@@ -1,40 +1,62 @@
-#include "world/objects/player_colours.h"
-
+// The owners' colour tables and the other small pieces the object and panel
+// drawing share.
+#include <algorithm>
 #include <array>
-#include <cstdint>
 
+#include "platform/sprite_set.h"
+#include "world/objects/char_draw.h"
+#include "world/record/frame_input.h"
+#include "world/record/stage.h"
 #include "world/record/world.h"
 
 namespace {
 
-constexpr int FirstPlayerColour = 176;
-constexpr int PlayerColours = 16;
+using ColourRange = std::array<uint8_t, PlayerColourCount>;
 
-// What the sixteen player-colour indexes become, by player.
-constexpr uint8_t Colours[PlayerCount][PlayerColours] = {
-    {176, 177, 178, 179, 180, 181, 182, 183, 184, 185, 186, 187, 188, 189, 190, 191},
-    {176, 177, 178, 179, 180, 181, 182, 183, 184, 185, 186, 187, 188, 189, 190, 191},
-    {64, 65, 66, 67, 68, 69, 70, 71, 72, 73, 74, 75, 76, 77, 78, 79},
-    {16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31},
-    {32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42, 43, 44, 45, 46, 47},
-    {160, 161, 162, 163, 164, 165, 166, 167, 168, 169, 170, 171, 172, 173, 174, 175},
+constexpr ColourRange Run(int first) {
+    ColourRange range{};
+    for (int i = 0; i < PlayerColourCount; ++i) range[i] = static_cast<uint8_t>(first + i);
+    return range;
+}
+
+// What indexes 176-191 become, by player.
+constexpr std::array<ColourRange, PlayerCount> PlayerRanges{{
+    Run(176),
+    Run(176),
+    Run(64),
+    Run(16),
+    Run(32),
+    Run(160),
     {48, 48, 49, 49, 50, 50, 51, 52, 53, 54, 55, 56, 57, 57, 58, 58},
-    {96, 97, 98, 99, 100, 101, 102, 103, 104, 105, 106, 107, 108, 109, 110, 111},
-};
+    Run(96),
+}};
 
 using Table = std::array<uint8_t, 256>;
 
-constexpr std::array<Table, PlayerCount> MakeTables() {
+constexpr std::array<Table, PlayerCount> BuildTables() {
     std::array<Table, PlayerCount> tables{};
     for (int p = 0; p < PlayerCount; ++p) {
         for (int i = 0; i < 256; ++i) tables[p][i] = static_cast<uint8_t>(i);
-        for (int i = 0; i < PlayerColours; ++i) tables[p][FirstPlayerColour + i] = Colours[p][i];
+        for (int i = 0; i < PlayerColourCount; ++i) tables[p][PlayerColourFirst + i] = PlayerRanges[p][i];
     }
     return tables;
 }
 
-constexpr std::array<Table, PlayerCount> Tables = MakeTables();
+constexpr std::array<Table, PlayerCount> Tables = BuildTables();
 
 }  // namespace
 
-ColourMap PlayerColourMap(int player) { return ColourMap(Tables[player >= 0 && player < PlayerCount ? player : 0]); }
+ColourMap PlayerColourTable(int player) { return ColourMap(Tables[player >= 0 && player < PlayerCount ? player : 0]); }
+
+SetFrameSize FrameSizeOf(int spriteSet) {
+    if (spriteSet < 0 || spriteSet >= SpriteSetCount) return {0, 0};
+    const SpriteHeader& header = SpriteSets[spriteSet].header;
+    return {std::clamp(header.width, 0, SpriteFrameSizeCap), std::clamp(header.height, 0, SpriteFrameSizeCap)};
+}
+
+int HpBarsShown() { return CtrlHeld != 0 ? 1 : 0; }
+
+int OwnerColour(int player) {
+    if (player < 0 || player >= PlayerCount) return 0;
+    return std::clamp(Stage.players[player].colour, 0, 255);
+}
