@@ -18,6 +18,7 @@
 #include "platform/paths.h"
 #include "platform/sound.h"
 #include "platform/title_anim.h"
+#include "ui/result_screen.h"
 #include "ui/setup_screen.h"
 #include "world/game/stage_start.h"
 #include "world/record/game_setup.h"
@@ -168,7 +169,7 @@ void RunResultPicture(int& wave, int result) {
     FadeTo(ST_RESULT_INIT);
 }
 
-// The result screen is not there yet: where leaving it would lead.
+// Where leaving the result screen leads.
 void RouteResult() {
     if (CurStage == 0) {
         FadeTo(ST_TITLE);
@@ -243,7 +244,13 @@ void Step() {
         case ST_GAME_PRESENT: RunGamePhase(ST_GAME_PRESENT, 2, ST_GAME_LOGIC); break;
         case ST_WIN: RunResultPicture(WinWave, ST_WIN); break;
         case ST_LOSE: RunResultPicture(LoseWave, ST_LOSE); break;
-        case ST_RESULT_INIT: RouteResult(); break;
+        case ST_RESULT_INIT:
+            InitResult();
+            CurState = ST_RESULT;
+            break;
+        case ST_RESULT:
+            if (ShowResult(World.gameStats) >= 0) RouteResult();
+            break;
         case ST_FADE: Fade(); break;
         case ST_QUIT:
             if (MainWnd && !MainWnd->Destroyed()) os::PostMessage(MainWnd.get(), os::Msg::Close);

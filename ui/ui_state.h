@@ -4,6 +4,8 @@
 #include <array>
 #include <cstdint>
 
+#include "ui/result_screen.h"
+
 // What the command grid now offers, and which riders the selection holds.
 struct PanelAbilities {
     bool move = false;
@@ -75,6 +77,8 @@ struct UiState {
     // The armed command came from a pinned button: its target command is
     // for that building, not the selection.
     int targetsFromPin = 0;
+    // The result screen after a game.
+    ResultScreenState result;
 };
 extern UiState Ui;
 

@@ -296,7 +296,7 @@ TEST_F(States, TheResultPicturesStayTwoSecondsAndThenUntilAKeyOrTheButton) {
     }
 }
 
-TEST_F(States, UntilTheResultScreenIsBuiltTheResultLeadsOnAtOnce) {
+TEST_F(States, TheResultScreenStaysUntilLeftAndThenLeadsOnByTheGame) {
     struct Case {
         int stage, last, finished;
         int next, finishedAfter;
@@ -311,7 +311,11 @@ TEST_F(States, UntilTheResultScreenIsBuiltTheResultLeadsOnAtOnce) {
         CurStage = stage;
         LastResult = last;
         CampaignFinished = finished;
-        EXPECT_EQ(Step(ST_RESULT_INIT), (Next{ST_FADE, next})) << stage << " " << last;
+        EXPECT_EQ(Step(ST_RESULT_INIT).first, ST_RESULT) << stage << " " << last;
+        EXPECT_EQ(Step(ST_RESULT).first, ST_RESULT) << stage << " " << last;
+        os::HoldHeadlessKey(os::vk::Escape, true);
+        EXPECT_EQ(Step(ST_RESULT), (Next{ST_FADE, next})) << stage << " " << last;
+        os::HoldHeadlessKey(os::vk::Escape, false);
         EXPECT_EQ(CampaignFinished, finishedAfter);
     }
 }
