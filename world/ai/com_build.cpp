@@ -34,6 +34,11 @@ using SiteTest = int (*)(int x, int y, int w, int h);
 // of the producing buildings), then the first cell round it where the
 // building fits; step 70 with the site, or the task's end.
 void PlaceSite(_ComPlayer& com, SiteTest fits) {
+    // A footprint from a saved record is no bigger than the map.
+    if (com.siteW < 0 || com.siteH < 0 || com.siteW > MapMaxSide || com.siteH > MapMaxSide) {
+        com.task = TASK_NONE;
+        return;
+    }
     int anchorX = 0, anchorY = 0;
     bool anchored = false;
     if (com.step == 50) {

@@ -103,7 +103,11 @@ struct _ComPlayer {
     // aside; ends the task.
     void CountStrength();
 
-    // The tasks, one step a call.
+    // Every word in layout order; all of them are the same on every machine.
+    void VisitFields(FieldVisitor& visitor);
+
+  private:
+    // The tasks, one step a call, for the player Think has checked.
     void MakeBuild();
     void MakeBuildShipyard();
     void DestroyShipyard();
@@ -114,11 +118,6 @@ struct _ComPlayer {
     void ComRide();
     void Attack();
     void GetTreasure();
-
-    // Every word in layout order; all of them are the same on every machine.
-    void VisitFields(FieldVisitor& visitor);
-
-  private:
     void EndTask() { task = TASK_NONE; }
 };
 static_assert(std::is_standard_layout_v<_ComPlayer>);

@@ -151,6 +151,43 @@ TEST_F(ComThink, ValuesThatNameNoTaskOrStepAreDroppedOrReported) {
     }
 }
 
+// The number of draws is part of the game: a step that finds no candidate
+// draws nothing, but for the ride task's number drawn before it looks.
+TEST_F(ComThink, AStepThatFindsNoCandidateDrawsNothing) {
+    struct Case {
+        int32_t task;
+        int32_t step;
+        uint32_t draws;
+    };
+    Com(2).target = 0;
+    Com(2).victim = 0;
+    Com(2).pointIndex = 0;
+    // The post and patrol point chosen before the second steps; none is
+    // free for the first ones.
+    Stage.places[0] = {3, 3, KIND_FOOTMAN, 2, 0};
+    Stage.shipPoints[0] = {4, 4};
+    for (const auto& [task, step, draws] : std::vector<Case>{
+             {TASK_GUARD_POSITION, 120, 0},
+             {TASK_GUARD_POSITION, 130, 0},
+             {TASK_GET_TREASURE, 75, 0},
+             {TASK_COM_RIDE, 190, 1},
+             {TASK_ATTACK, 230, 0},
+             {TASK_HELP, 150, 0},
+             {TASK_SHIP_PATROL, 170, 0},
+             {TASK_SHIP_PATROL, 180, 0},
+             {TASK_DESTROY_SHIPYARD, 210, 0},
+             {TASK_DESTROY_SHIPYARD, 220, 0},
+             {TASK_BUILD_REPAIR, 100, 0},
+             {TASK_MAKE_BUILD, 60, 0},
+         }) {
+        const bool second = step == 130 || step == 180;
+        Stage.placeCount = second ? 1 : 0;
+        Stage.shipPointCount = second ? 1 : 0;
+        EXPECT_EQ(Draws([&, task = task, step = step] { Step(Com(2), task, step); }), draws) << task << " " << step;
+        EXPECT_EQ(Com(2).task, TASK_NONE) << task << " " << step;
+    }
+}
+
 TEST_F(ComThink, StrengthIsTheMaximumPowerOfEachPlayersObjectsButMinesAndTorpedoes) {
     const int a = Soldier(1, 1, 2);
     const int b = Soldier(2, 1, 2);
