@@ -133,6 +133,22 @@ TEST_F(ComBuild, NothingIsPlannedWhileABuildingIsGoingUp) {
     EXPECT_EQ(com.pickKind, -1);
 }
 
+// Only a placed site counts as going up: a farmer still on its way to one
+// does not stop the next building from being planned.
+TEST_F(ComBuild, AFarmerOnItsWayToASiteDoesNotHoldUpTheNextPlan) {
+    CreateHq(AllocCharId(), 10, 10, 100, 2);
+    const int farmer = AllocCharId();
+    CreateFarmer(farmer, 10, 13, 2);
+    CharAt(farmer)->action = ORDER_BUILD_BARRACK;
+    _ComPlayer& com = Com(2);
+    com.StartMakeBuild();
+    com.Think();
+    EXPECT_EQ(com.unfinished, 0);
+    com.Think();
+    EXPECT_EQ(com.task, TASK_MAKE_BUILD);
+    EXPECT_EQ(com.pickKind, KIND_BARRACK);
+}
+
 TEST_F(ComBuild, AShipyardIsPlannedBesideAHeadquartersWhileItsShareIsBelowItsQuota) {
     struct Case {
         std::string what;
