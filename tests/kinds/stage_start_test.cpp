@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <vector>
 
 #include "kinds/production_buildings.h"
@@ -71,18 +72,22 @@ TEST_F(SkirmishStart, EverySeatGetsItsMoneyLimitHeadquartersAndThreeFarmers) {
 }
 
 // The economy runs from the stage start: the computer's farmers find the
-// fields by themselves and its money grows from what they bring home.
+// fields by themselves and its money grows from what they bring home. The
+// computer also spends it on buildings, so what came in is counted.
 TEST_F(SkirmishStart, AComputersFarmersHarvestAndPayOnTheirOwn) {
     ASSERT_EQ(StartStage(), 1);
-    const int32_t before = Stage.players[2].money;
+    int32_t money = Stage.players[2].money;
+    int64_t paidIn = 0;
     for (int frame = 0; frame < 3000; ++frame) {
         ++World.frame;
         FrameRandom = Random();
         RunWorldFrame();
         World.SetPathCount(0);
+        if (Stage.players[2].money > money) paidIn += Stage.players[2].money - money;
+        money = Stage.players[2].money;
     }
     EXPECT_GT(World.gameStats.harvested[2], 0);
-    EXPECT_GT(Stage.players[2].money, before);
+    EXPECT_GT(paidIn, 0);
     // The human's farmers wait for orders.
     EXPECT_EQ(World.gameStats.harvested[1], 0);
 }

@@ -40,7 +40,8 @@ TEST(Runner, EverySeatIsAComputerWithItsBaseAndItsFarmersWork) {
         EXPECT_EQ(Stage.players[p].count[KIND_HQ], 1) << p;
         EXPECT_EQ(Stage.players[p].count[KIND_FARMER], 3) << p;
     }
-    for (int f = 0; f < 2000; ++f) runner.RunFrame();
+    // The computers put their farmers to building first, then to the fields.
+    for (int f = 0; f < 4000; ++f) runner.RunFrame();
     for (int p : {1, 2}) EXPECT_GT(World.gameStats.harvested[p], 0) << p;
     const std::string report = RunnerReport(runner);
     EXPECT_NE(report.find("player 1 (computer, nation 0)"), std::string::npos) << report;

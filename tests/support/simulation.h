@@ -17,6 +17,7 @@
 #include "platform/sprite_set.h"
 #include "tests/support/map_preview.h"
 #include "tests/support/test_fighter.h"
+#include "world/ai/com_player.h"
 #include "world/game/logic_digest.h"
 #include "world/map/map_layers.h"
 #include "world/objects/char.h"
@@ -46,6 +47,7 @@ class Battle {
             p.ownBit = 1 << player;
             p.allyMask = p.ownBit;
             p.controller = PT_HUMAN;
+            ComPlayers[player].Init(0, player);  // no computer thinks for a human
         }
         World.localPlayer = 1;
         // Away from the screen edges, so the view does not scroll.

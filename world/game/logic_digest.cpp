@@ -7,6 +7,7 @@
 #include <span>
 #include <type_traits>
 
+#include "world/ai/com_player.h"
 #include "world/map/deco.h"
 #include "world/objects/char_table.h"
 #include "world/record/field_walk.h"
@@ -61,6 +62,7 @@ uint64_t ComputeLogicDigest() {
     World.VisitFields(fields);
     Stage.VisitFields(fields);
     AddChars(digest);
+    VisitComPlayers(fields);
     AddDecos(digest);
     return digest.Value();
 }

@@ -1,6 +1,7 @@
 #include "world/game/reset_game.h"
 
 #include "platform/mouse_queue.h"
+#include "world/ai/com_player.h"
 #include "world/map/deco.h"
 #include "world/objects/char_factory.h"
 #include "world/objects/char_table.h"
@@ -19,6 +20,7 @@ int ResetGame() {
     ClearChat();
     ClearChatHistory();
     ClearMouseQueue();
+    ClearComPlayers();
     WorldRecord.previousFrameRandom = 0;
     FrameRandom = 0;
     ResetRandom();

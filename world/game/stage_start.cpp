@@ -5,6 +5,7 @@
 
 #include "platform/display.h"
 #include "platform/sprite_set.h"
+#include "world/ai/com_player.h"
 #include "world/game/reset_game.h"
 #include "world/map/deco.h"
 #include "world/map/map_layers.h"
@@ -14,6 +15,7 @@
 #include "world/objects/char_factory.h"
 #include "world/objects/char_table.h"
 #include "world/record/game_setup.h"
+#include "world/record/record_state.h"
 #include "world/record/screen_layout.h"
 #include "world/record/stage.h"
 #include "world/record/world.h"
@@ -119,6 +121,21 @@ int CampaignNationOf(int stage) {
 
 namespace {
 
+// The computer players as the player set-up decides them: every record
+// thinks but the local player's and, in a set-up game, those of the other
+// network players' seats. The set-up lives below the computer player, so
+// the stage start does this for it, right after it.
+void InitComPlayers() {
+    for (int p = 0; p < ComPlayerCount; ++p) ComPlayers[p].Init(1, p);
+    if (CurStage == 0)
+        for (int s = 0; s < SetupSlotCount; ++s) {
+            const int p = GameSetup.seats[s].colour;
+            if (p >= 1 && p < PlayerCount && s != WorldRecord.ownSlot && GameSetup.dpid[s] != 0)
+                ComPlayers[p].Init(0, p);
+        }
+    if (IsPlayer(World.localPlayer)) ComPlayers[World.localPlayer].Init(0, World.localPlayer);
+}
+
 // The view round the local player's start point; the far edges are held
 // here and the near ones by the first logic frame.
 void CentreViewOnStart() {
@@ -138,6 +155,7 @@ int StartStage() {
     World.campaignNation = CampaignNationOf(CurStage);
     if (!LoadStage()) return 0;
     SetPlayers();
+    InitComPlayers();
     if (!MapSet()) return 0;
     LoadMapTile();
     BuildCellAttr();

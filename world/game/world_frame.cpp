@@ -1,5 +1,6 @@
 #include "world/game/world_frame.h"
 
+#include "world/ai/com_player.h"
 #include "world/map/deco.h"
 #include "world/objects/char.h"
 #include "world/objects/char_factory.h"
@@ -45,5 +46,7 @@ void RunWorldFrame() {
     EndDecoFrames();
     // The projectiles act here, before the effects.
     StepEffects();
-    // Then the computer player whose record is the frame number modulo 8.
+    // Each computer player thinks on every eighth frame, after everything
+    // else has moved.
+    ThinkComPlayers(World.frame);
 }

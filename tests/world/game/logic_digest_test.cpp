@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tests/support/test_kinds.h"
+#include "world/ai/com_player.h"
 #include "world/map/map_layers.h"
 #include "world/objects/rules.h"
 #include "world/record/field_walk.h"
@@ -27,6 +28,8 @@ class Digest : public CharFixture {
     void SetUp() override {
         CharFixture::SetUp();
         ResetRandom();
+        ClearComPlayers();
+        ComPlayers[3].Init(1, 3);
         Stage.players[1].controller = PT_HUMAN;
         Stage.players[2].controller = PT_HUMAN;
         Stage.players[3].controller = PT_COM;
@@ -40,6 +43,7 @@ class Digest : public CharFixture {
     }
     void TearDown() override {
         ResetRandom();
+        ClearComPlayers();
         CharFixture::TearDown();
     }
     int unit = 0, hq = 0;
@@ -78,6 +82,8 @@ TEST_F(Digest, SharedStateChangesItAndStateOfOneMachineDoesNot) {
         {"the update order", [](int, int) { std::swap(World.updateOrder[0], World.updateOrder[1]); }, true},
         {"a command running", [](int, int) { World.CommandStack[0].code = 4; }, true},
         {"a script flag", [](int, int) { World.scriptFlags[2] = 1; }, true},
+        {"a computer's task", [](int, int) { ComPlayers[3].task = TASK_HELP; }, true},
+        {"a human's computer record", [](int, int) { ComPlayers[1].strength[2] = 4; }, true},
 
         {"the view", [](int, int) { World.viewX = 3; World.viewY = 2; }, false},
         {"the local player", [](int, int) { World.localPlayer = 2; }, false},
@@ -145,9 +151,10 @@ size_t TopByte(const WalkedField& field) {
     }
 }
 
-// Every field of the world record and the stage, changed in turn: the
-// digest moves for exactly the shared ones, and the fields each machine
-// keeps for itself are exactly these (player 1 local, 2 human, 3 computer).
+// Every field of the world record, the stage and the computer players,
+// changed in turn: the digest moves for exactly the shared ones, and the
+// fields each machine keeps for itself are exactly these (player 1 local, 2
+// human, 3 computer).
 TEST_F(Digest, EveryWalkedFieldMovesTheDigestExactlyWhenShared) {
     const std::set<std::string> perMachine = {
         "miniMapOk",
@@ -221,6 +228,7 @@ TEST_F(Digest, EveryWalkedFieldMovesTheDigestExactlyWhenShared) {
     FieldCollector walked;
     World.VisitFields(walked);
     Stage.VisitFields(walked);
+    VisitComPlayers(walked);
     size_t shared = 0;
     for (const WalkedField& field : walked.fields) {
         EXPECT_EQ(field.scope == WordScope::PerMachine, perMachine.count(field.name) == 1) << field.name;
