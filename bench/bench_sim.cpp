@@ -1,10 +1,17 @@
-// Whole logic frames of the game without a display, at two loads: a battle
-// of 500 test fighters across a map of the largest size, and a seven-seat
+// Whole logic frames of the game without a display, at three loads: a
+// battle of 500 test fighters across a map of the largest size; a seven-seat
 // economy on the demo's largest map with every farmer at work and every
-// headquarters producing. Each iteration runs a fixed number of frames from
-// the same start; the cost of one object acting one frame is printed for
-// both, and the economy's as a ratio to the battle's.
+// headquarters producing; and seven computer players playing that map the
+// way the headless runner plays it until about 599 objects stand. The cost
+// of one object acting one frame is printed for each, as a ratio to the
+// battle's, with the share of a frame the computer players' turns take and
+// the heap allocations per frame once the game is under way.
 #include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <new>
+#include <utility>
 
 #include <cstdio>
 #include <map>
@@ -15,9 +22,33 @@
 #include "tests/support/largest_map.h"
 #include "tests/support/simulation.h"
 #include "tests/support/skirmish.h"
+#include "tools/game_runner.h"
+#include "world/ai/com_player.h"
 #include "world/objects/char_table.h"
 #include "world/objects/order_codes.h"
 #include "world/objects/orders.h"
+#include "world/record/world.h"
+
+namespace {
+
+// Counts every allocation the benchmark program makes while counting is on.
+bool counting = false;
+long allocations = 0;
+
+}  // namespace
+
+// The replacements pair malloc with free; GCC cannot see that they replace
+// the whole pair and warns where libraries delete through them.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
+void* operator new(std::size_t size) {
+    if (counting) ++allocations;
+    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -108,6 +139,61 @@ void GameLogicEconomy(benchmark::State& state) {
 }
 BENCHMARK(GameLogicEconomy)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+constexpr int MaxFrames = 40000;
+constexpr int FullGame = 590;  // objects: the game is full
+constexpr int WarmFrames = 500;
+
+RunnerSetup SevenComputers() {
+    RunnerSetup setup;
+    setup.dataDir = TOVAN_DATA_DIR;
+    setup.mapFile = "multi1.stg";
+    setup.seats = 7;
+    return setup;
+}
+
+void SevenComputersUntilFull(benchmark::State& state) {
+    int64_t objectFrames = 0;
+    int frames = 0;
+    double thinkSeconds = 0;
+    double perFrameAllocations = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto runner = std::make_unique<GameRunner>(SevenComputers());
+        if (!runner->Started()) {
+            state.SkipWithError("the map did not start");
+            break;
+        }
+        objectFrames = 0;
+        frames = 0;
+        state.ResumeTiming();
+        while (frames < MaxFrames && sim::Skirmish::ObjectCount() < FullGame) {
+            if (frames == WarmFrames) {
+                allocations = 0;
+                counting = true;
+            }
+            runner->RunFrame();
+            ++frames;
+            objectFrames += sim::Skirmish::ObjectCount();
+        }
+        counting = false;
+        state.PauseTiming();
+        perFrameAllocations = frames > WarmFrames ? double(allocations) / (frames - WarmFrames) : 0;
+        // The computer players' turns of a frame, timed apart on the game as
+        // it stands: eight frames give every record its turn once.
+        const auto start = std::chrono::steady_clock::now();
+        for (uint32_t f = World.frame; f < World.frame + 8; ++f) ThinkComPlayers(f);
+        thinkSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / 8;
+        runner.reset();
+        state.ResumeTiming();
+    }
+    state.counters["frames"] = frames;
+    state.counters["object-frames"] = static_cast<double>(objectFrames);
+    state.counters["frames/s"] = benchmark::Counter(frames, benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["think us/frame"] = thinkSeconds * 1e6;
+    state.counters["allocations/frame"] = perFrameAllocations;
+}
+BENCHMARK(SevenComputersUntilFull)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 // Keeps each run's time per object-frame.
 class ObjectFrameReporter : public benchmark::ConsoleReporter {
   public:
@@ -118,10 +204,18 @@ class ObjectFrameReporter : public benchmark::ConsoleReporter {
                 frames->second.value > 0)
                 nanosecondsPerObjectFrame[run.benchmark_name()] =
                     run.GetAdjustedRealTime() * 1e6 / frames->second.value;  // the time unit is ms
+            const auto think = run.counters.find("think us/frame");
+            const auto played = run.counters.find("frames");
+            if (think != run.counters.end() && played != run.counters.end() && played->second.value > 0)
+                thinkShare = think->second.value / (run.GetAdjustedRealTime() * 1e3 / played->second.value);
+            const auto allocated = run.counters.find("allocations/frame");
+            if (allocated != run.counters.end()) allocationsPerFrame = allocated->second.value;
         }
         benchmark::ConsoleReporter::ReportRuns(runs);
     }
     std::map<std::string, double> nanosecondsPerObjectFrame;
+    double thinkShare = -1;
+    double allocationsPerFrame = -1;
 };
 
 }  // namespace
@@ -132,12 +226,20 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const auto& ns = reporter.nanosecondsPerObjectFrame;
     for (const auto& [name, value] : ns) std::printf("%-40s %8.1f ns per object-frame\n", name.c_str(), value);
-    const auto economy = ns.find("GameLogicEconomy/iterations:3");
     const auto battle = ns.find("GameLogicBattle/iterations:3");
-    if (economy != ns.end() && battle != ns.end() && battle->second > 0) {
-        const double ratio = economy->second / battle->second;
-        std::printf("%-40s %6.2fx %-32s (goal at most 2.0x: %s)\n", "economy per object-frame", ratio,
-                    "battle per object-frame", ratio <= 2.0 ? "met" : "NOT met");
+    for (const auto& [name, label] :
+         {std::pair{"GameLogicEconomy/iterations:3", "economy per object-frame"},
+          std::pair{"SevenComputersUntilFull/iterations:1", "seven computers per object-frame"}}) {
+        const auto measured = ns.find(name);
+        if (measured == ns.end() || battle == ns.end() || battle->second <= 0) continue;
+        const double ratio = measured->second / battle->second;
+        std::printf("%-40s %6.2fx %-32s (goal at most 2.0x: %s)\n", label, ratio, "battle per object-frame",
+                    ratio <= 2.0 ? "met" : "NOT met");
     }
+    if (reporter.thinkShare >= 0)
+        std::printf("%-40s %6.1f%% of a frame\n", "the computer players' turns", 100 * reporter.thinkShare);
+    if (reporter.allocationsPerFrame >= 0)
+        std::printf("%-40s %8.4f a frame (goal 0: %s)\n", "heap allocations once under way",
+                    reporter.allocationsPerFrame, reporter.allocationsPerFrame == 0 ? "met" : "NOT met");
     return 0;
 }
