@@ -43,7 +43,7 @@ void RunWorldFrame() {
     IdleLookAround();
     ActAllChars();
     EndDecoFrames();
-    // The projectiles act here, before the effects.
+    MoveProjectiles();
     StepEffects();
     // Then the computer player whose record is the frame number modulo 8.
 }
