@@ -18,6 +18,7 @@
 #include "world/objects/char_table.h"
 #include "world/objects/order_codes.h"
 #include "world/objects/orders.h"
+#include "world/record/random.h"
 #include "world/record/stage.h"
 #include "world/record/world.h"
 
@@ -202,8 +203,11 @@ TEST_F(Soldiers, AComputersConquerorLooksForEnemyBuildingsNineteenCellsAround) {
         // A tower's cells are its anchor column and the one left of it.
         const int tower = Make(KIND_GUARDTOWER, 1, c.buildingX, 7, 2);
         ASSERT_NE(tower, 0);
+        const uint32_t draws = RandomCount;
         Frames(2);
         EXPECT_EQ(At(conqueror).action == ORDER_CONQUER, c.found) << c.buildingX;
+        // One number for the pick; none when there is nothing to pick from.
+        EXPECT_EQ(RandomCount - draws, c.found ? 1u : 0u) << c.buildingX;
         if (c.found) {
             EXPECT_EQ(At(conqueror).targetId, tower);
         }
