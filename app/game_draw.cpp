@@ -4,6 +4,7 @@
 #include "app/main.h"
 #include "kinds/craters.h"
 #include "kinds/effects.h"
+#include "kinds/projectiles.h"
 #include "platform/cursor.h"
 #include "platform/display.h"
 #include "platform/draw.h"
@@ -36,10 +37,10 @@ int GameDraw() {
     DrawCraters();
     DrawTreasures();
     DrawGroundLayer();
-    // The ground projectiles come here, then the effects, over the ground.
+    DrawGroundProjectiles();
     DrawEffects();
     DrawAirLayer();
-    // The projectiles in the air.
+    DrawAirProjectiles();
     DrawFog();
     UnlockSurface(off);
     return 0;

@@ -15,6 +15,7 @@
 #include "platform/sound.h"
 #include "platform/sprite_set.h"
 #include "world/map/deco.h"
+#include "world/objects/char_factory.h"
 #include "world/objects/char_table.h"
 #include "world/record/net_game.h"
 #include "world/record/stage.h"
@@ -85,7 +86,7 @@ void ShowGameResult(int result) {
     SkipCdNotify = 1;
     FreeAllChars();
     DeleteAllDecos();
-    // The projectiles go with them, and the effects.
+    DeleteAllProjectiles();
     DeleteAllEffects();
     FreeGameSprites();
     FreeFieldSprites();

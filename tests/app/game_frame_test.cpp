@@ -10,6 +10,7 @@
 #include "app/app_state.h"
 #include "app/main.h"
 #include "app/states.h"
+#include "kinds/projectiles.h"
 #include "os/clock.h"
 #include "os/message_box.h"
 #include "platform/mouse_queue.h"
@@ -308,6 +309,7 @@ TEST_F(GameFrameTest, WinningOrLosingEndsTheGameAndMovesTheCampaignOn) {
         CurStage = c.stage;
         CurState = ST_GAME_PRESENT;
         Place(31, 2, 1);
+        SetArrow(16, 16, 300, 200, 31, 10, LAYER_GROUND);
         World.result = c.result;
         World.frame = 1;  // the result set, not asked for
         Game();
@@ -315,6 +317,7 @@ TEST_F(GameFrameTest, WinningOrLosingEndsTheGameAndMovesTheCampaignOn) {
         EXPECT_EQ(CampaignFinished, c.finished) << c.stage;
         EXPECT_EQ(CurState, c.state) << c.stage;
         EXPECT_EQ(CharEntry(31), nullptr) << c.stage;
+        EXPECT_EQ(CountProjectiles(), 0) << c.stage;  // projectiles go with the objects
         EXPECT_EQ(ResultTime, clock.Now());
         EXPECT_EQ(boxes.Boxes(), c.boxes) << c.stage;
     }

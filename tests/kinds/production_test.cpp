@@ -79,7 +79,7 @@ TEST_F(Production, ABarracksSiteCostsItsPriceAPercentAStepAndSoldWholeGivesItBac
     EXPECT_EQ(GetGroundChar(10, 7), 0);
 }
 
-TEST_F(Production, ABarrackPaysAnArcherInAHundredStepsAndAClassNotInTheGameLeavesItsIdFree) {
+TEST_F(Production, ABarrackPaysAnArcherInAHundredStepsAndMakesItBesideItself) {
     const int barrack = Make(KIND_BARRACK, 0, 10, 7, 1);
     Money(1) = 396;
     RunFrame();
@@ -96,18 +96,38 @@ TEST_F(Production, ABarrackPaysAnArcherInAHundredStepsAndAClassNotInTheGameLeave
 
     Money(1) = 4;
     RunUntil([&] { return At(barrack).action == ACTION_IDLE; }, 10);
-    EXPECT_EQ(Money(1), 0);  // paid, and nothing comes back
-    // No archer: its id went back to the free ones and the census is as it was.
-    EXPECT_EQ(ObjectCount(), 1);
-    EXPECT_EQ(ListedCount(), 1);
-    EXPECT_EQ(At(barrack).madeId, 0);
-    EXPECT_EQ(World.population[1], 1);
-    EXPECT_EQ(Stage.players[1].count[KIND_ARCHER], 0);
-    EXPECT_EQ(World.gameStats.produced[1], 1);
-    ASSERT_FALSE(boxes.Boxes().empty());
-    EXPECT_EQ(boxes.Boxes().back().caption, "0090");
+    EXPECT_EQ(Money(1), 0);
+    const std::vector<int> archers = OfKind(KIND_ARCHER);
+    ASSERT_EQ(archers.size(), 1u);
+    EXPECT_EQ(At(barrack).madeId, archers[0]);
+    EXPECT_EQ(At(archers[0]).owner, 1);
+    EXPECT_EQ(At(archers[0]).nation, 0);
+    EXPECT_EQ(World.population[1], 2);
+    EXPECT_EQ(Stage.players[1].count[KIND_ARCHER], 1);
+    EXPECT_TRUE(boxes.Boxes().empty());
     RunFrame();
     EXPECT_EQ(ShownButtons(barrack), (std::vector<int32_t>{11, 12, 6, 32, 28}));
+}
+
+TEST_F(Production, AClassNotInTheGameIsPaidForButLeavesItsIdFree) {
+    const int maker = Make(KIND_HEAVYMAKER, 0, 10, 7, 1);
+    Money(1) = 1200;
+    RunFrame();
+    SetOrderTrainTank(maker, SRC_COMMAND);
+    RunFrame();
+    ASSERT_EQ(At(maker).action, ORDER_TRAIN_TANK);
+    RunUntil([&] { return At(maker).action == ACTION_IDLE; }, 1000);
+    EXPECT_EQ(At(maker).action, ACTION_IDLE);
+    EXPECT_EQ(Money(1), 0);  // paid, and nothing comes back
+    // No tank: its id went back to the free ones and the census is as it was.
+    EXPECT_EQ(ObjectCount(), 1);
+    EXPECT_EQ(ListedCount(), 1);
+    EXPECT_EQ(At(maker).madeId, 0);
+    EXPECT_EQ(World.population[1], 1);
+    EXPECT_EQ(Stage.players[1].count[KIND_TANK], 0);
+    EXPECT_EQ(World.gameStats.produced[1], 1);
+    ASSERT_FALSE(boxes.Boxes().empty());
+    EXPECT_EQ(boxes.Boxes().back().caption, "0320");
 }
 
 TEST_F(Production, StepTimeAndPriceFollowTheProductAndTheBuildingsNation) {

@@ -4,16 +4,13 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <memory>
 #include <utility>
 #include <vector>
 
 #include "platform/sound.h"
-#include "platform/sprite_set.h"
 #include "tests/kinds/economy_fixture.h"
 #include "world/game/treasure.h"
 #include "world/map/map_layers.h"
-#include "world/objects/build.h"
 #include "world/objects/char_table.h"
 #include "world/objects/order_codes.h"
 #include "world/objects/orders.h"
@@ -23,38 +20,8 @@
 
 namespace {
 
-// A storehouse stands in for the class that comes with the other buildings:
-// a complete 3 x 3 drop-off of kind 4 with the building base's tick.
-class TestStorehouse final : public _Build {
-  public:
-    TestStorehouse(int newId, int cellX, int cellY, int player) : _Build(newId, cellX, cellY, 100, player) {
-        kind = KIND_STOREHOUSE;
-        flags |= CF_DROPOFF;
-        footW = 3;
-        footH = 3;
-        usedX2 = 2;
-        usedY2 = 2;
-        maxHp = 700;
-        hp = 700;
-        cellCode = ATTR_BLOCKED;
-        PlaceFootprint();
-        CountIn();
-    }
-    int Act() override {
-        BeginBuildingTick(SPR_BUILD2, 9);
-        if (BuildingAction() == TickEnd::Remove) return 0;
-        if (action != ACTION_IDLE) action = ACTION_IDLE;
-        return EndBuildingTick();
-    }
-};
-
 class Workers : public economy::EconomyFixture {
   protected:
-    static int MakeStorehouse(int x, int y, int player) {
-        const int id = AllocCharId();
-        CharTable[id] = std::make_unique<TestStorehouse>(id, x, y, player);
-        return id;
-    }
     static _Farmer& Worker(int id) { return As<_Farmer>(id); }
     static void SetRing(int left, int top, int right, int bottom, int32_t attr) {
         for (int y = top; y <= bottom; ++y)
@@ -132,7 +99,7 @@ TEST_F(Workers, GoodsAreUnloadedAChunkEveryFiveTicksAndPaidByBuildingAndOwner) {
          }) {
         Fresh();
         Stage.players[1].controller = c.controller;
-        const int dropOff = c.storehouse ? MakeStorehouse(10, 7, 1) : Make(KIND_HQ, 0, 10, 7, 1);
+        const int dropOff = Make(c.storehouse ? KIND_STOREHOUSE : KIND_HQ, 0, 10, 7, 1);
         const int farmer = Make(KIND_FARMER, 0, 10, 10, 1);
         Worker(farmer).goods = c.goods;
         Money(1) = 0;

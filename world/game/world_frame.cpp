@@ -44,7 +44,7 @@ void RunWorldFrame() {
     IdleLookAround();
     ActAllChars();
     EndDecoFrames();
-    // The projectiles act here, before the effects.
+    MoveProjectiles();
     StepEffects();
     // Each computer player thinks on every eighth frame, after everything
     // else has moved.

@@ -369,10 +369,15 @@ int IsEffectSlotUsed(int slot);
 int AddCrater(int x, int y, int type);
 
 // --- the pools in the frame and at a game reset ------------------------------
-// The logic phase ages the craters before the objects act and steps the
-// effects after the projectiles, each in slot order.
+// The logic phase ages the craters before the objects act, moves the
+// projectiles after them (a finished one is deleted) and then steps the
+// effects, each in slot order.
 void TickCraters();
+void MoveProjectiles();
 void StepEffects();
+// The projectiles still flying destroyed, when a game ends and before a
+// load during play.
+void DeleteAllProjectiles();
 // The craters' flags cleared, and the effects and projectiles that are still
 // there destroyed, before a stage start or a load from the title.
 void ClearKindPools();
