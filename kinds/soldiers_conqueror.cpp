@@ -154,7 +154,7 @@ void Conqueror::ComAutoConquer() {
         }
         return false;
     });
-    const int pick = PickRandom(count);
+    const int pick = PickRandom(static_cast<int>(count));
     if (pick < 0) return;
     const _Char& building = *CharAt(found[static_cast<size_t>(pick)]);
     SetOrderConquer(id, building.x, building.y, SRC_AUTO);

@@ -8,6 +8,7 @@
 #include "platform/display.h"
 #include "world/ai/com_search.h"
 #include "world/objects/char_table.h"
+#include "world/objects/pick_random.h"
 #include "world/record/random.h"
 #include "world/record/saturate.h"
 #include "world/record/stage.h"
@@ -26,8 +27,6 @@ constexpr int TaskChoices = 197;
 constexpr int64_t AttackRest = 3300;
 
 }  // namespace
-
-int RandomPick(int count) { return count > 0 ? Random() % count : -1; }
 
 void _ComPlayer::Init(int newActive, int newPlayer) {
     player = newPlayer;
@@ -62,7 +61,7 @@ int32_t _ComPlayer::GetFromList(int i) const {
 }
 
 bool _ComPlayer::DrawFromList(int32_t& out) {
-    const int i = RandomPick(std::min(listCount, ComListCapacity));
+    const int i = PickRandom(std::min(listCount, ComListCapacity));
     if (i < 0) return false;
     out = GetFromList(i);
     return true;

@@ -163,7 +163,3 @@ void ClearComPlayers();
 void ThinkComPlayers(uint32_t frame);
 // The words of all eight records, each under "ComPlayers[p].".
 void VisitComPlayers(FieldVisitor& visitor);
-
-// The index Random % count, or -1 with nothing drawn when count is 0 or
-// less: the one way a decision picks among candidates that may be none.
-int RandomPick(int count);

@@ -8,6 +8,7 @@
 #include "tests/world/ai/com_fixture.h"
 #include "world/ai/com_player.h"
 #include "world/game/reset_game.h"
+#include "world/objects/pick_random.h"
 #include "world/record/field_walk.h"
 
 namespace {
@@ -137,8 +138,8 @@ TEST(ComPlayerRecord, TheListHoldsSixHundredAndReportsEveryIndexOutsideIt) {
 
 TEST(ComPlayerRecord, APickFromNothingDrawsNothing) {
     ResetRandom();
-    EXPECT_EQ(RandomPick(0), -1);
-    EXPECT_EQ(RandomPick(-4), -1);
+    EXPECT_EQ(PickRandom(0), -1);
+    EXPECT_EQ(PickRandom(-4), -1);
     EXPECT_EQ(RandomCount, 0u);
     auto record = std::make_unique<_ComPlayer>();
     record->ClearList();
