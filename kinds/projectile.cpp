@@ -326,3 +326,37 @@ void DrawLayer(int32_t flying) {
 
 void DrawGroundProjectiles() { DrawLayer(0); }
 void DrawAirProjectiles() { DrawLayer(1); }
+
+void VisitProjectiles(WordVisitor& v) {
+    for (int slot = 1; slot < ProjectileSlotCount; ++slot) {
+        _Projectile* p = ProjectilePool.projectile[slot].get();
+        if (ProjectilePool.used[slot] == 0 || p == nullptr) continue;
+        int32_t number = slot;
+        VisitField(v, "slot", number);
+        ProjectileWords& w = *p;
+        VisitField(v, "moved", w.moved);
+        VisitField(v, "damage", w.damage);
+        VisitField(v, "x", w.x);
+        VisitField(v, "y", w.y);
+        VisitField(v, "targetX", w.targetX);
+        VisitField(v, "targetY", w.targetY);
+        VisitField(v, "targetLayer", w.targetLayer);
+        VisitField(v, "attackerId", w.attackerId);
+        VisitField(v, "attackerPlayer", w.attackerPlayer);
+        VisitField(v, "direction", w.direction);
+        VisitField(v, "pathPos", w.pathPos);
+        VisitField(v, "pathEnd", w.pathEnd);
+        VisitField(v, "mode", w.mode);
+        VisitField(v, "unused", w.unused);
+        VisitField(v, "frame", w.frame);
+        VisitField(v, "step", w.step);
+        VisitField(v, "mirrored", w.mirrored);
+        VisitField(v, "pathX", w.pathX);
+        VisitField(v, "pathY", w.pathY);
+        VisitField(v, "screenX", w.screenX, WordScope::PerMachine);
+        VisitField(v, "screenY", w.screenY, WordScope::PerMachine);
+        VisitField(v, "spriteSet", w.spriteSet);
+        VisitField(v, "drawFrame", w.drawFrame);
+        VisitField(v, "flying", w.flying);
+    }
+}

@@ -13,6 +13,7 @@
 #include "platform/sound.h"
 #include "platform/sprite_set.h"
 #include "tests/kinds/fighting_fixture.h"
+#include "world/game/logic_digest.h"
 #include "world/game/reset_game.h"
 #include "world/map/map_layers.h"
 #include "world/objects/char_table.h"
@@ -166,6 +167,22 @@ TEST_F(Projectiles, WithNinetyNineAliveTheNextShotIsLostWithoutASound) {
     DeleteProjectile(7);
     ASSERT_EQ(boxes.Boxes().size(), 2u);
     EXPECT_EQ(boxes.Boxes()[0], (os::MessageRecorder::Box{"945860", "249085"}));
+}
+
+// An arrow in flight is shared state: machines that disagree on it must
+// see it in the digest, while where this machine draws it is its own.
+TEST_F(Projectiles, AnArrowInFlightMovesTheDigestAndWhereItIsDrawnDoesNot) {
+    const int archer = Place(KIND_FARMER, 0, 0, 0, 1);
+    const uint64_t before = ComputeLogicDigest();
+    ASSERT_EQ(SetArrow(40, 48, 140, 48, archer, 60, LAYER_GROUND), 1);
+    const uint64_t flying = ComputeLogicDigest();
+    EXPECT_NE(flying, before);
+    _Projectile& arrow = First();
+    arrow.screenX += 7;
+    arrow.screenY -= 3;
+    EXPECT_EQ(ComputeLogicDigest(), flying);
+    arrow.damage += 1;
+    EXPECT_NE(ComputeLogicDigest(), flying);
 }
 
 TEST_F(Projectiles, TheResetClearsThePoolAndLaterShotsStartFromTheFirstSlot) {

@@ -9,6 +9,7 @@
 
 #include "world/ai/com_player.h"
 #include "world/map/deco.h"
+#include "world/objects/char_factory.h"
 #include "world/objects/char_table.h"
 #include "world/record/field_walk.h"
 #include "world/record/random.h"
@@ -62,6 +63,8 @@ uint64_t ComputeLogicDigest() {
     World.VisitFields(fields);
     Stage.VisitFields(fields);
     AddChars(digest);
+    WordDigester projectiles(digest);
+    VisitProjectiles(projectiles);
     VisitComPlayers(fields);
     AddDecos(digest);
     return digest.Value();

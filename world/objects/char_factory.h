@@ -13,6 +13,7 @@
 #include <cstdint>
 
 #include "world/objects/char_words.h"
+#include "world/record/record_io.h"
 
 // The arguments of every member: units ignore buildPercent, only the loot
 // crate reads value and extra.
@@ -378,6 +379,10 @@ void StepEffects();
 // The projectiles still flying destroyed, when a game ends and before a
 // load during play.
 void DeleteAllProjectiles();
+// The projectiles in flight, slot by slot, with their words: what every
+// machine shares of them (where the local view draws them is left out),
+// for the logic digest; projectiles are not saved.
+void VisitProjectiles(WordVisitor& visitor);
 // The craters' flags cleared, and the effects and projectiles that are still
 // there destroyed, before a stage start or a load from the title.
 void ClearKindPools();
