@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,7 @@
 #include "ui/menu.h"
 #include "ui/setup_screen.h"
 #include "ui/ui_state.h"
+#include "world/map/weather.h"
 #include "world/objects/char_table.h"
 #include "world/record/game_setup.h"
 #include "world/record/net_game.h"
@@ -241,7 +243,7 @@ TEST_F(States, AStageThatCannotBeReadLeadsBackToTheTitleNotIntoAGame) {
     EXPECT_EQ((std::array{TitleLoaded, MusicPlaying}), (std::array{0, 0}));
 }
 
-TEST_F(States, AStageStartsInTheGamePaletteWithTheLayoutSet) {
+TEST_F(States, AStageStartsWithTheLayoutSetAndTheDawnBringsInTheGamePalette) {
     WriteMap("one.stg");
     for (size_t i = 0; i < GamePalette.size(); ++i) GamePalette[i] = static_cast<uint8_t>(i % 59);
     std::snprintf(GameSetup.mapFile, sizeof GameSetup.mapFile, "one.stg");
@@ -251,9 +253,17 @@ TEST_F(States, AStageStartsInTheGamePaletteWithTheLayoutSet) {
     GameSetup.startPoint[1] = 1;
     GameSetup.humanCount = 1;
     GameSetup.comCount = 1;
-    SetScreenLayout(1);  // the map alone, as the Tab key can leave it
+    SetScreenLayout(1);   // the map alone, as the Tab key can leave it
+    CurPalette.fill(0);   // as the fade into the stage left it
+    AppliedDarkness = 6;  // the last game ended at night
     EXPECT_EQ(Step(ST_STAGE_START).first, ST_GAME_LOGIC);
+    // The day clock's first tick shows the palette at the darkness of the
+    // dawn, and its twelfth in full daylight.
+    DayNightTick();
+    for (size_t i = 0; i < GamePalette.size(); ++i) ASSERT_EQ(CurPalette[i], std::max(GamePalette[i] - 6, 0)) << i;
+    for (int tick = 0; tick < 11; ++tick) DayNightTick();
     EXPECT_EQ(CurPalette, GamePalette);
+    EXPECT_EQ(lpDDPal->Entries()[5].red, GamePalette[15] * 4);
     EXPECT_EQ(World.localPlayer, 1);
     EXPECT_EQ(ViewWidth, 20);
     EXPECT_EQ(ViewPixelX, 0);
