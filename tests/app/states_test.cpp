@@ -8,6 +8,7 @@
 
 #include "app/app_state.h"
 #include "app/game_frame.h"
+#include "app/game_option_menu.h"
 #include "app/main.h"
 #include "os/clock.h"
 #include "os/message_box.h"
@@ -18,11 +19,14 @@
 #include "platform/paths.h"
 #include "platform/title_anim.h"
 #include "tests/support/fixtures.h"
+#include "tests/support/sound_fixtures.h"
 #include "tests/support/temp_files.h"
+#include "tests/ui/screen_fixtures.h"
 #include "tests/world/map/stage_fixtures.h"
 #include "tests/world/map/terrain_fixtures.h"
 #include "ui/custom_maps.h"
 #include "ui/menu.h"
+#include "ui/options_dialog.h"
 #include "ui/setup_screen.h"
 #include "ui/ui_state.h"
 #include "world/map/weather.h"
@@ -75,6 +79,11 @@ class States : public ::testing::Test {
         FreeFst(&ScreenImage);
         FreeAnimation(&TitleAnimation);
         StopMusic();
+        CloseCdAudio();
+        CdPath.clear();
+        CdMusicOn = 1;
+        SkipCdNotify = 0;
+        InGameMenuOpen = OptionsOpen = 0;
         TitleLoaded = 0;
         CampaignFinished = 0;
         LastResult = 0;
@@ -271,6 +280,46 @@ TEST_F(States, AStageStartsWithTheLayoutSetAndTheDawnBringsInTheGamePalette) {
     // from the first frame.
     EXPECT_EQ((std::array{World.viewX, World.viewY}), (std::array{0, 1}));
     SetScreenLayout(2);
+}
+
+// Music switched off in the options is not started again by the next stage.
+TEST_F(States, CdMusicSwitchedOffInTheOptionsStaysOffAtTheNextStageStart) {
+    os::FakeClock clock{10'000};
+    dir.Write("cdaudio\\track03.wav", testing_support::WaveBytes(1, 22050, 16, 22050 * 5));
+    CdPath = dir.Prefix();
+    if (!OpenCdAudio(nullptr)) GTEST_SKIP() << "no audio device";
+    PlayGameMusic();
+    ASSERT_EQ(CdAudioTrack(), GameMusicTrack);
+
+    InGameMenuOpen = OptionsOpen = 1;
+    Ui.options = CurrentOptionValues();
+    Ui.optionImage.header.width = 400;  // the dialog from (120, 100)
+    Ui.optionImage.header.height = 280;
+    Ui.optionImage.pixels.assign(400 * 280, 7);
+    for (auto [x, y] : std::to_array<std::array<int, 2>>({{291, 294}, {244, 346}})) {  // the music box, OK
+        clock.Advance(300);
+        testing_support::PointAt(x, y, true);
+        GameOptionMenu();
+        testing_support::PointAt(x, y, false);
+        GameOptionMenu();
+    }
+    ASSERT_EQ(OptionsOpen, 0);
+    EXPECT_EQ(CdAudioTrack(), 0);
+    EXPECT_EQ(CdMusicOn, 0);
+
+    WriteMap("one.stg");
+    std::snprintf(GameSetup.mapFile, sizeof GameSetup.mapFile, "one.stg");
+    GameSetup.dpid[0] = 1;
+    for (int s = 0; s < SetupSlotCount; ++s) GameSetup.seats[s].colour = static_cast<int16_t>(s + 1);
+    GameSetup.startPoint[0] = 2;
+    GameSetup.startPoint[1] = 1;
+    GameSetup.humanCount = 1;
+    GameSetup.comCount = 1;
+    EXPECT_EQ(Step(ST_STAGE_START).first, ST_GAME_LOGIC);
+    EXPECT_EQ(CdAudioTrack(), 0);
+    CdMusicOn = 1;  // with the music on, a stage start plays it
+    EXPECT_EQ(Step(ST_STAGE_START).first, ST_GAME_LOGIC);
+    EXPECT_EQ(CdAudioTrack(), GameMusicTrack);
 }
 
 TEST_F(States, TheResultPicturesStayTwoSecondsAndThenUntilAKeyOrTheButton) {
