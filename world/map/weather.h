@@ -36,7 +36,9 @@ void SetDarkness(int d);
 // --- storms and strikes (game logic) ---------------------------------------------
 
 // Once a logic frame after the frame's commands: a storm may begin, its
-// lightning may strike, the bolt and the storm count down.
+// lightning may strike (never the two outermost columns on either side, the
+// top three rows or the bottom row of the map), the bolt and the storm count
+// down.
 void Storm();
 // Lightning on a cell: the thunder, the bolt, the damage to the object there
 // (the ground object, else the mine) and the screen white at once.
@@ -50,13 +52,10 @@ void EarthStrike(int x, int y, int damage, int attackerPlayer);
 // ripens (13), each with a new tile on sheet 2. Terrain sets 3 to 6 draw the
 // new tile from a table with one Random draw per such cell.
 void RipenCrops();
-constexpr int CropSheet = 2;
-constexpr int FirstCropTableSet = 3;
 extern const std::array<int32_t, 16> GrowingCropTiles;  // state 12
 extern const std::array<int32_t, 16> RipeCropTiles;     // state 13
 
-// The lightning keeps out of the two outermost columns on either side, the
-// top three rows and the bottom row of the map.
+// Frames a bolt counts down from, and what a storm's lightning deals.
 constexpr int BoltFrames = 10;
 constexpr int BoltDamage = 3000;
 
