@@ -11,6 +11,7 @@
 #include "platform/fst_image.h"
 #include "world/game/view_draw.h"
 #include "world/map/terrain.h"
+#include "world/map/weather.h"
 #include "world/record/map_size.h"
 #include "world/record/screen_layout.h"
 
@@ -35,6 +36,8 @@ int GameDraw() {
     // The craters lie under everything; the area strike and the whirlpools
     // come next.
     DrawCraters();
+    DrawAreaStrike();
+    DrawWhirlpools();
     DrawTreasures();
     DrawGroundLayer();
     DrawGroundProjectiles();

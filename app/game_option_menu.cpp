@@ -8,9 +8,12 @@
 #include "platform/fst_image.h"
 #include "platform/mouse_queue.h"
 #include "platform/music.h"
+#include "platform/sound.h"
 #include "platform/sprite_set.h"
 #include "ui/in_game_menu.h"
+#include "ui/options_dialog.h"
 #include "ui/setup_screen.h"
+#include "ui/ui_state.h"
 #include "world/map/deco.h"
 #include "world/objects/char_table.h"
 #include "world/record/net_game.h"
@@ -69,12 +72,32 @@ int ReplayFromBriefing() {
     return 1;
 }
 
+void OpenOptions() {
+    Ui.options = CurrentOptionValues();
+    OptionsOpen = 1;
+    LoadOptionImage();
+}
+
+// The dialog closed with OK or Cancel: back to the game with the volume of
+// the settings, whatever the gauge last played at.
+void CloseOptions() {
+    InGameMenuOpen = 0;
+    OptionsOpen = 0;
+    ClearMouseQueue();
+    SetAllWaveVolume(SoundVolume);
+    FreeOptionImage();
+}
+
 }  // namespace
 
 int GameOptionMenu() {
     if (InGameMenuOpen == 0) return 0;
     const bool network = NetGame == 1;
     const int stay = network ? 0 : 2;
+    if (OptionsOpen == 1) {
+        if (OptionDialog() == 0) CloseOptions();
+        return stay;
+    }
     switch (InGameMenu(InGameMenuOpen)) {
         case 10: return BackToTitle();
         case 25: return QuitGame();
@@ -83,9 +106,10 @@ int GameOptionMenu() {
             // game (also one loaded from a save) has no briefing.
             if (network || SkirmishGame == 1 || CurStage == 0) return stay;
             return ReplayFromBriefing();
+        case 170: OpenOptions(); return stay;
         default:
-            // Nothing chosen yet. Save, load and the options have no screens
-            // yet, so choosing them is nothing chosen too.
+            // Nothing chosen yet. Save and load have no screens yet, so
+            // choosing them is nothing chosen too.
             return stay;
     }
 }

@@ -20,8 +20,10 @@
 #include "ui/game_mouse.h"
 #include "ui/ui_state.h"
 #include "world/map/minimap.h"
+#include "world/map/weather.h"
 #include "world/objects/money.h"
 #include "world/record/frame_input.h"
+#include "world/record/screen_layout.h"
 #include "world/record/stage.h"
 #include "world/record/world.h"
 
@@ -47,7 +49,9 @@ void DrawOverlay() {
     if (GhostWanted()) DrawBuildingGhost();
     if (InGameMenuOpen == 0) {
         DrawMoney();
-        // Then the day indicator, the rain and the lightning.
+        if (ScreenLayout == 2) DrawDayIndicator();
+        if (World.rain != 0) DrawRain();
+        if (World.boltCounter != 0) DrawBolt(World.boltX, World.boltY);
         if (World.miniMapOk == 1 && World.miniMapEnabled == 1) {
             DrawMiniMap();
             DrawMiniMapView();
@@ -90,6 +94,7 @@ int Game() {
         DrawGameClock();
     }
     // The stage's events and the day clock run here on every frame.
+    DayNightTick();
     if (World.frame % ResultCheckFrames == 0) {
         // F1 and F8 held list the enemies that keep the game going.
         const int report = App.functionKeys[0] != 0 && App.functionKeys[7] != 0;

@@ -16,6 +16,7 @@
 #include "ui/command_panel.h"
 #include "ui/ui_state.h"
 #include "world/map/map_layers.h"
+#include "world/record/game_options.h"
 #include "world/record/game_setup.h"
 #include "world/record/record_state.h"
 #include "world/record/screen_layout.h"

@@ -26,8 +26,8 @@ void OnActivateApp(bool activated, const os::Window& window);
 // step of the current screen state.
 void RunPass();
 
-// Options and switches the window procedure toggles, for the whole run.
-extern int TooltipOn;
+// Options and switches the window procedure toggles, for the whole run
+// (TooltipOn, which the options dialog sets too, is in game_options.h).
 extern int ClockOn;
 extern int LayoutToggle;
 // Held F1 to F8: the pinned production buttons.

@@ -21,6 +21,7 @@
 #include "ui/result_screen.h"
 #include "ui/setup_screen.h"
 #include "world/game/stage_start.h"
+#include "world/map/weather.h"
 #include "world/record/game_setup.h"
 #include "world/record/net_game.h"
 #include "world/record/screen_layout.h"
@@ -142,9 +143,9 @@ void RunStageStart() {
     LoadPanel();
     SetScreenLayout(ScreenLayout);
     if (CdMusicOn == 1) PlayGameMusic();
-    // The day clock will bring the palette in with the dawn; without it the
-    // game shows in full daylight from the first frame.
-    SwitchToPalette(GamePalette);
+    // The fade left the screen black: the day clock brings the palette in on
+    // the first frame, darkened to the hour.
+    AppliedDarkness = DarknessNotApplied;
     CurState = ST_GAME_LOGIC;
 }
 

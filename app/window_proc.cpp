@@ -18,7 +18,6 @@
 #include "world/record/status_line.h"
 #include "world/record/world.h"
 
-int TooltipOn = 1;
 int ClockOn = 0;
 int LayoutToggle = 0;
 int InGameMenuOpen = 0;

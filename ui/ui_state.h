@@ -4,6 +4,8 @@
 #include <array>
 #include <cstdint>
 
+#include "platform/fst_image.h"
+#include "ui/options_dialog.h"
 #include "ui/result_screen.h"
 
 // What the command grid now offers, and which riders the selection holds.
@@ -79,6 +81,9 @@ struct UiState {
     int targetsFromPin = 0;
     // The result screen after a game.
     ResultScreenState result;
+    // The options dialog: its working copies and its picture.
+    OptionValues options;
+    FstImage optionImage;
 };
 extern UiState Ui;
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,18 +18,24 @@
 #include "platform/fst_image.h"
 #include "platform/mouse_queue.h"
 #include "platform/music.h"
+#include "platform/paths.h"
+#include "platform/sound.h"
 #include "platform/sprite_set.h"
 #include "platform/text_table.h"
 #include "tests/support/fixtures.h"
+#include "tests/support/sound_fixtures.h"
+#include "tests/support/temp_files.h"
 #include "tests/support/test_kinds.h"
 #include "tests/ui/screen_fixtures.h"
 #include "ui/menu.h"
 #include "ui/setup_screen.h"
+#include "ui/ui_state.h"
 #include "world/game/reset_game.h"
 #include "world/map/deco.h"
 #include "world/objects/char_factory.h"
 #include "world/objects/char_table.h"
 #include "world/record/frame_input.h"
+#include "world/record/game_options.h"
 #include "world/record/net_game.h"
 #include "world/record/screen_layout.h"
 #include "world/record/stage.h"
@@ -51,6 +58,7 @@ class InGameMenuChoice : public testing_support::CharFixture {
         ResetGame();
         SetScreenLayout(1);
         ResetAppState();
+        ResetUiState();
         ResetMenuPress();
         FrameMark = 0;
         CurStage = 0;
@@ -70,6 +78,7 @@ class InGameMenuChoice : public testing_support::CharFixture {
         testing_support::ResetDisplayGlobals();
         TextTable.fill('\0');
         InGameMenuOpen = OptionsOpen = 0;
+        ResetUiState();
         CurState = ST_LOGO_MOVIE;
         FadeNextState = ST_TITLE;
         CurStage = 0;
@@ -168,10 +177,7 @@ TEST_F(InGameMenuChoice, WhatIsNotThereYetOrNotForThisGameIsNothingChosen) {
     for (auto [what, netGame, stage, count, item, result] : std::to_array<Case>({
              {"skirmish: save", 0, 0, 5, 0, 2},
              {"skirmish: load", 0, 0, 5, 1, 2},
-             {"skirmish: options", 0, 0, 5, 2, 2},
              {"campaign: save", 0, 4, 7, 0, 2},
-             {"campaign: options", 0, 4, 7, 3, 2},
-             {"network: options", 1, 0, 3, 0, 0},  // the world runs on under the menu
              {"below the items", 0, 0, 7, 6, 2},
          })) {
         Populate();
@@ -188,6 +194,103 @@ TEST_F(InGameMenuChoice, WhatIsNotThereYetOrNotForThisGameIsNothingChosen) {
         DeleteAllDecos();
         DeleteAllEffects();
     }
+}
+
+// A picture file of w x h pixels of one colour.
+std::vector<uint8_t> FstBytes(int32_t w, int32_t h, uint8_t colour) {
+    std::vector<uint8_t> bytes(52 + static_cast<size_t>(w) * h, colour);
+    std::memcpy(bytes.data() + 4, &w, 4);
+    std::memcpy(bytes.data() + 8, &h, 4);
+    return bytes;
+}
+
+TEST_F(InGameMenuChoice, TheOptionsItemOpensTheDialogOnTheSettingsAndItsPicture) {
+    testing_support::TempDir data;
+    DataPath = data.Prefix();
+    data.Write("fst\\option1.fst", FstBytes(400, 280, 7));
+    data.Write("fst\\option2.fst", FstBytes(320, 200, 8));
+    struct Case {
+        const char* what;
+        int netGame, stage, count, item;
+        int result;
+        int pictureWidth;
+    };
+    for (auto [what, netGame, stage, count, item, result, pictureWidth] : std::to_array<Case>({
+             {"skirmish", 0, 0, 5, 2, 2, 400},
+             {"campaign", 0, 4, 7, 3, 2, 400},
+             {"network", 1, 0, 3, 0, 0, 320},  // the world runs on under the menu
+         })) {
+        NetGame = netGame;
+        CurStage = stage;
+        SkirmishGame = stage == 0 && netGame == 0;
+        GameSpeed = 8;
+        ScrollSpeed = 2;
+        InGameMenuOpen = 1;
+        CurState = ST_GAME_DRAW;
+        EXPECT_EQ(Choose(count, item), result) << what;
+        EXPECT_EQ((std::array{InGameMenuOpen, OptionsOpen}), (std::array{1, 1})) << what;
+        EXPECT_EQ((std::array{Ui.options.gameSpeed, Ui.options.scrollSpeed, Ui.options.volume}),
+                  (std::array{8, 2, SoundVolume / 10}))
+            << what;
+        EXPECT_EQ(Ui.optionImage.header.width, pictureWidth) << what;
+        // From now on the passes are the dialog's, until Cancel closes it.
+        const int a = (640 - pictureWidth) / 2, b = (480 - Ui.optionImage.header.height) / 2;
+        PushMouseEvent(true, 1, 0, 5, 5);
+        PointAt(a + 210 + 64, b + 230 + 16, true);
+        EXPECT_EQ(GameOptionMenu(), result) << what;
+        EXPECT_EQ(OptionsOpen, 1) << what;
+        PointAt(a + 210 + 64, b + 230 + 16, false);
+        EXPECT_EQ(GameOptionMenu(), result) << what;
+        EXPECT_EQ((std::array{InGameMenuOpen, OptionsOpen, MouseQueue.count}), (std::array{0, 0, 0})) << what;
+        EXPECT_TRUE(Ui.optionImage.pixels.empty()) << what;
+        EXPECT_EQ((std::array{GameSpeed, ScrollSpeed}), (std::array{8, 2})) << what;
+        EXPECT_EQ(CurState, ST_GAME_DRAW) << what;
+    }
+    EXPECT_TRUE(boxes.Boxes().empty());
+    GameSpeed = 5;
+    ScrollSpeed = 1;
+    DataPath.clear();
+}
+
+TEST_F(InGameMenuChoice, AMissingOptionsPictureShowsItsBoxAndTheDialogStillOpens) {
+    InGameMenuOpen = 1;
+    EXPECT_EQ(Choose(5, 2), 2);
+    EXPECT_EQ(boxes.Boxes(), (std::vector<os::MessageRecorder::Box>{{"05424", "422455"}}));
+    EXPECT_EQ(OptionsOpen, 1);
+}
+
+// The volume is heard as the gauge moves; when Cancel closes the dialog the
+// sounds go back to the volume of the settings.
+TEST_F(InGameMenuChoice, CancelKeepsTheSettingsButPutsBackTheirVolume) {
+    auto log = std::make_shared<testing_support::SoundLog>();
+    testing_support::ScratchFolder folder;
+    SetSoundDeviceOpener([log] { return std::make_unique<testing_support::RecordingSoundDevice>(log); });
+    ASSERT_EQ(InitDirectSound(nullptr), 1);
+    SoundVolume = 100;
+    ASSERT_NE(LoadWave(folder.Write("a.wav", testing_support::WaveBytes(1, 22050, 16, 10))), 0);
+    const auto volume = [&log] { return log->live.begin()->second->volume; };
+
+    Ui.optionImage.header.width = 400;
+    Ui.optionImage.header.height = 280;
+    Ui.optionImage.pixels.assign(400 * 280, 7);
+    InGameMenuOpen = 1;
+    EXPECT_EQ(Choose(5, 2), 2);
+    for (int press = 0; press < 3; ++press) {
+        clock.Advance(300);
+        PointAt(295, 223, true);  // the volume's minus button
+        GameOptionMenu();
+    }
+    EXPECT_EQ(volume(), -600);  // 70
+    PointAt(394, 346, true);    // Cancel
+    GameOptionMenu();
+    PointAt(394, 346, false);
+    GameOptionMenu();
+    EXPECT_EQ(OptionsOpen, 0);
+    EXPECT_EQ(SoundVolume, 100);
+    EXPECT_EQ(volume(), 0);
+
+    ReleaseDirectSound();
+    SetSoundDeviceOpener({});
 }
 
 TEST_F(InGameMenuChoice, TheCampaignReplaysItsStageFromTheBriefing) {

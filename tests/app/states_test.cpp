@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "app/app_state.h"
 #include "app/game_frame.h"
+#include "app/game_option_menu.h"
 #include "app/main.h"
 #include "os/clock.h"
 #include "os/message_box.h"
@@ -17,13 +19,17 @@
 #include "platform/paths.h"
 #include "platform/title_anim.h"
 #include "tests/support/fixtures.h"
+#include "tests/support/sound_fixtures.h"
 #include "tests/support/temp_files.h"
+#include "tests/ui/screen_fixtures.h"
 #include "tests/world/map/stage_fixtures.h"
 #include "tests/world/map/terrain_fixtures.h"
 #include "ui/custom_maps.h"
 #include "ui/menu.h"
+#include "ui/options_dialog.h"
 #include "ui/setup_screen.h"
 #include "ui/ui_state.h"
+#include "world/map/weather.h"
 #include "world/objects/char_table.h"
 #include "world/record/game_setup.h"
 #include "world/record/net_game.h"
@@ -73,6 +79,11 @@ class States : public ::testing::Test {
         FreeFst(&ScreenImage);
         FreeAnimation(&TitleAnimation);
         StopMusic();
+        CloseCdAudio();
+        CdPath.clear();
+        CdMusicOn = 1;
+        SkipCdNotify = 0;
+        InGameMenuOpen = OptionsOpen = 0;
         TitleLoaded = 0;
         CampaignFinished = 0;
         LastResult = 0;
@@ -241,7 +252,7 @@ TEST_F(States, AStageThatCannotBeReadLeadsBackToTheTitleNotIntoAGame) {
     EXPECT_EQ((std::array{TitleLoaded, MusicPlaying}), (std::array{0, 0}));
 }
 
-TEST_F(States, AStageStartsInTheGamePaletteWithTheLayoutSet) {
+TEST_F(States, AStageStartsWithTheLayoutSetAndTheDawnBringsInTheGamePalette) {
     WriteMap("one.stg");
     for (size_t i = 0; i < GamePalette.size(); ++i) GamePalette[i] = static_cast<uint8_t>(i % 59);
     std::snprintf(GameSetup.mapFile, sizeof GameSetup.mapFile, "one.stg");
@@ -251,9 +262,17 @@ TEST_F(States, AStageStartsInTheGamePaletteWithTheLayoutSet) {
     GameSetup.startPoint[1] = 1;
     GameSetup.humanCount = 1;
     GameSetup.comCount = 1;
-    SetScreenLayout(1);  // the map alone, as the Tab key can leave it
+    SetScreenLayout(1);   // the map alone, as the Tab key can leave it
+    CurPalette.fill(0);   // as the fade into the stage left it
+    AppliedDarkness = 6;  // the last game ended at night
     EXPECT_EQ(Step(ST_STAGE_START).first, ST_GAME_LOGIC);
+    // The day clock's first tick shows the palette at the darkness of the
+    // dawn, and its twelfth in full daylight.
+    DayNightTick();
+    for (size_t i = 0; i < GamePalette.size(); ++i) ASSERT_EQ(CurPalette[i], std::max(GamePalette[i] - 6, 0)) << i;
+    for (int tick = 0; tick < 11; ++tick) DayNightTick();
     EXPECT_EQ(CurPalette, GamePalette);
+    EXPECT_EQ(lpDDPal->Entries()[5].red, GamePalette[15] * 4);
     EXPECT_EQ(World.localPlayer, 1);
     EXPECT_EQ(ViewWidth, 20);
     EXPECT_EQ(ViewPixelX, 0);
@@ -261,6 +280,46 @@ TEST_F(States, AStageStartsInTheGamePaletteWithTheLayoutSet) {
     // from the first frame.
     EXPECT_EQ((std::array{World.viewX, World.viewY}), (std::array{0, 1}));
     SetScreenLayout(2);
+}
+
+// Music switched off in the options is not started again by the next stage.
+TEST_F(States, CdMusicSwitchedOffInTheOptionsStaysOffAtTheNextStageStart) {
+    os::FakeClock clock{10'000};
+    dir.Write("cdaudio\\track03.wav", testing_support::WaveBytes(1, 22050, 16, 22050 * 5));
+    CdPath = dir.Prefix();
+    if (!OpenCdAudio(nullptr)) GTEST_SKIP() << "no audio device";
+    PlayGameMusic();
+    ASSERT_EQ(CdAudioTrack(), GameMusicTrack);
+
+    InGameMenuOpen = OptionsOpen = 1;
+    Ui.options = CurrentOptionValues();
+    Ui.optionImage.header.width = 400;  // the dialog from (120, 100)
+    Ui.optionImage.header.height = 280;
+    Ui.optionImage.pixels.assign(400 * 280, 7);
+    for (auto [x, y] : std::to_array<std::array<int, 2>>({{291, 294}, {244, 346}})) {  // the music box, OK
+        clock.Advance(300);
+        testing_support::PointAt(x, y, true);
+        GameOptionMenu();
+        testing_support::PointAt(x, y, false);
+        GameOptionMenu();
+    }
+    ASSERT_EQ(OptionsOpen, 0);
+    EXPECT_EQ(CdAudioTrack(), 0);
+    EXPECT_EQ(CdMusicOn, 0);
+
+    WriteMap("one.stg");
+    std::snprintf(GameSetup.mapFile, sizeof GameSetup.mapFile, "one.stg");
+    GameSetup.dpid[0] = 1;
+    for (int s = 0; s < SetupSlotCount; ++s) GameSetup.seats[s].colour = static_cast<int16_t>(s + 1);
+    GameSetup.startPoint[0] = 2;
+    GameSetup.startPoint[1] = 1;
+    GameSetup.humanCount = 1;
+    GameSetup.comCount = 1;
+    EXPECT_EQ(Step(ST_STAGE_START).first, ST_GAME_LOGIC);
+    EXPECT_EQ(CdAudioTrack(), 0);
+    CdMusicOn = 1;  // with the music on, a stage start plays it
+    EXPECT_EQ(Step(ST_STAGE_START).first, ST_GAME_LOGIC);
+    EXPECT_EQ(CdAudioTrack(), GameMusicTrack);
 }
 
 TEST_F(States, TheResultPicturesStayTwoSecondsAndThenUntilAKeyOrTheButton) {

@@ -20,6 +20,7 @@
 #include "world/ai/com_player.h"
 #include "world/game/logic_digest.h"
 #include "world/map/map_layers.h"
+#include "world/map/weather.h"
 #include "world/objects/char.h"
 #include "world/objects/char_table.h"
 #include "world/objects/orders.h"
@@ -110,13 +111,14 @@ class Battle {
         return made;
     }
 
-    // One logic frame, due at once, and the end of the frame's last phase
-    // that logic relies on: the path searches' budget starts again. The
-    // clock then moves a period on.
+    // One logic frame, due at once, and what the frame's last phase does
+    // that logic relies on: the day clock moves on and the path searches'
+    // budget starts again. The clock then moves a period on.
     void RunFrame() {
         constexpr uint32_t Period = 35;
         FrameMark = clock_.Now() - Period;
         GameLogic();
+        DayNightTick();
         World.SetPathCount(0);
         clock_.Advance(Period);
     }

@@ -98,12 +98,14 @@ int CheckPicture(const Shot& shot, const std::string& name, const std::string& p
     return Faults(PictureFaults(shot, picture, palette, area, {}), name.c_str());
 }
 
-// The panel picture, but for the money at its top.
+// The panel picture, but for the money at its top and the arc the sun and
+// the moon travel along near its bottom.
 int PanelFaults(const Shot& shot, const Area& cursor) {
     FstImage panel;
     if (!Load(panel, "fst\\pannel11.fst", GamePalette, "fnt1\\knight.pal")) return 1;
     const Area money{0, 0, PanelWidth - 1, 47};
-    return PictureFaults(shot, panel, GamePalette, {0, 0, PanelWidth - 1, ShotH - 1}, {money, cursor});
+    const Area dayArc{0, ShotH - 70, PanelWidth - 1, ShotH - 1};
+    return PictureFaults(shot, panel, GamePalette, {0, 0, PanelWidth - 1, ShotH - 1}, {money, dayArc, cursor});
 }
 
 // The view the game opens on for a start point: centred, held inside the map.

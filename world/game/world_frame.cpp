@@ -2,6 +2,7 @@
 
 #include "world/ai/com_player.h"
 #include "world/map/deco.h"
+#include "world/map/weather.h"
 #include "world/objects/char.h"
 #include "world/objects/char_factory.h"
 #include "world/objects/char_table.h"
@@ -37,9 +38,9 @@ void ActAllChars() {
 }
 
 void RunWorldFrame() {
-    // The storm acts here, before the craters.
+    Storm();
     TickCraters();
-    // The whirlpools act here, before the objects.
+    ActWhirlpools();
     World.miniMapOk = 0;  // a complete fire house of the local player sets it again
     IdleLookAround();
     ActAllChars();

@@ -3,3 +3,4 @@
 int GameSpeed = 5;
 int ScrollSpeed = 1;
 int AutoAttackBuildings = 0;
+int TooltipOn = 1;

@@ -8,3 +8,5 @@ extern int ScrollSpeed;  // 1 or 2: cells the view moves per logic frame
 // buildings that cannot fight back. Off after the reset of a network game,
 // so that every machine of it plays with the same setting.
 extern int AutoAttackBuildings;
+// 1: the command panel's tooltips show. Also toggled by a key.
+extern int TooltipOn;

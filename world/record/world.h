@@ -47,6 +47,11 @@ struct Whirlpool {
     int32_t mode;
     int32_t unusedFive;
     int32_t reserved[3];
+
+    // Once a logic frame while its slot is used: turn, and block or free
+    // its cells (the weather, world/map/weather.h).
+    void Act();
+    void Draw() const;
 };
 static_assert(sizeof(Whirlpool) == 56);
 
