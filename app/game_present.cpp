@@ -19,6 +19,7 @@
 #include "ui/debug_overlay.h"
 #include "ui/game_mouse.h"
 #include "ui/ui_state.h"
+#include "world/game/world_frame.h"
 #include "world/map/minimap.h"
 #include "world/map/weather.h"
 #include "world/objects/money.h"
@@ -76,7 +77,6 @@ void Present() {
 }  // namespace
 
 // How often the stage's rule is asked whether the game is over.
-constexpr uint32_t ResultCheckFrames = 200;
 
 int Game() {
     PollCursor();
@@ -93,8 +93,7 @@ int Game() {
         DrawDebugTexts();
         DrawGameClock();
     }
-    // The stage's events and the day clock run here on every frame.
-    DayNightTick();
+    RunFrameEvents();
     if (World.frame % ResultCheckFrames == 0) {
         // F1 and F8 held list the enemies that keep the game going.
         const int report = App.functionKeys[0] != 0 && App.functionKeys[7] != 0;

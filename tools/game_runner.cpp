@@ -8,6 +8,7 @@
 #include "platform/sprite_set.h"
 #include "platform/text_table.h"
 #include "world/game/stage_start.h"
+#include "world/game/world_frame.h"
 #include "world/map/deco.h"
 #include "world/objects/char_table.h"
 #include "world/objects/kind_table.h"
@@ -18,7 +19,6 @@
 
 namespace {
 
-constexpr uint32_t ResultFrames = 200;
 constexpr uint32_t FramePeriod = 35;
 
 void UseCustomMap(const RunnerSetup& setup) {
@@ -69,9 +69,10 @@ GameRunner::~GameRunner() {
 void GameRunner::RunFrame() {
     FrameMark = clock_.Now() - FramePeriod;
     GameLogic();
+    RunFrameEvents();
     World.SetPathCount(0);
     clock_.Advance(FramePeriod);
-    if (World.frame % ResultFrames != 0) return;
+    if (World.frame % ResultCheckFrames != 0) return;
     for (RunnerResult& r : results_)
         if (r.result == 0) {
             r.result = Stage.CheckResult(r.player);

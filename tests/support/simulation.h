@@ -19,8 +19,8 @@
 #include "tests/support/test_fighter.h"
 #include "world/ai/com_player.h"
 #include "world/game/logic_digest.h"
+#include "world/game/world_frame.h"
 #include "world/map/map_layers.h"
-#include "world/map/weather.h"
 #include "world/objects/char.h"
 #include "world/objects/char_table.h"
 #include "world/objects/orders.h"
@@ -118,7 +118,7 @@ class Battle {
         constexpr uint32_t Period = 35;
         FrameMark = clock_.Now() - Period;
         GameLogic();
-        DayNightTick();
+        RunFrameEvents();
         World.SetPathCount(0);
         clock_.Advance(Period);
     }

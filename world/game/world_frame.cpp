@@ -51,3 +51,5 @@ void RunWorldFrame() {
     // else has moved.
     ThinkComPlayers(World.frame);
 }
+
+void RunFrameEvents() { DayNightTick(); }

@@ -3,8 +3,17 @@
 // have run: weather, the pools, one idle object looking round, every object
 // acting in update order, the decorations and the computer players. Every
 // machine of a network game runs it alike.
+#include <cstdint>
 
 void RunWorldFrame();
+
+// What the frame's last phase does to the game on every machine once the
+// world is drawn: the day clock moves on. The headless runs call it where
+// the game's last phase would, so they play the game's own frame.
+void RunFrameEvents();
+
+// Frames between two victory tests.
+constexpr uint32_t ResultCheckFrames = 200;
 
 // Every object in use acts once, in update order. An object whose tick asks
 // to be freed is freed at once; the one that moves into its place in the
