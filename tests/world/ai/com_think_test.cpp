@@ -56,7 +56,9 @@ TEST_F(ComThink, AnAttackIsPlannedLongAfterTheLastAndThenByChance) {
         bool third;
         int32_t task;
     };
-    for (const auto& [third, task] : std::vector<Case>{{true, TASK_ATTACK}, {false, TASK_NONE}}) {
+    for (const Case& c : std::vector<Case>{{true, TASK_ATTACK}, {false, TASK_NONE}}) {
+        const bool third = c.third;
+        const int32_t task = c.task;
         DrawUntil([third](int next) { return (next % 3 == 0) == third; });
         com.task = TASK_NONE;
         World.comAttack = 0;
