@@ -10,6 +10,7 @@
 #include "kinds/effects.h"
 #include "kinds/vehicles.h"
 #include "tests/kinds/fighting_fixture.h"
+#include "world/ai/com_player.h"
 #include "world/map/map_layers.h"
 #include "world/objects/char_factory.h"
 #include "world/objects/char_table.h"
@@ -21,6 +22,11 @@ namespace {
 
 class Carriers : public fighting::FightFixture {
   protected:
+    // No computer player of an earlier test thinks for the owners here.
+    void SetUp() override {
+        FightFixture::SetUp();
+        ClearComPlayers();
+    }
     static _Tank& Tank(int id) { return As<_Tank>(id); }
     // The rider walks onto the carrier's cell and gets in.
     static bool Board(int rider, int carrier) {
