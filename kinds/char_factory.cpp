@@ -14,6 +14,7 @@
 #include "kinds/production_buildings.h"
 #include "kinds/soldiers.h"
 #include "kinds/towers.h"
+#include "kinds/vehicles.h"
 #include "kinds/workers.h"
 #include "os/message_box.h"
 #include "platform/display.h"
@@ -90,8 +91,8 @@ constexpr Member Members[] = {
     {KIND_GUNNER, 1, "Gunner2", "0350", 1, NoStorage, MakeUnit<Gunner2>},
     {KIND_FOOTMAN, 0, "Footman1", "0150", 1, NoStorage, MakeUnit<Footman1>},
     {KIND_FOOTMAN, 1, "Footman2", "0160", 1, NoStorage, MakeUnit<Footman2>},
-    {KIND_TANK, 0, "Tank1", "0320", 1, NoStorage, nullptr},
-    {KIND_TANK, 1, "Tank2", "0330", 1, NoStorage, nullptr},
+    {KIND_TANK, 0, "Tank1", "0320", 1, NoStorage, MakeUnit<Tank1>},
+    {KIND_TANK, 1, "Tank2", "0330", 1, NoStorage, MakeUnit<Tank2>},
     {KIND_HEAVYWARSHIP, 0, "HeavyWarShip1", "0250", 1, NoStorage, nullptr},
     {KIND_HEAVYWARSHIP, 1, "HeavyWarShip2", "0260", 1, NoStorage, nullptr},
     {KIND_TRANSPORTSHIP, 0, "TransportShip1", "0290", 1, NoStorage, nullptr},
@@ -112,14 +113,14 @@ constexpr Member Members[] = {
     {KIND_WARBUDA, 0, "WarBuda1", "0130", 1, NoStorage, nullptr},
     {KIND_WARBUDA, 1, "WarBuda2", "0140", 1, NoStorage, nullptr},
     {KIND_TORPEDO, 0, "Torpedo", "0240", 1, NoStorage, nullptr},
-    {KIND_CANNONTANK, 0, "CannonTank1", "0310", 1, NoStorage, nullptr},
-    {KIND_CANNONTANK, 1, "CannonTank2", "0310", 1, NoStorage, nullptr},
+    {KIND_CANNONTANK, 0, "CannonTank1", "0310", 1, NoStorage, MakeUnit<CannonTank1>},
+    {KIND_CANNONTANK, 1, "CannonTank2", "0310", 1, NoStorage, MakeUnit<CannonTank2>},
     {KIND_HORSEMAN, 0, "Horseman1", "0170", 1, NoStorage, MakeUnit<Horseman1>},
     {KIND_HORSEMAN, 1, "Horseman2", "0180", 1, NoStorage, MakeUnit<Horseman2>},
     {KIND_BULLCART, 0, "BullCart1", "0002", 1, NoStorage, MakeUnit<BullCart1>},
     {KIND_BULLCART, 1, "BullCart2", "0030", 1, NoStorage, MakeUnit<BullCart2>},
     {KIND_RECRUIT, 0, "Recruit", "0040", 0, NoStorage, MakeUnit<Recruit>},
-    {KIND_SAMTANK, 0, "SamTank", "03530", 1, NoStorage, nullptr},
+    {KIND_SAMTANK, 0, "SamTank", "03530", 1, NoStorage, MakeUnit<SamTank>},
     {KIND_NUCLEARBOMBER, 0, "NuclearBomber", "0230", 0, NoStorage, nullptr},
     {KIND_ROCKETSHIP, 0, "RocketShip", "5280", 1, NoStorage, nullptr},
     {KIND_TORPEDOSHIP, 0, "TorpedoShip", "5280", 1, "a0fd00", nullptr},

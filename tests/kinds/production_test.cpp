@@ -110,24 +110,24 @@ TEST_F(Production, ABarrackPaysAnArcherInAHundredStepsAndMakesItBesideItself) {
 }
 
 TEST_F(Production, AClassNotInTheGameIsPaidForButLeavesItsIdFree) {
-    const int maker = Make(KIND_HEAVYMAKER, 0, 10, 7, 1);
-    Money(1) = 1200;
+    const int maker = Make(KIND_AIRMAKER, 0, 10, 7, 1);
+    Money(1) = 1500;
     RunFrame();
-    SetOrderTrainTank(maker, SRC_COMMAND);
+    SetOrderTrainAirTransport(maker, SRC_COMMAND);
     RunFrame();
-    ASSERT_EQ(At(maker).action, ORDER_TRAIN_TANK);
+    ASSERT_EQ(At(maker).action, ORDER_TRAIN_AIRTRANSPORT);
     RunUntil([&] { return At(maker).action == ACTION_IDLE; }, 1000);
     EXPECT_EQ(At(maker).action, ACTION_IDLE);
     EXPECT_EQ(Money(1), 0);  // paid, and nothing comes back
-    // No tank: its id went back to the free ones and the census is as it was.
+    // No transport: its id went back to the free ones and the census is as it was.
     EXPECT_EQ(ObjectCount(), 1);
     EXPECT_EQ(ListedCount(), 1);
     EXPECT_EQ(At(maker).madeId, 0);
     EXPECT_EQ(World.population[1], 1);
-    EXPECT_EQ(Stage.players[1].count[KIND_TANK], 0);
+    EXPECT_EQ(Stage.players[1].count[KIND_AIRTRANSPORT], 0);
     EXPECT_EQ(World.gameStats.produced[1], 1);
     ASSERT_FALSE(boxes.Boxes().empty());
-    EXPECT_EQ(boxes.Boxes().back().caption, "0320");
+    EXPECT_EQ(boxes.Boxes().back().caption, "0190");
 }
 
 TEST_F(Production, StepTimeAndPriceFollowTheProductAndTheBuildingsNation) {

@@ -85,8 +85,15 @@ void DrawBlendClip(int set, int frame, int64_t left, int64_t top) {
         DrawSpriteBlendClip(static_cast<int>(left), static_cast<int>(top), f->width, f->height, f->bytes);
 }
 
-// A picture in an owner's colours, mirrored or not, translucent at a fade
-// level or solid; the fast blitters when it lies wholly in the clip.
+// While it blinks as a picked target the box shows on every other run of 5
+// ticks; otherwise while the object is selected.
+bool BoxShown(int32_t blink, int32_t selected) { return blink > 0 ? (blink / 5) % 2 == 1 : selected == 1; }
+
+int SelectedGroup() { return World.selectedGroup >= 1 && World.selectedGroup <= 10 ? World.selectedGroup : 0; }
+
+}  // namespace
+
+// The fast blitters when the picture lies wholly in the clip.
 void DrawOwnedFrame(int set, int frame, int64_t left, int64_t top, ColourMap colours, bool mirrored, bool fading,
                     int fadeLevel) {
     if (!NearScreen(left, top)) return;
@@ -108,14 +115,6 @@ void DrawOwnedFrame(int set, int frame, int64_t left, int64_t top, ColourMap col
         inside ? DrawSpriteRemap(x, y, w, h, f->bytes, colours) : DrawSpriteRemapClip(x, y, w, h, f->bytes, colours);
     }
 }
-
-// While it blinks as a picked target the box shows on every other run of 5
-// ticks; otherwise while the object is selected.
-bool BoxShown(int32_t blink, int32_t selected) { return blink > 0 ? (blink / 5) % 2 == 1 : selected == 1; }
-
-int SelectedGroup() { return World.selectedGroup >= 1 && World.selectedGroup <= 10 ? World.selectedGroup : 0; }
-
-}  // namespace
 
 // --- the picture ----------------------------------------------------------------
 

@@ -1,7 +1,8 @@
 #pragma once
-// What the drawing of objects shares with the panels: the owners' colour
-// tables, the frame size of a sprite set, and the progress bar under a
-// pinned production button.
+// What the drawing of objects shares with the panels and the kinds that draw
+// more than one picture: the owners' colour tables, a picture in them, the
+// frame size of a sprite set, and the progress bar under a pinned
+// production button.
 #include <cstdint>
 
 #include "platform/sprite_blit.h"
@@ -14,6 +15,12 @@ ColourMap PlayerColourTable(int player);
 // The first palette index of the player-colour range.
 constexpr int PlayerColourFirst = 176;
 constexpr int PlayerColourCount = 16;
+
+// A frame of a set with its top-left corner at a screen point, in an
+// owner's colours, mirrored or not, translucent at a fade level or solid,
+// cut to the clip rectangle; nothing far off every screen.
+void DrawOwnedFrame(int set, int frame, int64_t left, int64_t top, ColourMap colours, bool mirrored, bool fading,
+                    int fadeLevel);
 
 // The frame size of a set as its header gives it, held to what a frame may
 // be; 0 x 0 for a set number outside the table.

@@ -165,7 +165,7 @@ int _Unit::TurnToward(int direction) {
     }
     const FacingRow row = FacingRowOf(facing);
     if (row.row >= 0) {
-        frame = baseFrame + row.row;
+        frame = baseFrame + framesPerFacing * row.row;
         mirrored = row.mirrored;
     }
     return 0;

@@ -700,9 +700,10 @@ TEST_F(UnitTest, TurnTowardStepsUntilTheFacingIsReached) {
     unit.offsetX = 4;
     EXPECT_EQ(unit.TurnToward(FACING_WEST), 1);  // not between cells
     unit.offsetX = 0;
-    // The root turns nothing: the standing picture of the facing it keeps.
+    // The root turns nothing: the standing picture of the facing it keeps,
+    // framesPerFacing (4) a row.
     EXPECT_EQ(unit.TurnToward(FACING_WEST), 0);
-    EXPECT_EQ(unit.frame, 32);
+    EXPECT_EQ(unit.frame, 38);
     EXPECT_EQ(unit.mirrored, 1);
     // A pending turn picture is cleared first, even when facing already.
     unit.turnFrame = 55;

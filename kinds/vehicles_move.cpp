@@ -1,0 +1,133 @@
+// A vehicle's walk: the unit's cell-by-cell move, with the hull turned
+// toward each step before it rolls, two pixels a tick, and more patience
+// with the path search.
+#include <algorithm>
+#include <cstdlib>
+
+#include "kinds/vehicles.h"
+#include "kinds/vehicles_turning.h"
+#include "world/map/map_layers.h"
+#include "world/objects/path_finder.h"
+#include "world/record/saturate.h"
+
+namespace {
+
+constexpr int32_t CrossPixels = 16;  // half a cell: the offset where it crosses
+constexpr int32_t PathRetryWait = 10;
+constexpr int32_t PathGiveUp = 10;  // failed searches in a row that end the move
+constexpr int32_t BlockRetryWait = 5;
+constexpr int32_t BlockRetryLimit = 2;  // retries before a fresh route
+constexpr int32_t HullSteps = 2;        // walking pictures per facing
+
+struct AxisStep {
+    int32_t facingBits;  // gathered for the new facing
+    int testCell;        // the column (or row) checked for blocking
+};
+
+// One step along one axis toward `wanted`; `forward` and `back` are the
+// facing bits of the growing and shrinking direction. Every crossing asks
+// for a sight refresh.
+AxisStep StepAxis(int32_t& cell, int32_t& offset, int32_t wanted, int32_t stepPixels, int32_t forward, int32_t back,
+                  int32_t& sightDue) {
+    const int32_t before = offset;
+    if (wanted > cell) {
+        const int testCell = before >= 0 ? cell + 1 : cell;
+        if (offset >= CrossPixels) {
+            cell = Saturate(int64_t{cell} + 1);
+            offset = Saturate(int64_t{offset} + stepPixels - 2 * CrossPixels);
+            sightDue = 1;
+        } else {
+            offset = Saturate(int64_t{offset} + stepPixels);
+        }
+        return {forward, testCell};
+    }
+    if (wanted < cell) {
+        const int testCell = before <= 0 ? cell - 1 : cell;
+        if (offset <= -CrossPixels) {
+            cell = Saturate(int64_t{cell} - 1);
+            offset = Saturate(int64_t{offset} + 2 * CrossPixels - stepPixels);
+            sightDue = 1;
+        } else {
+            offset = Saturate(int64_t{offset} - stepPixels);
+        }
+        return {back, testCell};
+    }
+    if (offset == 0) return {0, cell};
+    // Back to the centre of the waypoint's cell, never past it.
+    const int32_t toward =
+        static_cast<int32_t>(std::min<int64_t>(std::llabs(int64_t{offset}), std::max<int64_t>(stepPixels, 1)));
+    offset += offset > 0 ? -toward : toward;
+    return {before > 0 ? back : forward, cell};
+}
+
+}  // namespace
+
+int _Tank::MoveStep() {
+    if (pathWait > 0) {
+        --pathWait;
+        return 0;
+    }
+    CountUp(moveCount);
+    if (moveCount < moveTicks) return 0;
+    moveCount = 0;
+
+    if (offsetX == 0 && offsetY == 0 && x == nextX && y == nextY) {
+        if (PathFinder.NextStep(x, y, goalX, goalY, nextX, nextY, id) == 0) {
+            if (x == goalX && y == goalY) return 1;
+            pathWait = PathRetryWait;
+            CountUp(pathFailures);
+            return pathFailures >= PathGiveUp ? 1 : 0;
+        }
+        pathWait = 0;
+        pathFailures = 0;
+    }
+
+    // The hull faces the step before the vehicle rolls.
+    if (TurnToward(FacingOfStep(int64_t{nextX} - x, int64_t{nextY} - y)) == 0) return 0;
+
+    const int32_t oldX = x;
+    const int32_t oldY = y;
+    const int32_t oldOffsetX = offsetX;
+    const int32_t oldOffsetY = offsetY;
+    const AxisStep column = StepAxis(x, offsetX, nextX, stepPixels, FACING_EAST, FACING_WEST, sightDue);
+    const AxisStep row = StepAxis(y, offsetY, nextY, stepPixels, FACING_SOUTH, FACING_NORTH, sightDue);
+    const int32_t bits = column.facingBits + row.facingBits;
+    if (bits != 0) facing = bits;
+
+    if (TestCellAttr(column.testCell, row.testCell, moveMask | ATTR_MOVING) != 0) {
+        x = oldX;
+        y = oldY;
+        offsetX = oldOffsetX;
+        offsetY = oldOffsetY;
+        sightDue = 0;
+        if (blockRetries > 0) {
+            blockWait = Saturate(int64_t{blockWait} - 1);
+            if (blockWait > 0) return 0;
+        }
+        if (blockRetries > BlockRetryLimit) {
+            blockRetries = 0;
+            blockWait = 0;
+            MoveTo(goalX, goalY);
+        } else {
+            CountUp(blockRetries);
+            blockWait = BlockRetryWait;
+        }
+        return 0;
+    }
+
+    animStep = ((animStep % HullSteps) + HullSteps + 1) % HullSteps;
+    if (const FacingRow picture = FacingRowOf(facing); picture.row >= 0) {
+        frame = baseFrame + HullSteps * picture.row + animStep;
+        mirrored = picture.mirrored;
+    }
+    return 0;
+}
+
+int _Tank::TurnTo(int direction) {
+    const HullStep turn = StepFacing(facing, direction);
+    if (turn.facing == facing) return 1;  // nothing to turn
+    facing = turn.facing;
+    mirrored = turn.mirrored;
+    turnFrame = turn.betweenIndex >= 0 ? Saturate(int64_t{firstBetweenFrame} + turn.betweenIndex) : 0;
+    return 1;
+}
