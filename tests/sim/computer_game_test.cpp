@@ -64,16 +64,18 @@ TEST(ComputerGame, TwoComputersRestUntilFrame3300ThenAttackAndBothSidesKill) {
     for (const auto& box : runner.Boxes().Boxes()) ADD_FAILURE() << box.caption << " / " << box.text;
 }
 
-// With no soldiers and towers for player 2, player 1 wins. Undefended
+// With no fighting units and towers for player 2, player 1 wins. Undefended
 // buildings draw an attack of a single unit, and a computer attacks at most
 // once every 3,300 frames, so it takes some 60,000 frames to pull them down.
 TEST(ComputerGame, AComputerThatRaisesNoArmyIsBeaten) {
     GameRunner runner(Duel());
     ASSERT_TRUE(runner.Started());
     NoQuotaForKindsNotBuilt();
-    for (int kind : {KIND_GUARDTOWER, KIND_CANNONTOWER, KIND_ARCHER, KIND_GUNNER, KIND_FOOTMAN, KIND_CONQUEROR,
-                     KIND_HORSEMAN, KIND_RECRUIT})
-        Stage.players[2].quota[kind] = 0;
+    // Nothing that fights or defends: only the workers and the buildings
+    // that are no towers or mines are left to it.
+    for (int kind : {KIND_GUARDTOWER, KIND_MINE, KIND_CANNONTOWER}) Stage.players[2].quota[kind] = 0;
+    for (int kind = KIND_ARCHER; kind <= KIND_TORPEDOSHIP; ++kind)
+        if (kind != KIND_BULLCART) Stage.players[2].quota[kind] = 0;
     while (World.frame < 80000 && !runner.Decided()) runner.RunFrame();
     ASSERT_TRUE(runner.Decided()) << "no winner by frame 80,000\n" << RunnerReport(runner);
     EXPECT_EQ(runner.Results()[0].result, 1);
