@@ -120,6 +120,21 @@ TEST_F(Casters, TheStrikeOfAThunderHitsItsTarget) {
     EXPECT_EQ(Lost(target), 1050);
 }
 
+TEST_F(Casters, TheEarthStrikeShakesTheFiveByFiveCellsRoundItsTarget) {
+    if (EarthStrike == nullptr) GTEST_SKIP() << "the weather's strikes are not in this build";
+    const int caster = Place(KIND_WARBUDA, 1, 5, 7, 1);
+    const int target = Dummy(9, 7, 2);
+    const int near = Dummy(11, 9, 2);  // two off on both axes
+    const int beyond = Dummy(12, 7, 2);
+    SetOrderEarth(caster, 9, 7, SRC_COMMAND);
+    ASSERT_LT(UntilCasting(caster), 200);
+    ASSERT_LT(UntilWorking(caster), 40);
+    EXPECT_EQ(At(caster).power, 25);
+    EXPECT_EQ(Lost(target), 105);
+    EXPECT_EQ(Lost(near), 105);
+    EXPECT_EQ(Lost(beyond), 0);
+}
+
 TEST_F(Casters, ACasterWalksAsFarAsItTakesAndGivesUpOnATargetItCannotReach) {
     // Seventeen cells off, and held up on the way for frames in which
     // others have used up every path search: waiting on a cell centre is no
