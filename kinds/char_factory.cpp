@@ -11,6 +11,8 @@
 #include <memory>
 #include <new>
 
+#include "kinds/casters.h"
+#include "kinds/mines.h"
 #include "kinds/production_buildings.h"
 #include "kinds/soldiers.h"
 #include "kinds/towers.h"
@@ -70,7 +72,7 @@ constexpr Member Members[] = {
     {KIND_HEAVYMAKER, 1, "HeavyMaker2", "0630", 1, NoStorage, MakeBuilding<HeavyMaker2>},
     {KIND_SPECIALMAKER, 0, "SpecialMaker1", "0560", 0, NoStorage, MakeBuilding<SpecialMaker1>},
     {KIND_SPECIALMAKER, 1, "SpecialMaker2", "0580", 0, NoStorage, MakeBuilding<SpecialMaker2>},
-    {KIND_MINE, 0, "Mine", "0640", 0, NoStorage, nullptr},
+    {KIND_MINE, 0, "Mine", "0640", 0, NoStorage, MakeBuilding<Mine>},
     {KIND_AIRMAKER, 0, "AirMaker1", "0660", 1, NoStorage, MakeBuilding<AirMaker1>},
     {KIND_AIRMAKER, 1, "AirMaker2", "0670", 1, NoStorage, MakeBuilding<AirMaker2>},
     {KIND_TEMPLE, 0, "Temple1", "0480", 1, NoStorage, MakeBuilding<Temple1>},
@@ -101,17 +103,17 @@ constexpr Member Members[] = {
     {KIND_LIGHTWARSHIP, 1, "LightWarShip2", "0280", 1, NoStorage, nullptr},
     {KIND_CONQUEROR, 0, "Conqueror1", "0070", 0, NoStorage, MakeUnit<Conqueror1>},
     {KIND_CONQUEROR, 1, "Conqueror2", "0080", 0, NoStorage, MakeUnit<Conqueror2>},
-    {KIND_MINELAYER, 0, "MineLayer1", "0050", 0, NoStorage, nullptr},
-    {KIND_MINELAYER, 1, "MineLayer2", "0060", 0, NoStorage, nullptr},
+    {KIND_MINELAYER, 0, "MineLayer1", "0050", 0, NoStorage, MakeUnit<MineLayer1>},
+    {KIND_MINELAYER, 1, "MineLayer2", "0060", 0, NoStorage, MakeUnit<MineLayer2>},
     {KIND_AIRTRANSPORT, 0, "AirTransport1", "0190", 0, NoStorage, nullptr},
     {KIND_AIRTRANSPORT, 1, "AirTransport2", "0200", 0, NoStorage, nullptr},
     {KIND_ROCKETFLYER, 0, "RocketFlyer1", "0210", 0, NoStorage, nullptr},
     {KIND_ROCKETFLYER, 1, "RocketFlyer2", "0220", 0, NoStorage, nullptr},
     {KIND_BOMBER, 0, "Bomber", "0230", 0, NoStorage, nullptr},
-    {KIND_HEALBUDA, 0, "HealBuda1", "0110", 1, NoStorage, nullptr},
-    {KIND_HEALBUDA, 1, "HealBuda2", "0120", 1, NoStorage, nullptr},
-    {KIND_WARBUDA, 0, "WarBuda1", "0130", 1, NoStorage, nullptr},
-    {KIND_WARBUDA, 1, "WarBuda2", "0140", 1, NoStorage, nullptr},
+    {KIND_HEALBUDA, 0, "HealBuda1", "0110", 1, NoStorage, MakeUnit<HealBuda1>},
+    {KIND_HEALBUDA, 1, "HealBuda2", "0120", 1, NoStorage, MakeUnit<HealBuda2>},
+    {KIND_WARBUDA, 0, "WarBuda1", "0130", 1, NoStorage, MakeUnit<WarBuda1>},
+    {KIND_WARBUDA, 1, "WarBuda2", "0140", 1, NoStorage, MakeUnit<WarBuda2>},
     {KIND_TORPEDO, 0, "Torpedo", "0240", 1, NoStorage, nullptr},
     {KIND_CANNONTANK, 0, "CannonTank1", "0310", 1, NoStorage, MakeUnit<CannonTank1>},
     {KIND_CANNONTANK, 1, "CannonTank2", "0310", 1, NoStorage, MakeUnit<CannonTank2>},

@@ -196,6 +196,9 @@ class Battle {
         if (object.action == ACTION_DIE || object.action == ACTION_REMOVE) return {};
         const std::string who =
             "unit " + std::to_string(object.id) + " at " + std::to_string(object.x) + "," + std::to_string(object.y);
+        // A mine lies on the mine layer, under whatever stands on its cell.
+        if (object.kind == KIND_MINE)
+            return GetMineChar(object.x, object.y) == object.id ? "" : who + " is not on the mine layer of its cell";
         if (GetGroundChar(object.x, object.y) != object.id) return who + " is not marked on its cell";
         if (TestCellAttr(object.x, object.y, ATTR_BLOCKED | ATTR_WATER | ATTR_WATER2) != 0)
             return who + " stands on blocked ground";
