@@ -10,6 +10,7 @@
 #include "world/map/fog.h"
 #include "world/map/map_layers.h"
 #include "world/map/minimap.h"
+#include "world/map/weather.h"
 #include "world/objects/char_factory.h"
 #include "world/objects/char_table.h"
 #include "world/objects/order_codes.h"
@@ -144,7 +145,7 @@ void _Buda::Thunder() {
         cellY += 1 - Random() % 3;
         cellX += 1 - Random() % 3;
     }
-    if (ThunderStrike != nullptr) ThunderStrike(Saturate(cellX), Saturate(cellY), ThunderDamage, owner);
+    ThunderStrike(Saturate(cellX), Saturate(cellY), ThunderDamage, owner);
     power -= StrikeMana;
 }
 
@@ -154,7 +155,7 @@ void _Buda::Earth() {
         return;
     }
     Sound(EF_MAGICSUCCESS, *this);
-    if (EarthStrike != nullptr) EarthStrike(goalX, goalY, EarthDamage, owner);
+    EarthStrike(goalX, goalY, EarthDamage, owner);
     power -= StrikeMana;
 }
 

@@ -109,7 +109,6 @@ TEST_F(Casters, ThunderOnAnEmptyCellWalksThereAndCastsNothing) {
 }
 
 TEST_F(Casters, TheStrikeOfAThunderHitsItsTarget) {
-    if (ThunderStrike == nullptr) GTEST_SKIP() << "the weather's strikes are not in this build";
     const int caster = Place(KIND_WARBUDA, 0, 5, 7, 1);
     const int target = Dummy(8, 7, 2);
     SeedFor(3, 1);  // the bolt lands on the target's own cell
@@ -121,7 +120,6 @@ TEST_F(Casters, TheStrikeOfAThunderHitsItsTarget) {
 }
 
 TEST_F(Casters, TheEarthStrikeShakesTheFiveByFiveCellsRoundItsTarget) {
-    if (EarthStrike == nullptr) GTEST_SKIP() << "the weather's strikes are not in this build";
     const int caster = Place(KIND_WARBUDA, 1, 5, 7, 1);
     const int target = Dummy(9, 7, 2);
     const int near = Dummy(11, 9, 2);  // two off on both axes

@@ -369,14 +369,6 @@ int IsEffectSlotUsed(int slot);
 // pool full.
 int AddCrater(int x, int y, int type);
 
-// --- the strikes of the weather ----------------------------------------------
-// Lightning on a cell, and an earth strike on the 5 x 5 cells round it: what
-// stands there takes the damage for the attacker player. The spell-casters
-// call them too. They are the weather's; declared weak, so that a build
-// without the weather still links and a cast then strikes nothing.
-[[gnu::weak]] void ThunderStrike(int x, int y, int damage, int attackerPlayer);
-[[gnu::weak]] void EarthStrike(int x, int y, int damage, int attackerPlayer);
-
 // --- the pools in the frame and at a game reset ------------------------------
 // The logic phase ages the craters before the objects act, moves the
 // projectiles after them (a finished one is deleted) and then steps the
