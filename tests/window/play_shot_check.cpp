@@ -14,6 +14,8 @@
 //     the farmers' first cells show their terrain, and the three stand
 //     round the goal (GX, GY); prints the nearest as farmer and farmer_at,
 //     and a free explored site for a barracks near it as site and site_at;
+//   play_shot_check DATA MAP deselected K GX GY PX PY SHOT.rgb
+//     the three round the goal without their boxes, and no button shown;
 //   play_shot_check DATA MAP single K FX FY PX PY SHOT.rgb
 //     the farmer on (FX, FY) alone selected, the panel its main menu;
 //   play_shot_check DATA MAP menu K PX PY SHOT.rgb
@@ -335,6 +337,13 @@ int CheckMoved(const Context& c, Cell goal) {
     return Faults(0, "the farmers moved");
 }
 
+int CheckDeselected(const Context& c, Cell goal) {
+    const std::vector<Cell> found = FarmersRound(c, goal, 2);
+    int faults = FarmerFaults(c, found, false) + (found.size() == 3 ? 0 : 1);
+    faults += GridFaults(c, {}, "the empty panel");
+    return Faults(faults, "nothing selected");
+}
+
 int CheckSingle(const Context& c, Cell picked) {
     int faults = FarmerFaults(c, {picked}, true);
     std::vector<Cell> others;
@@ -458,7 +467,7 @@ int Plan(const Context& c) {
 
 int Usage() {
     std::fprintf(stderr,
-                 "usage: play_shot_check DATA MAP start|plan|selected|moved|single|menu|ghost|site|built "
+                 "usage: play_shot_check DATA MAP start|plan|selected|moved|deselected|single|menu|ghost|site|built "
                  "[K [X Y]] PX PY SHOT.rgb\n");
     return 2;
 }
@@ -490,6 +499,7 @@ int main(int argc, char** argv) {
     if (extra == 1 && mode == "selected") return CheckSelected(c);
     if (extra == 1 && mode == "menu") return CheckMenu(c);
     if (extra == 3 && mode == "moved") return CheckMoved(c, cell);
+    if (extra == 3 && mode == "deselected") return CheckDeselected(c, cell);
     if (extra == 3 && mode == "single") return CheckSingle(c, cell);
     if (extra == 3 && (mode == "ghost" || mode == "site" || mode == "built")) return CheckSite(c, mode, cell);
     return Usage();

@@ -2,12 +2,12 @@
 # Plays a skirmish under Xvfb on the demo data as a new player would, every
 # click a press and release at once: title, multiplayer, skirmish, one
 # computer rival on the set-up screen, OK; a box over the three farmers, a
-# click on explored ground that sends them there; one farmer, its first
-# build menu, the Barrack button, the building's ghost on a free site, a
-# click that places it, the construction site and then the complete
-# barracks; Esc, back to the title, and quit with exit code 0. Every screen
-# is checked against the game's own data and code (the checkers say what
-# they compared); every wait polls up to a deadline.
+# click on explored ground that sends them there, a right click that drops
+# them; one farmer, its first build menu, the Barrack button, the
+# building's ghost on a free site, a click that places it, the construction
+# site and then the complete barracks; Esc, back to the title, and quit with
+# exit code 0. Every screen is checked against the game's own data and code
+# (the checkers say what they compared); every wait polls up to a deadline.
 set -euo pipefail
 tovan=${1:?game program}
 screens=${2:?skirmish_shot_check program}
@@ -141,7 +141,11 @@ read -r -a farmer_at <<<"$farmer_at"
 read -r -a site <<<"$site"
 read -r -a site_at <<<"$site_at"
 
-# One farmer, its first build menu, the Barrack button, the ghost.
+# A right click drops the selection; then one farmer, its first build
+# menu, the Barrack button, the ghost.
+xdotool click 3
+playing deselected "$k" "${goal[@]}" "${park[@]}"
+await "nothing selected" 5 "${cmd[@]}"
 click "${farmer_at[@]}"
 playing single "$k" "${farmer[@]}" "${park[@]}"
 await "one farmer selected" 5 "${cmd[@]}"
