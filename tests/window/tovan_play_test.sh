@@ -115,7 +115,8 @@ playing start "${park[@]}"
 await "the game's first frame" 15 "${cmd[@]}"
 k=$(sed -n 's/^start=//p' "$work/check.log")
 playing plan "$k" "${park[@]}"
-eval "$("${cmd[@]}" "$work/shot.rgb")"
+plan=$("${cmd[@]}" "$work/shot.rgb") || fail "no plan on the first frame: $plan"
+eval "$plan"
 # shellcheck disable=SC2154  # the plan's assignments
 echo "start point $k: box $box, goal $goal, build menu at $build_menu_at, Barrack at $barrack_at"
 read -r -a box <<<"$box"
