@@ -194,7 +194,7 @@ int GridFaults(const Context& c, const std::vector<int>& buttons, const char* wh
         const int x = GridButtonX(i), y = GridButtonY(i);
         if (i >= static_cast<int>(buttons.size())) {
             faults += PictureFaults(c.shot, panel, GamePalette, {x, y, x + ButtonWidth - 1, y + ButtonHeight - 1},
-                                    {c.cursor});
+                                    {DayArcArea, c.cursor});
             continue;
         }
         const CommandButton& b = CommandButtons[static_cast<size_t>(buttons[static_cast<size_t>(i)])];
@@ -204,7 +204,7 @@ int GridFaults(const Context& c, const std::vector<int>& buttons, const char* wh
             if (const auto f = GetFrame(b.spriteSet, b.iconFrame))
                 DrawSpriteRemap(0, 0, f->width, f->height, f->bytes, PlayerColourTable(LocalPlayer));
         });
-        const Match m = Compare(c.shot, drawn, x, y, {c.cursor});
+        const Match m = Compare(c.shot, drawn, x, y, {DayArcArea, c.cursor});
         std::printf("%s: place %d, button %d: %d of %d pixels differ\n", what, i, buttons[static_cast<size_t>(i)],
                     m.faults, m.compared);
         faults += m.Exact(100) ? 0 : 1;
@@ -255,8 +255,8 @@ std::optional<std::array<int, 2>> PlaceOfCode(const std::vector<int>& buttons, i
 
 int CheckStart(Context& c) {
     const FstImage panel = PanelPicture();
-    const Area money{0, 0, PanelWidth - 1, 47};
-    int faults = PictureFaults(c.shot, panel, GamePalette, {0, 0, PanelWidth - 1, ShotH - 1}, {money, c.cursor});
+    int faults =
+        PictureFaults(c.shot, panel, GamePalette, {0, 0, PanelWidth - 1, ShotH - 1}, {MoneyArea, DayArcArea, c.cursor});
     c.k = FindStartPoint(c.shot, c.cursor, c.starts);
     if (c.k == 0) return Faults(faults + 1, "the first frame");
     const auto view = StartView(c.starts[static_cast<size_t>(c.k)]);
@@ -480,7 +480,7 @@ int main(int argc, char** argv) {
     Context c;
     if (!c.shot.Load(argv[argc - 1])) return 1;
     c.cursor = CursorArea(std::atoi(argv[argc - 3]), std::atoi(argv[argc - 2]));
-    if (!StartWithEveryBase(argv[1], argv[2])) return 1;
+    if (!StartWithEveryBase(argv[1], argv[2]) || !TakeShotDarkness(c.shot)) return 1;
     InitCommandButtons();
     c.starts = StartPoints();
     // The headquarters' first tick raises the player's tech level, which the

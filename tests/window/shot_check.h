@@ -24,6 +24,7 @@
 #include "world/game/stage_start.h"
 #include "world/map/deco.h"
 #include "world/map/terrain.h"
+#include "world/map/weather.h"
 #include "world/objects/char_draw.h"
 #include "world/objects/kind_table.h"
 #include "world/record/game_setup.h"
@@ -70,6 +71,11 @@ inline bool AnyHolds(const std::vector<Area>& areas, int x, int y) {
     return std::any_of(areas.begin(), areas.end(), [&](const Area& a) { return a.Holds(x, y); });
 }
 
+// The places of the panel that change as the game goes on: the money at its
+// top, and the arc the sun and the moon travel along near its bottom.
+constexpr Area MoneyArea{0, 0, PanelWidth - 1, 47};
+constexpr Area DayArcArea{0, ShotH - 70, PanelWidth - 1, ShotH - 1};
+
 // The cursor's 32 x 32 picture from the pointer, with a margin.
 inline Area CursorArea(int px, int py) { return {px - 8, py - 8, px + 40, py + 40}; }
 
@@ -98,6 +104,35 @@ inline bool LoadPicture(FstImage& picture, const std::string& name, Palette6& pa
         std::fprintf(stderr, "%s or %s did not load\n", name.c_str(), paletteName.c_str());
         return false;
     }
+    return true;
+}
+
+// The game darkens its palette at night. The darkness whose palette makes
+// the shot's panel match its picture best is taken into GamePalette, so the
+// checks that follow compare through the palette the game showed.
+inline bool TakeShotDarkness(const Shot& shot) {
+    FstImage panel;
+    Palette6 own{};
+    if (!LoadPicture(panel, "fst\\pannel11.fst", own, "fnt1\\knight.pal")) return false;
+    const Palette6 day = GamePalette;
+    Palette6 best = day;
+    int bestFaults = -1;
+    for (int d = 0; d <= MaxDarkness; ++d) {
+        Palette6 dark = day;
+        for (uint8_t& level : dark) level = static_cast<uint8_t>(level < d ? 0 : level - d);
+        int faults = 0;
+        for (int y = MoneyArea.y2 + 1; y < DayArcArea.y1; ++y)
+            for (int x = 0; x < PanelWidth; ++x)
+                faults +=
+                    shot.At(x, y) == PaletteRgb(dark, panel.pixels[static_cast<size_t>(y) * panel.header.width + x])
+                        ? 0
+                        : 1;
+        if (bestFaults < 0 || faults < bestFaults) {
+            bestFaults = faults;
+            best = dark;
+        }
+    }
+    GamePalette = best;
     return true;
 }
 

@@ -34,9 +34,7 @@ int CheckPicture(const Shot& shot, const std::string& name, const std::string& p
 int PanelFaults(const Shot& shot, const Area& cursor) {
     FstImage panel;
     if (!LoadPicture(panel, "fst\\pannel11.fst", GamePalette, "fnt1\\knight.pal")) return 1;
-    const Area money{0, 0, PanelWidth - 1, 47};
-    const Area dayArc{0, ShotH - 70, PanelWidth - 1, ShotH - 1};
-    return PictureFaults(shot, panel, GamePalette, {0, 0, PanelWidth - 1, ShotH - 1}, {money, dayArc, cursor});
+    return PictureFaults(shot, panel, GamePalette, {0, 0, PanelWidth - 1, ShotH - 1}, {MoneyArea, DayArcArea, cursor});
 }
 
 int CheckStart(const Shot& shot, const Area& cursor, const std::array<StartPoint, StartPointCount>& starts) {
