@@ -10,6 +10,7 @@
 #include "kinds/production_buildings.h"
 #include "kinds/workers.h"
 #include "tests/kinds/economy_fixture.h"
+#include "tests/support/image_checks.h"
 #include "world/game/treasure.h"
 #include "world/objects/char_factory.h"
 #include "world/objects/char_table.h"
@@ -18,14 +19,7 @@
 
 namespace {
 
-class EconomyImages : public economy::EconomyFixture {
-  protected:
-    static uint64_t Digest(_Char& object) {
-        LogicDigest digest;
-        DigestWords(object, digest);
-        return digest.Value();
-    }
-};
+class EconomyImages : public economy::EconomyFixture {};
 
 TEST_F(EconomyImages, EveryClassWritesItsImageAndReadsItBack) {
     struct Case {
@@ -53,15 +47,8 @@ TEST_F(EconomyImages, EveryClassWritesItsImageAndReadsItBack) {
         const int b = Make(c.kind, c.nation, 14, 10, 3);
         ASSERT_NE(a, 0);
         ASSERT_NE(b, 0);
-        EXPECT_EQ(ImageSize(At(a)), c.bytes) << c.kind;
-        const std::vector<uint8_t> image = ImageBytes(At(a));
-        ASSERT_EQ(image.size(), c.bytes) << c.kind;
-        EXPECT_NE(Digest(At(b)), Digest(At(a))) << c.kind;
-        ByteReader in(image);
-        ASSERT_TRUE(ReadImage(At(b), in)) << c.kind;
-        EXPECT_TRUE(in.AtEnd()) << c.kind;
-        EXPECT_EQ(Digest(At(b)), Digest(At(a))) << c.kind;
-        EXPECT_EQ(ImageBytes(At(b)), image) << c.kind;
+        SCOPED_TRACE(testing::Message() << "kind " << c.kind << ", nation " << c.nation);
+        testing_support::ExpectImageReadsBack(At(a), At(b), c.bytes);
     }
 }
 

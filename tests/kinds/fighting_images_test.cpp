@@ -12,6 +12,7 @@
 #include "kinds/soldiers.h"
 #include "kinds/towers.h"
 #include "tests/kinds/fighting_fixture.h"
+#include "tests/support/image_checks.h"
 #include "world/objects/char_factory.h"
 #include "world/objects/char_table.h"
 #include "world/objects/orders.h"
@@ -19,18 +20,7 @@
 
 namespace {
 
-class FightingImages : public fighting::FightFixture {
-  protected:
-    static uint64_t Digest(_Char& object) {
-        LogicDigest digest;
-        DigestWords(object, digest);
-        return digest.Value();
-    }
-    static int32_t Word(const std::vector<uint8_t>& bytes, size_t at) {
-        return static_cast<int32_t>(bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 |
-                                    static_cast<uint32_t>(bytes[at + 3]) << 24);
-    }
-};
+class FightingImages : public fighting::FightFixture {};
 
 TEST_F(FightingImages, EveryClassWritesItsImageAndReadsItBack) {
     struct Case {
@@ -62,15 +52,8 @@ TEST_F(FightingImages, EveryClassWritesItsImageAndReadsItBack) {
         const int b = Make(c.kind, c.nation, 14, 10, 3);
         ASSERT_NE(a, 0);
         ASSERT_NE(b, 0);
-        EXPECT_EQ(ImageSize(At(a)), c.bytes) << c.kind;
-        const std::vector<uint8_t> image = ImageBytes(At(a));
-        ASSERT_EQ(image.size(), c.bytes) << c.kind;
-        EXPECT_NE(Digest(At(b)), Digest(At(a))) << c.kind;
-        ByteReader in(image);
-        ASSERT_TRUE(ReadImage(At(b), in)) << c.kind;
-        EXPECT_TRUE(in.AtEnd()) << c.kind;
-        EXPECT_EQ(Digest(At(b)), Digest(At(a))) << c.kind;
-        EXPECT_EQ(ImageBytes(At(b)), image) << c.kind;
+        SCOPED_TRACE(testing::Message() << "kind " << c.kind << ", nation " << c.nation);
+        testing_support::ExpectImageReadsBack(At(a), At(b), c.bytes);
     }
 }
 
@@ -80,10 +63,10 @@ TEST_F(FightingImages, TheChimneySlotIsTheFireHousesLastWordAndItsDigestsToo) {
     auto& h = dynamic_cast<FireHouse&>(At(house));
     ASSERT_NE(h.smokeSlot, 0);
     const std::vector<uint8_t> image = ImageBytes(h);
-    EXPECT_EQ(Word(image, 628), h.smokeSlot);
-    const uint64_t before = Digest(h);
+    EXPECT_EQ(testing_support::ImageWord(image, 628), h.smokeSlot);
+    const uint64_t before = testing_support::ObjectDigest(h);
     ++h.smokeSlot;
-    EXPECT_NE(Digest(h), before);
+    EXPECT_NE(testing_support::ObjectDigest(h), before);
 }
 
 TEST_F(FightingImages, WordsFromADamagedSaveAreRunWithoutHarm) {

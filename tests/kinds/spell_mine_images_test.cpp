@@ -14,6 +14,7 @@
 #include "kinds/casters.h"
 #include "kinds/mines.h"
 #include "tests/kinds/fighting_fixture.h"
+#include "tests/support/image_checks.h"
 #include "world/objects/char_factory.h"
 #include "world/objects/char_table.h"
 #include "world/objects/orders.h"
@@ -23,15 +24,6 @@ namespace {
 
 class SpellAndMineImages : public fighting::FightFixture {
   protected:
-    static uint64_t Digest(_Char& object) {
-        LogicDigest digest;
-        DigestWords(object, digest);
-        return digest.Value();
-    }
-    static int32_t Word(const std::vector<uint8_t>& bytes, size_t at) {
-        return static_cast<int32_t>(bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 |
-                                    static_cast<uint32_t>(bytes[at + 3]) << 24);
-    }
     // The image of an object built over memory filled with `fill`; its id is
     // none, so the table and the update order never hear of it.
     template <typename Class, typename... Args>
@@ -78,15 +70,8 @@ TEST_F(SpellAndMineImages, EveryClassWritesItsImageAndReadsItBack) {
         const int b = Make(c.kind, c.nation, 14, 10, 3);
         ASSERT_NE(a, 0);
         ASSERT_NE(b, 0);
-        EXPECT_EQ(ImageSize(At(a)), c.bytes) << c.kind;
-        const std::vector<uint8_t> image = ImageBytes(At(a));
-        ASSERT_EQ(image.size(), c.bytes) << c.kind;
-        EXPECT_NE(Digest(At(b)), Digest(At(a))) << c.kind;
-        ByteReader in(image);
-        ASSERT_TRUE(ReadImage(At(b), in)) << c.kind;
-        EXPECT_TRUE(in.AtEnd()) << c.kind;
-        EXPECT_EQ(Digest(At(b)), Digest(At(a))) << c.kind;
-        EXPECT_EQ(ImageBytes(At(b)), image) << c.kind;
+        SCOPED_TRACE(testing::Message() << "kind " << c.kind << ", nation " << c.nation);
+        testing_support::ExpectImageReadsBack(At(a), At(b), c.bytes);
     }
 }
 
@@ -108,14 +93,14 @@ TEST_F(SpellAndMineImages, TheLayersPatternIsSavedAsAnIndexAndDigested) {
     Frame();
     auto& l = As<MineLayer>(layer);
     const std::vector<uint8_t> image = ImageBytes(l);
-    EXPECT_EQ(Word(image, 576), 10);  // the origin
-    EXPECT_EQ(Word(image, 580), 7);
-    EXPECT_EQ(Word(image, 584), 0);   // the entry
-    EXPECT_EQ(Word(image, 588), 2);   // the third pattern
-    EXPECT_EQ(Word(image, 592), 16);  // its order
-    const uint64_t before = Digest(l);
+    EXPECT_EQ(testing_support::ImageWord(image, 576), 10);  // the origin
+    EXPECT_EQ(testing_support::ImageWord(image, 580), 7);
+    EXPECT_EQ(testing_support::ImageWord(image, 584), 0);   // the entry
+    EXPECT_EQ(testing_support::ImageWord(image, 588), 2);   // the third pattern
+    EXPECT_EQ(testing_support::ImageWord(image, 592), 16);  // its order
+    const uint64_t before = testing_support::ObjectDigest(l);
     l.patternTable = 1;
-    EXPECT_NE(Digest(l), before);
+    EXPECT_NE(testing_support::ObjectDigest(l), before);
 }
 
 TEST_F(SpellAndMineImages, WordsFromADamagedSaveAreRunWithoutHarm) {

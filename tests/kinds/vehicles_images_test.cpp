@@ -13,6 +13,7 @@
 #include "kinds/effects.h"
 #include "kinds/vehicles.h"
 #include "tests/kinds/fighting_fixture.h"
+#include "tests/support/image_checks.h"
 #include "world/objects/char_factory.h"
 #include "world/objects/char_table.h"
 #include "world/objects/orders.h"
@@ -27,14 +28,7 @@ struct Leaf {
 constexpr Leaf Leaves[] = {
     {KIND_TANK, 0}, {KIND_TANK, 1}, {KIND_CANNONTANK, 0}, {KIND_CANNONTANK, 1}, {KIND_SAMTANK, 0}};
 
-class VehicleImages : public fighting::FightFixture {
-  protected:
-    static uint64_t Digest(_Char& object) {
-        LogicDigest digest;
-        DigestWords(object, digest);
-        return digest.Value();
-    }
-};
+class VehicleImages : public fighting::FightFixture {};
 
 TEST_F(VehicleImages, EveryLeafWritesItsImageAndReadsItBack) {
     for (const Leaf& c : Leaves) {
@@ -49,15 +43,8 @@ TEST_F(VehicleImages, EveryLeafWritesItsImageAndReadsItBack) {
         const int b = Place(c.kind, c.nation, 14, 10, 3);
         ASSERT_NE(a, 0);
         ASSERT_NE(b, 0);
-        EXPECT_EQ(ImageSize(At(a)), TankImageBytes) << c.kind;
-        const std::vector<uint8_t> image = ImageBytes(At(a));
-        ASSERT_EQ(image.size(), 628u) << c.kind;
-        EXPECT_NE(Digest(At(b)), Digest(At(a))) << c.kind;
-        ByteReader in(image);
-        ASSERT_TRUE(ReadImage(At(b), in)) << c.kind;
-        EXPECT_TRUE(in.AtEnd()) << c.kind;
-        EXPECT_EQ(Digest(At(b)), Digest(At(a))) << c.kind;
-        EXPECT_EQ(ImageBytes(At(b)), image) << c.kind;
+        SCOPED_TRACE(testing::Message() << "kind " << c.kind << ", nation " << c.nation);
+        testing_support::ExpectImageReadsBack(At(a), At(b), TankImageBytes);
     }
 }
 
@@ -79,9 +66,9 @@ TEST_F(VehicleImages, EachVehicleWordLiesAtItsPlaceAndMovesTheDigest) {
                         &t.raidY};
     ASSERT_EQ(std::size(words), static_cast<size_t>(TankWordCount));
     for (size_t i = 0; i < std::size(words); ++i) {
-        const uint64_t before = Digest(t);
+        const uint64_t before = testing_support::ObjectDigest(t);
         *words[i] = 0x5a5a5a00 + static_cast<int32_t>(i);
-        EXPECT_NE(Digest(t), before) << i;
+        EXPECT_NE(testing_support::ObjectDigest(t), before) << i;
         const std::vector<uint8_t> image = ImageBytes(t);
         const size_t at = UnitImageBytes + 4 * i;
         const int32_t stored = static_cast<int32_t>(image[at] | image[at + 1] << 8 | image[at + 2] << 16 |
