@@ -13,6 +13,7 @@
 #include "world/objects/char_table.h"
 #include "world/objects/orders.h"
 #include "world/objects/rules.h"
+#include "world/objects/search_metrics.h"
 #include "world/record/map_size.h"
 #include "world/record/random.h"
 #include "world/record/saturate.h"
@@ -40,10 +41,6 @@ constexpr int32_t TurretTurn = 4;      // the gun's kick after a shot: a quarter
 constexpr int32_t Modulo16(int64_t value) { return static_cast<int32_t>(((value % 16) + 16) % 16); }
 
 int32_t CellCentre(int64_t cell) { return Saturate(cell * CellPixels + CellPixels / 2); }
-
-// Two cells of the largest map are never this far apart; a range from a
-// saved word is held to it.
-int Reach(int32_t cells) { return std::min(cells, int32_t{2 * MapMaxSide}); }
 
 struct Point {
     int32_t x;
@@ -92,30 +89,11 @@ void _Tank::ShowTurret() {
 
 int _Tank::AttackStep() {
     switch (step) {
-        case TANK_APPROACH: {
+        case TANK_APPROACH:
             TurretFollowHull(facing);
-            const int over = MoveStep();
-            const bool betweenCells = offsetX != 0 || offsetY != 0;
-            busy = betweenCells ? 1 : 0;
-            if (targetType == TARGET_OBJECT) {
-                if (!betweenCells) {
-                    if (!IsCharOnMap(targetId)) {
-                        SetOrderStop(id, SRC_AUTO);
-                        break;
-                    }
-                    if (IsObjectWithin(targetId, x, y, Reach(range))) step = TANK_RANGE_TEST;
-                }
-                if (over == 1) {
-                    step = TANK_RANGE_TEST;
-                    CountUp(retryCount);
-                    if (retryCount > retryLimit) SetOrderStop(id, SRC_AUTO);
-                }
-            } else if (targetType == TARGET_GROUND && over == 1) {
-                // It never fires at the ground: the drive there was all.
-                SetOrderStop(id, SRC_AUTO);
-            }
+            // It never fires at the ground: the drive there is all.
+            ApproachTarget(TANK_RANGE_TEST);
             break;
-        }
         case TANK_RANGE_TEST: {
             if (targetType == TARGET_GROUND) {
                 step = TANK_APPROACH;
@@ -127,7 +105,7 @@ int _Tank::AttackStep() {
                 break;
             }
             _Char& target = *CharAt(targetId);
-            if (IsObjectWithin(targetId, x, y, Reach(range))) {
+            if (IsObjectWithin(targetId, x, y, CellReach(range))) {
                 wasInRange = 1;
                 // Friends and the neutral player are never shot at.
                 if (IsAllied(target.owner, owner)) {
@@ -151,7 +129,7 @@ int _Tank::AttackStep() {
             // had been in range, unless either side could still reach the
             // other; a commanded one chases it anywhere.
             if (actionSource != SRC_COMMAND && wasInRange == 1 &&
-                !IsObjectWithin(targetId, x, y, Reach(std::max(range, target.range)))) {
+                !IsObjectWithin(targetId, x, y, CellReach(std::max(range, target.range)))) {
                 SetOrderStop(id, SRC_AUTO);
                 break;
             }

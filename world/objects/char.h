@@ -39,6 +39,10 @@ class _Char : public CharWords {
     virtual void SetOnMap(int mode);
     virtual int Fire();  // nonzero when a shot cycle ends
     virtual int AttackStep();
+    // One tick of the walk toward the attack's target: once in reach, or
+    // when the walk is over, the attack goes on at `rangeTestStep`; a march
+    // to a ground point stops where it ends.
+    void ApproachTarget(int32_t rangeTestStep);
     virtual int BoardStep();
     virtual int SeekEnemy();
     virtual int SetTargetAt(int cellX, int cellY);

@@ -8,6 +8,7 @@
 #include "world/objects/char_table.h"
 #include "world/objects/orders.h"
 #include "world/objects/rules.h"
+#include "world/objects/search_metrics.h"
 #include "world/record/map_size.h"
 #include "world/record/saturate.h"
 #include "world/record/world.h"
@@ -18,10 +19,6 @@ constexpr int32_t ApproachStep = 10;
 constexpr int32_t RangeTestStep = 40;
 constexpr int32_t ShootStep = 50;
 constexpr int ShotRevealRadius = 2;
-
-// Two cells of the largest map are never this far apart; a range read from a
-// saved object is held to it, so the square searched stays that small.
-int Reach(int32_t cells) { return std::min(cells, int32_t{2 * MapMaxSide}); }
 
 }  // namespace
 
@@ -40,6 +37,30 @@ int _Char::Fire() {
     return 1;
 }
 
+void _Char::ApproachTarget(int32_t rangeTestStep) {
+    const int over = MoveStep();
+    const bool betweenCells = offsetX != 0 || offsetY != 0;
+    busy = betweenCells ? 1 : 0;
+    if (targetType == TARGET_OBJECT) {
+        if (!betweenCells) {
+            if (!IsCharOnMap(targetId)) {
+                SetOrderStop(id, SRC_AUTO);
+                return;
+            }
+            if (IsObjectWithin(targetId, x, y, CellReach(range))) step = rangeTestStep;
+        }
+        if (over == 1) {
+            step = rangeTestStep;
+            CountUp(retryCount);
+            if (retryCount > retryLimit) SetOrderStop(id, SRC_AUTO);
+        }
+    } else if (targetType == TARGET_GROUND && over == 1) {
+        // The march to the point is over; on the way the automatic reactions
+        // fought whatever they found.
+        SetOrderStop(id, SRC_AUTO);
+    }
+}
+
 int _Char::AttackStep() {
     switch (step) {
         case RangeTestStep: {
@@ -53,7 +74,7 @@ int _Char::AttackStep() {
                 break;
             }
             _Char& target = *CharAt(targetId);
-            if (IsObjectWithin(targetId, x, y, Reach(range))) {
+            if (IsObjectWithin(targetId, x, y, CellReach(range))) {
                 wasInRange = 1;
                 // Taken over or converted while we aimed at it.
                 if (target.owner == owner) {
@@ -77,7 +98,7 @@ int _Char::AttackStep() {
             // other; a commanded one chases it anywhere.
             if (actionSource != SRC_COMMAND) {
                 if (wasInRange == 1) {
-                    if (!IsObjectWithin(targetId, x, y, Reach(std::max(range, target.range)))) {
+                    if (!IsObjectWithin(targetId, x, y, CellReach(std::max(range, target.range)))) {
                         SetOrderStop(id, SRC_AUTO);
                         break;
                     }
@@ -89,30 +110,7 @@ int _Char::AttackStep() {
             MoveTo(target.x, target.y);
             break;
         }
-        case ApproachStep: {
-            const int over = MoveStep();
-            const bool betweenCells = offsetX != 0 || offsetY != 0;
-            busy = betweenCells ? 1 : 0;
-            if (targetType == TARGET_OBJECT) {
-                if (!betweenCells) {
-                    if (!IsCharOnMap(targetId)) {
-                        SetOrderStop(id, SRC_AUTO);
-                        break;
-                    }
-                    if (IsObjectWithin(targetId, x, y, Reach(range))) step = RangeTestStep;
-                }
-                if (over == 1) {
-                    step = RangeTestStep;
-                    CountUp(retryCount);
-                    if (retryCount > retryLimit) SetOrderStop(id, SRC_AUTO);
-                }
-            } else if (targetType == TARGET_GROUND) {
-                // A march to the point, fighting whatever the automatic
-                // reactions find on the way.
-                if (over == 1) SetOrderStop(id, SRC_AUTO);
-            }
-            break;
-        }
+        case ApproachStep: ApproachTarget(RangeTestStep); break;
         case ShootStep:
             busy = 1;
             if (Fire() != 0) step = RangeTestStep;
