@@ -222,11 +222,13 @@ int _Flyer::Act() {
 
 void _Flyer::LandingStep() {
     if (landed == 1) return;
-    // The 2 x 2 footprint one row lower.
+    // The 2 x 2 footprint one row lower. A unit crossing a cell marks it
+    // 16, which the move mask lacks: it is waited for too, or the transport
+    // would come down on top of it.
     auto groundFree = [this] {
         for (const int cy : {y, y + 1})
             for (const int cx : {x - 1, x})
-                if (TestCellAttr(cx, cy, moveMask) != 0) return false;
+                if (TestCellAttr(cx, cy, moveMask | ATTR_MOVING) != 0) return false;
         return true;
     };
     if (!groundFree()) return;  // hovers at the height it has reached

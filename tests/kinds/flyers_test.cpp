@@ -55,15 +55,46 @@ TEST_F(Flight, AnIdleTransportSinksAPixelATickAndLandsOneRowLowerOnTheThirtySeco
 }
 
 TEST_F(Flight, TakenGroundKeepsATransportHoveringAtTheHeightItReached) {
-    const int t = MakeFlyer(KIND_AIRTRANSPORT, 1, 10, 7, 1);
-    Frames(10);
-    ASSERT_EQ(Fly(t).altitude, 10);
-    SetCellAttr(9, 8, ATTR_BLOCKED);  // a cell of the footprint one row lower
-    Frames(50);
-    EXPECT_EQ(Fly(t).altitude, 10);
+    struct Case {
+        const char* what;
+        int32_t code;
+        bool hovers;
+    };
+    for (const Case& c : {
+             Case{"blocked", ATTR_BLOCKED, true},
+             Case{"water", ATTR_WATER, true},
+             Case{"a standing unit", ATTR_UNIT, true},
+             Case{"a unit crossing", ATTR_MOVING, true},
+             Case{"rough ground", ATTR_ROUGH, false},
+         }) {
+        Fresh();
+        const int t = MakeFlyer(KIND_AIRTRANSPORT, 1, 10, 7, 1);
+        Frames(10);
+        ASSERT_EQ(Fly(t).altitude, 10);
+        SetCellAttr(9, 8, c.code);  // a cell of the footprint one row lower
+        Frames(50);
+        EXPECT_EQ(Fly(t).landed == 0, c.hovers) << c.what;
+        if (!c.hovers) continue;
+        EXPECT_EQ(Fly(t).altitude, 10) << c.what;
+        SetCellLand(9, 8);
+        EXPECT_EQ(UntilLanded(t), 22) << c.what;
+    }
+}
+
+TEST_F(Flight, ATransportDoesNotComeDownOnAUnitWalkingUnderIt) {
+    const int t = MakeFlyer(KIND_AIRTRANSPORT, 0, 10, 7, 1);
+    const int walker = Place(KIND_FOOTMAN, 0, 8, 8, 1);
+    SetOrderMove(walker, 14, 8, SRC_COMMAND);
+    // Just about down when the walker steps into the footprint's row.
+    FramesUntil([&] { return At(walker).x == 9 && At(walker).offsetX != 0; }, 200);
+    ASSERT_EQ(Fly(t).landed, 0);
+    Fly(t).altitude = 31;
+    Frame();
     EXPECT_EQ(Fly(t).landed, 0);
-    SetCellLand(9, 8);
-    EXPECT_EQ(UntilLanded(t), 22);
+    FramesUntil([&] { return Fly(t).landed == 1; }, 400);
+    ASSERT_EQ(Fly(t).landed, 1);
+    EXPECT_GT(At(walker).x, 10);
+    EXPECT_EQ(GetGroundChar(At(walker).x, At(walker).y), walker);
 }
 
 TEST_F(Flight, AMoveOrderLiftsALandedTransportForThirtyTwoTicksBeforeItFlies) {
