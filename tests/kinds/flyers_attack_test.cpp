@@ -3,6 +3,7 @@
 // computer's turn of an ordinary attack into a launch.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -141,6 +142,31 @@ TEST_F(ArmedFlyers, RocketFlyersFirePairsFiveTicksApartScatteredByTheDistance) {
             }
         }
         EXPECT_GT(Lost(target), 0) << c.what;
+    }
+}
+
+TEST_F(ArmedFlyers, AOneCellFlyersRangeIsTheSameOnEverySide) {
+    struct Case {
+        int targetX, targetY;
+        bool inRange;  // six cells from (10, 7)
+    };
+    for (const auto [tx, ty, inRange] : std::to_array<Case>({
+             {4, 7, true},
+             {3, 7, false},
+             {16, 7, true},
+             {17, 7, false},
+             {10, 1, true},
+             {10, 0, false},
+             {10, 13, true},
+             {10, 14, false},
+         })) {
+        Fresh();
+        const int flyer = MakeFlyer(KIND_ROCKETFLYER, 0, 10, 7, 1);
+        SetOrderAttackObject(flyer, Dummy(tx, ty, 2), SRC_COMMAND);
+        Frame();
+        // In range it aims where it is; otherwise it sets off.
+        EXPECT_EQ(At(flyer).step == 45, inRange) << tx << "," << ty;
+        EXPECT_EQ(At(flyer).step == 10, !inRange) << tx << "," << ty;
     }
 }
 
