@@ -12,6 +12,7 @@
 #include <new>
 
 #include "kinds/casters.h"
+#include "kinds/flyers.h"
 #include "kinds/mines.h"
 #include "kinds/production_buildings.h"
 #include "kinds/soldiers.h"
@@ -105,11 +106,11 @@ constexpr Member Members[] = {
     {KIND_CONQUEROR, 1, "Conqueror2", "0080", 0, NoStorage, MakeUnit<Conqueror2>},
     {KIND_MINELAYER, 0, "MineLayer1", "0050", 0, NoStorage, MakeUnit<MineLayer1>},
     {KIND_MINELAYER, 1, "MineLayer2", "0060", 0, NoStorage, MakeUnit<MineLayer2>},
-    {KIND_AIRTRANSPORT, 0, "AirTransport1", "0190", 0, NoStorage, nullptr},
-    {KIND_AIRTRANSPORT, 1, "AirTransport2", "0200", 0, NoStorage, nullptr},
-    {KIND_ROCKETFLYER, 0, "RocketFlyer1", "0210", 0, NoStorage, nullptr},
-    {KIND_ROCKETFLYER, 1, "RocketFlyer2", "0220", 0, NoStorage, nullptr},
-    {KIND_BOMBER, 0, "Bomber", "0230", 0, NoStorage, nullptr},
+    {KIND_AIRTRANSPORT, 0, "AirTransport1", "0190", 0, NoStorage, MakeUnit<AirTransport1>},
+    {KIND_AIRTRANSPORT, 1, "AirTransport2", "0200", 0, NoStorage, MakeUnit<AirTransport2>},
+    {KIND_ROCKETFLYER, 0, "RocketFlyer1", "0210", 0, NoStorage, MakeUnit<RocketFlyer1>},
+    {KIND_ROCKETFLYER, 1, "RocketFlyer2", "0220", 0, NoStorage, MakeUnit<RocketFlyer2>},
+    {KIND_BOMBER, 0, "Bomber", "0230", 0, NoStorage, MakeUnit<Bomber>},
     {KIND_HEALBUDA, 0, "HealBuda1", "0110", 1, NoStorage, MakeUnit<HealBuda1>},
     {KIND_HEALBUDA, 1, "HealBuda2", "0120", 1, NoStorage, MakeUnit<HealBuda2>},
     {KIND_WARBUDA, 0, "WarBuda1", "0130", 1, NoStorage, MakeUnit<WarBuda1>},
@@ -123,7 +124,7 @@ constexpr Member Members[] = {
     {KIND_BULLCART, 1, "BullCart2", "0030", 1, NoStorage, MakeUnit<BullCart2>},
     {KIND_RECRUIT, 0, "Recruit", "0040", 0, NoStorage, MakeUnit<Recruit>},
     {KIND_SAMTANK, 0, "SamTank", "03530", 1, NoStorage, MakeUnit<SamTank>},
-    {KIND_NUCLEARBOMBER, 0, "NuclearBomber", "0230", 0, NoStorage, nullptr},
+    {KIND_NUCLEARBOMBER, 0, "NuclearBomber", "0230", 0, NoStorage, MakeUnit<NuclearBomber>},
     {KIND_ROCKETSHIP, 0, "RocketShip", "5280", 1, NoStorage, nullptr},
     {KIND_TORPEDOSHIP, 0, "TorpedoShip", "5280", 1, "a0fd00", nullptr},
     {KIND_TREASURE, 0, "Treasure", "0650", 1, NoStorage, MakeTreasure},

@@ -8,7 +8,9 @@
 #include <utility>
 #include <vector>
 
+#include "kinds/workers.h"
 #include "tests/kinds/economy_fixture.h"
+#include "tests/kinds/failing_allocation.h"
 #include "world/map/map_layers.h"
 #include "world/objects/char_table.h"
 #include "world/objects/order_codes.h"
@@ -109,25 +111,27 @@ TEST_F(Production, ABarrackPaysAnArcherInAHundredStepsAndMakesItBesideItself) {
     EXPECT_EQ(ShownButtons(barrack), (std::vector<int32_t>{11, 12, 6, 32, 28}));
 }
 
-TEST_F(Production, AClassNotInTheGameIsPaidForButLeavesItsIdFree) {
-    const int maker = Make(KIND_AIRMAKER, 0, 10, 7, 1);
-    Money(1) = 1500;
+TEST_F(Production, AProductWithNoStorageIsPaidForButLeavesItsIdFree) {
+    const int hq = Make(KIND_HQ, 0, 10, 7, 1);
+    Money(1) = 700;
     RunFrame();
-    SetOrderTrainAirTransport(maker, SRC_COMMAND);
+    testing_support::FailNextNothrowAllocation(sizeof(Farmer1));
+    SetOrderTrainFarmer(hq, SRC_COMMAND);
     RunFrame();
-    ASSERT_EQ(At(maker).action, ORDER_TRAIN_AIRTRANSPORT);
-    RunUntil([&] { return At(maker).action == ACTION_IDLE; }, 1000);
-    EXPECT_EQ(At(maker).action, ACTION_IDLE);
+    ASSERT_EQ(At(hq).action, ORDER_TRAIN_FARMER);
+    RunUntil([&] { return At(hq).action == ACTION_IDLE; }, 1000);
+    EXPECT_EQ(At(hq).action, ACTION_IDLE);
     EXPECT_EQ(Money(1), 0);  // paid, and nothing comes back
-    // No transport: its id went back to the free ones and the census is as it was.
+    // No farmer: its id went back to the free ones and the census is as it was.
     EXPECT_EQ(ObjectCount(), 1);
     EXPECT_EQ(ListedCount(), 1);
-    EXPECT_EQ(At(maker).madeId, 0);
+    EXPECT_EQ(At(hq).madeId, 0);
     EXPECT_EQ(World.population[1], 1);
-    EXPECT_EQ(Stage.players[1].count[KIND_AIRTRANSPORT], 0);
+    EXPECT_EQ(Stage.players[1].count[KIND_FARMER], 0);
     EXPECT_EQ(World.gameStats.produced[1], 1);
     ASSERT_FALSE(boxes.Boxes().empty());
-    EXPECT_EQ(boxes.Boxes().back().caption, "0190");
+    EXPECT_EQ(boxes.Boxes().back().caption, "0000");
+    EXPECT_EQ(boxes.Boxes().back().text, "a0000");
 }
 
 TEST_F(Production, StepTimeAndPriceFollowTheProductAndTheBuildingsNation) {
