@@ -4,6 +4,7 @@
 // roll, driven pass by pass with the games won (or lost) by force.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 #include <filesystem>
 #include <map>
@@ -239,6 +240,66 @@ TEST_F(CampaignRoad, TheSecondNationGoesThroughSevenBriefingsToItsOwnEnding) {
     want.push_back("title");
     EXPECT_EQ(Play(1, 0), want);
     EXPECT_EQ(CurStage, 14);
+}
+
+TEST_F(CampaignRoad, TheBriefingTakesOverFromTheTitleScreens) {
+    for (size_t i = 0; i < TitlePalette.size(); ++i) TitlePalette[i] = static_cast<uint8_t>(i % 61);
+    TitleLoaded = 1;
+    TitleAnimation.index.resize(2);
+    ScreenImage.pixels.assign(10, 1);
+    Sound("effect\\menumus.wav", "menumus", 700);
+    StartMenuMusic();
+    EXPECT_EQ(NewPlays(), "menumus looped");
+    CurStage = 2;
+    CurState = ST_BRIEFING;
+    RunState();
+    EXPECT_EQ(CurState, ST_BRIEFING_WAIT);
+    EXPECT_EQ(CurPalette, TitlePalette);
+    EXPECT_EQ(TitleLoaded, 0);
+    EXPECT_TRUE(TitleAnimation.index.empty());
+    EXPECT_EQ(Picture(), "brief1");
+    EXPECT_EQ(NewPlays(), "briefmus looped, k02 once");
+    for (const auto& [id, buffer] : log->live) EXPECT_NE(sounds[buffer->bytes], "menumus") << "released";
+    EXPECT_FALSE(Ui.briefing.textImage.empty());
+    EXPECT_TRUE(boxes.Boxes().empty());
+    RunState();
+    EXPECT_EQ(CurState, ST_BRIEFING_WAIT) << "until OK or Enter";
+}
+
+TEST_F(CampaignRoad, AMissingFileShowsItsBoxAndTheRoadGoesOn) {
+    testing_support::TempDir empty;
+    DataPath = CdPath = empty.Prefix();
+    struct Case {
+        int stage;
+        Box picture;
+    };
+    for (const auto& [stage, picture] :
+         std::to_array<Case>({{13, {"43958985", "543252"}}, {16, {"4324872", "59068"}}})) {
+        boxes.Clear();
+        CurStage = stage;
+        CurState = ST_BRIEFING;
+        RunState();
+        EXPECT_EQ(CurState, ST_BRIEFING_WAIT) << stage;
+        EXPECT_EQ(boxes.Boxes(), (std::vector<Box>{picture, {"2980053", "249841"}, {"5392085", "12490"}})) << stage;
+        os::HoldHeadlessKey(os::vk::Return, true);
+        RunState();
+        os::HoldHeadlessKey(os::vk::Return, false);
+        EXPECT_EQ(CurState, ST_FADE) << stage;
+        EXPECT_EQ(FadeNextState, ST_STAGE_START) << stage;
+    }
+
+    // Without the movie the ending is over at once; without the team song
+    // the staff roll is silent and says nothing of it.
+    boxes.Clear();
+    CurState = ST_ENDING_PREP;
+    RunState();
+    RunState();
+    EXPECT_EQ(CurState, ST_STAFF_ROLL);
+    std::vector<Box> shown;
+    for (const Box& box : boxes.Boxes())
+        if (!box.text.starts_with("effect load error")) shown.push_back(box);
+    EXPECT_EQ(shown, (std::vector<Box>{{"main:0051", "Error"}}));
+    EXPECT_EQ(MusicPlaying, 1);
 }
 
 }  // namespace
