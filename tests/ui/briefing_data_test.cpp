@@ -37,7 +37,7 @@ class DemoBriefings : public ::testing::Test {
     }
 };
 
-TEST_F(DemoBriefings, EveryLineFitsItsCampaignsColumnAndEveryLineFitsTheText) {
+TEST_F(DemoBriefings, EveryLineFitsItsCampaignsColumnAndTheTextFitsItsImage) {
     constexpr int ScreenW = 640, ScreenH = 480;
     for (int stage = 1; stage <= 20; ++stage) {
         const std::string_view text = BriefingText(stage);
