@@ -69,18 +69,6 @@ void DrawTitle() {
     dc.TextOut(150, 80, title);
 }
 
-// One step of the scroll: the text rises from the band's bottom until it
-// fills the band, then moves up through its top. The screen row of the
-// first shown image row.
-int ScrollStep(BriefingState& s) {
-    const bool bandFull = s.revealed >= BriefingBandRows;
-    // Once the text has left the band nothing is drawn, so the first row
-    // stops where the revealed rows end.
-    if (bandFull) s.firstRow = std::min(s.firstRow + 1, s.revealed);
-    if (s.revealed < s.imageHeight - 1) ++s.revealed;
-    return bandFull ? BriefingBandTop : BriefingBandBottom - (s.revealed - s.firstRow);
-}
-
 void DrawText(const BriefingState& s, int top) {
     const int rows = s.revealed - s.firstRow;
     const int x = BriefingColumnX(CurStage);
@@ -91,6 +79,15 @@ void DrawText(const BriefingState& s, int top) {
 }  // namespace
 
 int BriefingColumnX(int stage) { return stage < FirstSecondCampaignStage ? 280 : 60; }
+
+int StepBriefingScroll(BriefingState& s) {
+    const bool bandFull = s.revealed >= BriefingBandRows;
+    // Once the text has left the band nothing is drawn, so the first row
+    // stops where the revealed rows end.
+    if (bandFull) s.firstRow = std::min(s.firstRow + 1, s.revealed);
+    if (s.revealed < s.imageHeight - 1) ++s.revealed;
+    return bandFull ? BriefingBandTop : BriefingBandBottom - (s.revealed - s.firstRow);
+}
 
 std::vector<std::string> WrapBriefingText(std::string_view text, int pixelsPerChar) {
     text = text.substr(0, std::min(text.size(), text.find('\0')));
@@ -161,7 +158,7 @@ int ShowBriefing() {
     if (s.stepped && now - s.lastStep < static_cast<uint32_t>(BriefingStepMs)) return result;
     s.stepped = true;
     s.lastStep = now;
-    const int top = ScrollStep(s);
+    const int top = StepBriefingScroll(s);
     os::GetCursorPos(MouseX, MouseY);
     if (LockSurface(lpDDSOff2.get())) {
         DrawText(s, top);

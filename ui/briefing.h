@@ -42,6 +42,11 @@ struct BriefingState {
 // breaks at the last whole character inside the column.
 std::vector<std::string> WrapBriefingText(std::string_view text, int pixelsPerChar);
 
+// One step of the scroll: the text rises from the band's bottom until it
+// fills the band, then moves up through its top. The screen row at which the
+// first shown image row is drawn.
+int StepBriefingScroll(BriefingState& s);
+
 // Draws CurStage's briefing into the text image (through lpDDSOff2) and puts
 // the text below the band.
 void SetBriefing();
