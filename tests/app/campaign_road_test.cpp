@@ -264,6 +264,14 @@ TEST_F(CampaignRoad, TheBriefingTakesOverFromTheTitleScreens) {
     EXPECT_TRUE(boxes.Boxes().empty());
     RunState();
     EXPECT_EQ(CurState, ST_BRIEFING_WAIT) << "until OK or Enter";
+
+    os::HoldHeadlessKey(os::vk::Return, true);
+    RunState();
+    EXPECT_EQ((std::array{CurState, FadeNextState}), (std::array{int{ST_FADE}, int{ST_STAGE_START}}));
+    EXPECT_EQ((std::array{VoiceWave, MusicWave, MusicPlaying}), (std::array{0, 0, 0}));
+    EXPECT_TRUE(log->live.empty()) << "the music and the voice are released";
+    EXPECT_TRUE(ScreenImage.pixels.empty());
+    EXPECT_TRUE(Ui.briefing.textImage.empty());
 }
 
 TEST_F(CampaignRoad, AMissingFileShowsItsBoxAndTheRoadGoesOn) {
