@@ -10,74 +10,22 @@
 //     local player's nation, and the local player's buildings on the opening
 //     view exactly as their picture frames are.
 // PX, PY: where the pointer is, whose cursor is left out of the checks.
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "platform/device_context.h"
-#include "platform/display.h"
-#include "platform/fst_image.h"
-#include "platform/palette.h"
 #include "platform/paths.h"
-#include "platform/sprite_blit.h"
-#include "platform/sprite_set.h"
-#include "platform/text_table.h"
-#include "tests/support/fixtures.h"
+#include "tests/window/shot_check.h"
 #include "ui/briefing.h"
 #include "ui/ui_state.h"
-#include "world/game/stage_start.h"
 #include "world/objects/build.h"
-#include "world/objects/char_draw.h"
 #include "world/objects/char_table.h"
-#include "world/objects/kind_table.h"
-#include "world/record/screen_layout.h"
-#include "world/record/stage.h"
-#include "world/record/world.h"
 
 namespace {
 
-constexpr int ShotW = 640;
-constexpr int ShotH = 480;
-
-struct Rgb {
-    int r, g, b;
-    bool operator==(const Rgb&) const = default;
-};
-
-struct Shot {
-    std::vector<uint8_t> bytes;
-    Rgb At(int x, int y) const {
-        const size_t i = (static_cast<size_t>(y) * ShotW + x) * 3;
-        return {bytes[i], bytes[i + 1], bytes[i + 2]};
-    }
-};
-
-Rgb PaletteRgb(const Palette6& palette, int index) {
-    return {palette[3 * index] * 4, palette[3 * index + 1] * 4, palette[3 * index + 2] * 4};
-}
-
-struct Area {
-    int x1, y1, x2, y2;  // inclusive
-    bool Holds(int x, int y) const { return x >= x1 && x <= x2 && y >= y1 && y <= y2; }
-};
-
-Area CursorArea(int px, int py) { return {px - 8, py - 8, px + 40, py + 40}; }
-
-int Faults(int faults, const char* what) {
-    std::printf("%s: %d faults\n", what, faults);
-    return faults == 0 ? 0 : 1;
-}
-
-bool Load(FstImage& picture, const std::string& name) {
-    if (LoadFst(&picture, DataFile(name).c_str()) && picture.header.width >= ShotW && picture.header.height >= ShotH)
-        return true;
-    std::fprintf(stderr, "%s did not load\n", name.c_str());
-    return false;
-}
+using namespace shot;
 
 // --- the briefing ----------------------------------------------------------
 
@@ -97,7 +45,8 @@ std::vector<uint8_t> BriefingBackground(const FstImage& picture, int stage) {
 
 int CheckBriefing(const Shot& shot, int stage, int after, const Area& cursor) {
     FstImage picture;
-    if (!Load(picture, stage <= 13 ? "fst\\brief1.fst" : "fst\\brief2.fst")) return 1;
+    if (!LoadPicture(picture, stage <= 13 ? "fst\\brief1.fst" : "fst\\brief2.fst", TitlePalette, "fst\\title.pal"))
+        return 1;
     for (int i = 0; i < 256; ++i)
         PalEntries[i] = {static_cast<uint8_t>(TitlePalette[3 * i] * 4),
                          static_cast<uint8_t>(TitlePalette[3 * i + 1] * 4),
@@ -162,16 +111,8 @@ int PanelFaults(const Shot& shot, int nation, const Area& cursor) {
     const std::string name = "fst\\pannel" + std::to_string(nation + 1) + "1.fst";
     if (!LoadFst(&panel, DataFile(name).c_str())) return 1;
     const Area money{0, 0, PanelWidth - 1, 47};
-    const Area day{0, ShotH - 80, PanelWidth - 1, ShotH - 1};
-    int faults = 0;
-    for (int y = 0; y < ShotH; ++y)
-        for (int x = 0; x < PanelWidth; ++x) {
-            if (money.Holds(x, y) || day.Holds(x, y) || cursor.Holds(x, y)) continue;
-            const uint8_t index = panel.pixels[static_cast<size_t>(y) * panel.header.width + x];
-            if (!(shot.At(x, y) == PaletteRgb(GamePalette, index)) && ++faults <= 5)
-                std::fprintf(stderr, "panel pixel (%d, %d) differs\n", x, y);
-        }
-    return faults;
+    const Area dayArc{0, ShotH - 70, PanelWidth - 1, ShotH - 1};
+    return PictureFaults(shot, panel, GamePalette, {0, 0, PanelWidth - 1, ShotH - 1}, {money, dayArc, cursor});
 }
 
 int CheckStage(const Shot& shot, const Area& cursor) {
@@ -189,29 +130,22 @@ int CheckStage(const Shot& shot, const Area& cursor) {
         if (object->x >= vx && object->x < vx + viewW && object->y >= vy && object->y < vy + viewH) ++objects;
         const auto* building = dynamic_cast<const _Build*>(object);
         if (building == nullptr) continue;
-        int buildingFaults = 0, compared = 0;
         const ColourMap colours = PlayerColourTable(local);
+        Match m;
         for (int i = 0; i < building->footH; ++i)
             for (int j = 0; j < building->footW; ++j) {
                 const int cx = building->FootLeft() + j, cy = building->FootTop() + i;
                 if (cx < vx || cx >= vx + viewW || cy < vy || cy >= vy + viewH) continue;
-                const auto frame = GetFrame(building->spriteSet, building->frame + j + 20 * i);
-                if (!frame) continue;
-                testing_support::Canvas canvas(32, 32);
-                DrawSpriteRemap(0, 0, frame->width, frame->height, frame->bytes, colours);
-                const int left = viewLeft + 32 * (cx - vx), top = viewTop + 32 * (cy - vy);
-                for (int y = 0; y < 32; ++y)
-                    for (int x = 0; x < 32; ++x) {
-                        const uint8_t index = canvas.At(x, y);
-                        if (index == testing_support::Sentinel || cursor.Holds(left + x, top + y)) continue;
-                        ++compared;
-                        buildingFaults += shot.At(left + x, top + y) == PaletteRgb(GamePalette, index) ? 0 : 1;
-                    }
+                const Match cell =
+                    Compare(shot, DecodeFrame(building->spriteSet, building->frame + j + 20 * i, colours),
+                            viewLeft + 32 * (cx - vx), viewTop + 32 * (cy - vy), {cursor});
+                m.faults += cell.faults;
+                m.compared += cell.compared;
             }
-        if (compared == 0) continue;
+        if (m.compared == 0) continue;
         std::printf("building %d (kind %d) at (%d, %d): %d of %d pixels differ\n", id, object->kind, object->x,
-                    object->y, buildingFaults, compared);
-        if (buildingFaults == 0 && compared > 1000) ++exact;
+                    object->y, m.faults, m.compared);
+        if (m.Exact(1000)) ++exact;
     }
     std::printf("%d of the local player's objects on the opening view, %d buildings exactly drawn\n", objects, exact);
     if (exact == 0) ++faults;
@@ -228,17 +162,13 @@ int main(int argc, char** argv) {
     DataPath = std::string(argv[1]) + "/";
     const std::string mode = argv[2];
     const int stage = std::atoi(argv[3]);
-    std::ifstream in(argv[argc - 1], std::ios::binary);
-    const Shot shot{std::vector<uint8_t>{std::istreambuf_iterator<char>(in), {}}};
-    if (shot.bytes.size() != static_cast<size_t>(ShotW) * ShotH * 3) {
-        std::fprintf(stderr, "the screenshot holds %zu bytes, not %d\n", shot.bytes.size(), ShotW * ShotH * 3);
-        return 1;
-    }
+    Shot shot;
+    if (!shot.Load(argv[argc - 1])) return 1;
     if (stage < 1 || stage > 20) return 2;
     testing_support::OpenMemoryScreen();
     LoadLanguage();
     if (mode == "briefing" && argc == 8) {
-        if (!CreateGameFonts() || !LoadPalette(DataFile("fst\\title.pal").c_str(), TitlePalette)) return 1;
+        if (!CreateGameFonts()) return 1;
         return CheckBriefing(shot, stage, std::atoi(argv[4]), CursorArea(std::atoi(argv[5]), std::atoi(argv[6])));
     }
     if (mode != "stage" || argc != 7) return 2;
