@@ -20,7 +20,7 @@ constexpr int BriefingColumnPixels = 530;
 constexpr int BriefingLineTop = 10;
 constexpr int BriefingLineHeight = 25;
 
-// The first row of the text column on the screen for a stage.
+// The left edge of a stage's text column on the screen.
 int BriefingColumnX(int stage);
 
 // What the screen keeps while it is shown (Ui.briefing).
@@ -33,7 +33,7 @@ struct BriefingState {
     // The first image row shown and how many rows have risen into the band.
     int firstRow = 0;
     int revealed = 0;
-    bool stepped = false;  // no step yet: the first pass takes one
+    bool stepped = false;  // false until the first pass, which steps at once
     uint32_t lastStep = 0;
 };
 
