@@ -18,8 +18,10 @@
 #include "platform/paths.h"
 #include "platform/sound.h"
 #include "platform/title_anim.h"
+#include "ui/briefing.h"
 #include "ui/result_screen.h"
 #include "ui/setup_screen.h"
+#include "ui/staff_roll.h"
 #include "world/game/stage_start.h"
 #include "world/map/weather.h"
 #include "world/record/game_setup.h"
@@ -31,6 +33,7 @@ int FadeNextState = ST_TITLE;
 int TitleLoaded = 0;
 int CampaignFinished = 0;
 int LastResult = 0;
+int VoiceWave = 0;
 
 namespace {
 
@@ -108,13 +111,33 @@ void RunSetGame() {
     }
 }
 
-// The briefing screen is not there yet: what entering it frees and stops,
-// and then straight on to the stage.
-void RunBriefing() {
+void EnterBriefing() {
     ClearSurface(lpDDSPrimary.get());
     SwitchToPalette(TitlePalette);
     StopMusic();
     FreeTitle();
+    FreeFst(&ScreenImage);
+    if (CurStage <= 13) {
+        if (!LoadFst(&ScreenImage, DataFile("fst\\brief1.fst").c_str())) os::MessageBox("43958985", "543252");
+    } else if (!LoadFst(&ScreenImage, DataFile("fst\\brief2.fst").c_str())) {
+        os::MessageBox("4324872", "59068");
+    }
+    SetBriefing();
+    StartBriefingSound(CurStage, VoiceWave);
+    CurState = ST_BRIEFING_WAIT;
+}
+
+void RunBriefing() {
+    if (ShowBriefing() != 1) return;
+    FreeBriefing();
+    StopAllWaves();
+    ReleaseWave(VoiceWave);
+    VoiceWave = 0;
+    if (MusicPlaying) {
+        ReleaseWave(MusicWave);
+        MusicWave = 0;
+        MusicPlaying = 0;
+    }
     FreeFst(&ScreenImage);
     FadeTo(ST_STAGE_START);
 }
@@ -191,6 +214,26 @@ void RecreateSound() {
     LoadEffects();
 }
 
+// The campaign's ending movie, which needs the sound device to itself,
+// then the staff roll with the team song.
+void RunEndingMovie() {
+    if (!PlayEndingMovie(World.campaignNation)) return;
+    CurState = ST_STAFF_ROLL;
+    RecreateSound();
+    ClearSurface(lpDDSPrimary.get());
+    InitStaffRoll();
+    SwitchToPalette(GamePalette);
+    if (!LoadFst(&ScreenImage, DataFile("fst\\staff.fst").c_str())) os::MessageBox("main:0051", "Error");
+    StartStaffRollMusic();
+}
+
+void RunStaffRoll() {
+    if (StaffRoll() != 1) return;
+    StopMusic();
+    FreeFst(&ScreenImage);
+    FadeTo(ST_TITLE);
+}
+
 // 256 rounds in one pass: the components reach 0 after at most 63.
 void Fade() {
     for (int round = 0; round < 256; ++round) {
@@ -231,7 +274,8 @@ void Step() {
             CurState = ST_SETGAME;
             break;
         case ST_SETGAME: RunSetGame(); break;
-        case ST_BRIEFING: RunBriefing(); break;
+        case ST_BRIEFING: EnterBriefing(); break;
+        case ST_BRIEFING_WAIT: RunBriefing(); break;
         case ST_STAGE_START: RunStageStart(); break;
         case ST_OPENING_MOVIE:
             if (PlayOpeningMovie()) {
@@ -252,6 +296,12 @@ void Step() {
         case ST_RESULT:
             if (ShowResult(World.gameStats) >= 0) RouteResult();
             break;
+        case ST_ENDING_PREP:
+            ReleaseDirectSound();
+            CurState = ST_ENDING_MOVIE;
+            break;
+        case ST_ENDING_MOVIE: RunEndingMovie(); break;
+        case ST_STAFF_ROLL: RunStaffRoll(); break;
         case ST_FADE: Fade(); break;
         case ST_QUIT:
             if (MainWnd && !MainWnd->Destroyed()) os::PostMessage(MainWnd.get(), os::Msg::Close);

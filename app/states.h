@@ -49,6 +49,8 @@ extern int TitleLoaded;
 extern int CampaignFinished;
 // ST_WIN or ST_LOSE: how the game that just ended went.
 extern int LastResult;
+// The sound slot of the briefing's spoken part, 0 when none.
+extern int VoiceWave;
 
 // Fade to `state`: the fade runs on the next pass.
 void FadeTo(int state);

@@ -5,8 +5,10 @@
 #include <cstdint>
 
 #include "platform/fst_image.h"
+#include "ui/briefing.h"
 #include "ui/options_dialog.h"
 #include "ui/result_screen.h"
+#include "ui/staff_roll.h"
 
 // What the command grid now offers, and which riders the selection holds.
 struct PanelAbilities {
@@ -84,6 +86,9 @@ struct UiState {
     // The options dialog: its working copies and its picture.
     OptionValues options;
     FstImage optionImage;
+    // The briefing before a campaign stage, and the staff roll after the last.
+    BriefingState briefing;
+    StaffRollState staffRoll;
 };
 extern UiState Ui;
 

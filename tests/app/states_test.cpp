@@ -224,23 +224,6 @@ TEST_F(States, ASkirmishGoesThroughTheSetUpScreenToTheStageOrBackToTheTitle) {
     EXPECT_EQ(std::string(GameSetup.mapFile), "one.stg");
 }
 
-TEST_F(States, UntilTheBriefingIsBuiltItLeadsStraightToTheStage) {
-    for (size_t i = 0; i < TitlePalette.size(); ++i) TitlePalette[i] = static_cast<uint8_t>(i % 61);
-    TitleLoaded = 1;
-    TitleAnimation.index.resize(2);
-    ScreenImage.pixels.assign(10, 1);
-    MusicWave = 1;
-    MusicPlaying = 1;
-    std::fill(lpDDSPrimary->Pixels().begin(), lpDDSPrimary->Pixels().end(), uint8_t{5});
-    EXPECT_EQ(Step(ST_BRIEFING), (Next{ST_FADE, ST_STAGE_START}));
-    EXPECT_EQ(TitleLoaded, 0);
-    EXPECT_TRUE(TitleAnimation.index.empty());
-    EXPECT_TRUE(ScreenImage.pixels.empty());
-    EXPECT_EQ(MusicPlaying, 0);
-    EXPECT_EQ(CurPalette, TitlePalette);
-    EXPECT_EQ(lpDDSPrimary->Pixels()[1000], 0);
-}
-
 TEST_F(States, AStageThatCannotBeReadLeadsBackToTheTitleNotIntoAGame) {
     DataPath = dir.Prefix();
     std::snprintf(GameSetup.mapFile, sizeof GameSetup.mapFile, "gone.stg");
