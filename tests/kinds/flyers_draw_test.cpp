@@ -85,8 +85,9 @@ TEST_F(FlyerDraw, EveryPictureShowsItsPairOnEveryOtherTwoTicks) {
     for (const auto& [frame, shown] :
          std::to_array<std::pair<uint32_t, int>>({{0, 3}, {1, 3}, {2, 12}, {3, 12}, {4, 3}})) {
         World.frame = frame;
-        DrawnAlone(id, [&](const Canvas& c, int left, int top) {
-            EXPECT_EQ(c.At(left + 32, top + 32), FlyerColour + shown) << frame;
+        const int expected = FlyerColour + shown;
+        DrawnAlone(id, [&, expected](const Canvas& c, int left, int top) {
+            EXPECT_EQ(c.At(left + 32, top + 32), expected) << World.frame;
         });
     }
 }
