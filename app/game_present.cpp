@@ -90,6 +90,7 @@ int Game() {
         DrawGameClock();
     }
     // The stage's events and the day clock run here on every frame.
+    Stage.RunEvents();
     if (World.frame % ResultCheckFrames == 0) {
         // F1 and F8 held list the enemies that keep the game going.
         const int report = App.functionKeys[0] != 0 && App.functionKeys[7] != 0;

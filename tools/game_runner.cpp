@@ -21,6 +21,19 @@ namespace {
 constexpr uint32_t ResultFrames = 200;
 constexpr uint32_t FramePeriod = 35;
 
+// The day clock as the game's last phase moves it, once a frame: 120
+// frames a step, 42 steps a day. Without a screen there is no palette to
+// darken, so the count is all there is to it here.
+void StepDayClock() {
+    constexpr int DayTicks = 120;
+    constexpr int DaySteps = 42;
+    if (++World.dayTick < DayTicks) return;
+    World.dayTick = 0;
+    if (++World.dayStep < DaySteps) return;
+    World.dayStep = 0;
+    ++World.day;
+}
+
 void UseCustomMap(const RunnerSetup& setup) {
     CurStage = 0;
     GameSetup = {};
@@ -69,6 +82,11 @@ GameRunner::~GameRunner() {
 void GameRunner::RunFrame() {
     FrameMark = clock_.Now() - FramePeriod;
     GameLogic();
+    // What the frame's last phase does that the game relies on: the
+    // stage's events, the day clock, and the path searches' budget
+    // starting again.
+    Stage.RunEvents();
+    StepDayClock();
     World.SetPathCount(0);
     clock_.Advance(FramePeriod);
     if (World.frame % ResultFrames != 0) return;
