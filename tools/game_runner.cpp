@@ -80,8 +80,16 @@ GameRunner::~GameRunner() {
 }
 
 void GameRunner::RunFrame() {
+    RunLogic();
+    FinishFrame();
+}
+
+void GameRunner::RunLogic() {
     FrameMark = clock_.Now() - FramePeriod;
     GameLogic();
+}
+
+void GameRunner::FinishFrame() {
     // What the frame's last phase does that the game relies on: the
     // stage's events, the day clock, and the path searches' budget
     // starting again.
