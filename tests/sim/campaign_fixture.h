@@ -162,6 +162,18 @@ class Play {
     }
     static bool Explored(int x, int y) { return World.FogMap[1][CellIndex(x, y)] != FogUnexplored; }
 
+    // The first box since the last look that is not a report of a class not
+    // built yet; empty when there is none.
+    std::string BoxProblem() {
+        const auto& boxes = runner_.Boxes().Boxes();
+        for (; checkedBoxes_ < boxes.size(); ++checkedBoxes_) {
+            const auto& box = boxes[checkedBoxes_];
+            if (std::find(allowed_.begin(), allowed_.end(), box) == allowed_.end())
+                return "box " + box.caption + " / " + box.text;
+        }
+        return {};
+    }
+
   private:
     // The books as the battles check them: the update order lists exactly
     // the objects in use, once each, and the census counts exactly them.
@@ -237,14 +249,8 @@ class Play {
             problem_ = "frame " + std::to_string(World.frame) + ": " + wrong;
             return;
         }
-        const auto& boxes = runner_.Boxes().Boxes();
-        for (; checkedBoxes_ < boxes.size(); ++checkedBoxes_) {
-            const auto& box = boxes[checkedBoxes_];
-            if (std::find(allowed_.begin(), allowed_.end(), box) == allowed_.end()) {
-                problem_ = "frame " + std::to_string(World.frame) + ": box " + box.caption + " / " + box.text;
-                return;
-            }
-        }
+        if (std::string box = BoxProblem(); !box.empty())
+            problem_ = "frame " + std::to_string(World.frame) + ": " + box;
     }
 
     int stage_;
