@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "app/game_frame.h"
 #include "tests/sim/campaign_fixture.h"
+#include "tests/support/fixtures.h"
 #include "world/objects/order_codes.h"
 #include "world/record/alliance.h"
 #include "world/record/random.h"
@@ -436,6 +438,22 @@ TEST_P(CampaignEvents, FireInTheirFrameAndDoWhatTheyShould) {
         ASSERT_EQ(play.Problem(), "");
     }
     EXPECT_EQ(play.Problem(), "");
+}
+
+// The game's last phase runs them, every frame: the fortress of stage 4 is
+// revealed in the first.
+TEST(CampaignEventsInTheGame, RunInTheFramesLastPhase) {
+    testing_support::OpenMemoryScreen();
+    {
+        Play play(4);
+        ASSERT_TRUE(play.Started());
+        play.Runner().RunLogic();
+        EXPECT_FALSE(Play::Explored(97, 28));
+        Game();
+        EXPECT_TRUE(Play::Explored(97, 28));
+        EXPECT_EQ(play.BoxProblem(), "");
+    }
+    testing_support::ResetDisplayGlobals();
 }
 
 INSTANTIATE_TEST_SUITE_P(Stages, CampaignEvents, ::testing::ValuesIn(Stages()),
