@@ -27,6 +27,7 @@
 #include "world/record/screen_layout.h"
 #include "world/record/stage.h"
 #include "world/record/world.h"
+#include "world/script/frame_events.h"
 
 namespace {
 

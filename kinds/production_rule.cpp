@@ -13,6 +13,7 @@
 #include "world/objects/money.h"
 #include "world/objects/order_codes.h"
 #include "world/objects/orders.h"
+#include "world/objects/unit.h"
 #include "world/record/random.h"
 #include "world/record/saturate.h"
 #include "world/record/stage.h"
@@ -176,6 +177,11 @@ void _Producer::Finish(const ProductRow& product) {
         madeId = 0;
         return;
     }
+    // A unit on the ground holds its cell from the moment it is made: a
+    // unit later in the order this frame must not step onto it before its
+    // own first tick marks it.
+    if (_Char* made = CharInUse(newId); class_.spawn == SpawnSearch::Ring && made->HasFlag(CF_UNIT))
+        static_cast<_Unit*>(made)->MarkOccupancy();
     if (rallyX != -1 && rallyY != -1) SetOrderMove(newId, rallyX, rallyY, SRC_AUTO);
 }
 

@@ -16,6 +16,7 @@
 #include "world/record/record_state.h"
 #include "world/record/stage.h"
 #include "world/record/world.h"
+#include "world/script/frame_events.h"
 
 namespace {
 
@@ -67,8 +68,19 @@ GameRunner::~GameRunner() {
 }
 
 void GameRunner::RunFrame() {
+    RunLogic();
+    FinishFrame();
+}
+
+void GameRunner::RunLogic() {
     FrameMark = clock_.Now() - FramePeriod;
     GameLogic();
+}
+
+void GameRunner::FinishFrame() {
+    // What the frame's last phase does that the game relies on: the
+    // stage's events, the day clock, and the path searches' budget
+    // starting again.
     RunFrameEvents();
     World.SetPathCount(0);
     clock_.Advance(FramePeriod);

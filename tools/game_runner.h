@@ -39,9 +39,14 @@ class GameRunner {
     // The players the result rule is asked for.
     const std::vector<int>& Players() const { return players_; }
 
-    // One logic frame as the game runs it, and on every 200th frame the
+    // One frame as the game runs it without drawing (the logic, the
+    // stage's events, the day clock), and on every 200th frame the
     // result rule for each player that has not won or lost yet.
     void RunFrame();
+    // Its two halves, for tests that look in between: the logic phase,
+    // then the rest.
+    void RunLogic();
+    void FinishFrame();
     const std::vector<RunnerResult>& Results() const { return results_; }
     // 1 when some player has won (then every other has lost or is allied).
     bool Decided() const;

@@ -61,6 +61,11 @@ GeneratedMap Stage15() {
     m.SetPlayer(4, Computer(Garam, 15000));
     m.SetPlayer(5, Computer(Garam, 12000));
     m.Ally(1, 2);
+    // The port's garrison and the two lords' armies are one side: otherwise
+    // the lords would pull down the port's headquarters, which must stand.
+    m.Ally(3, 4);
+    m.Ally(3, 5);
+    m.Ally(4, 5);
     m.Keep({38, 38, 58, 62});
     m.AddBase({1, 16, 16, {K_BARRACK, K_HEAVY_MAKER}, {{K_TANK, 2}, {K_GUNNER, 3}, {K_ARCHER, 3}}, 4, 1});
     m.AddBase(

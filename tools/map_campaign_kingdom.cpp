@@ -109,6 +109,10 @@ GeneratedMap Stage4() {
     m.SetPlayer(1, Human(Garam, 5000));
     m.SetPlayer(2, Computer(Rokan, 8000));
     m.SetPlayer(3, Computer(Garam, 8000));
+    // The envoys' captors and the fortress's garrison fight the player
+    // together: neither may pull down the other's headquarters, which the
+    // player must keep and take.
+    m.Ally(2, 3);
     m.AddBase({2, 57, 12, {K_BARRACK, K_GUARD_TOWER}, {{K_FOOTMAN, 3}, {K_GUNNER, 2}}, 3, 1});
     m.AddBase({3, 97, 28, {K_BARRACK, K_GUARD_TOWER, K_GUARD_TOWER}, {{K_FOOTMAN, 4}, {K_ARCHER, 3}}, 3, 1});
     m.AddBase({1, 16, 46, {K_BARRACK, K_SPECIAL_MAKER}, {{K_CONQUEROR, 4}, {K_FOOTMAN, 4}, {K_ARCHER, 2}}, 4, 1});
@@ -267,14 +271,19 @@ GeneratedMap Stage9() {
     m.SetPlayer(2, Computer(Rokan, 20000));
     m.SetPlayer(3, Computer(Garam, 10000));
     m.Ally(1, 3);
-    m.AddBase({1,
-               90,
-               94,
-               {K_BARRACK, K_GUARD_TOWER, K_GUARD_TOWER, K_STOREHOUSE},
-               {{K_ARCHER, 4}, {K_GUNNER, 4}, {K_FOOTMAN, 4}},
-               4,
-               1});
-    m.Place(K_SHIPYARD, 2, 43, 8);
+    // The stage start numbers the placements downward, and the script sends
+    // the enemy's army at the player's first object and the allied fleet at
+    // the enemy's first works: the headquarters and the harbour's shipyard
+    // come last.
+    BasePlan home{1,
+                  90,
+                  94,
+                  {K_BARRACK, K_GUARD_TOWER, K_GUARD_TOWER, K_STOREHOUSE},
+                  {{K_ARCHER, 4}, {K_GUNNER, 4}, {K_FOOTMAN, 4}},
+                  4,
+                  1};
+    home.hqLast = true;
+    m.AddBase(home);
     m.AddBase({2,
                44,
                24,
@@ -285,6 +294,7 @@ GeneratedMap Stage9() {
     m.PlaceNear(K_FOOTMAN, 2, 60, 44, 4);
     m.PlaceNear(K_GUNNER, 2, 62, 46, 3);
     m.PlaceNear(K_TANK, 2, 58, 40, 2);
+    m.Place(K_SHIPYARD, 2, 43, 8);
     m.SplitZone(5, {14, 0, 72, 52});
     m.Landing(13, 60);
     m.Landing(60, 8);
@@ -342,6 +352,9 @@ GeneratedMap Stage11() {
     m.SetPlayer(1, Human(Garam, 5000));
     m.SetPlayer(2, Computer(Rokan, 12000));
     m.SetPlayer(3, Computer(Garam, 12000));
+    // The two hold the granaries together; fighting each other they would
+    // burn storehouses the player must take whole.
+    m.Ally(2, 3);
     m.Place(K_STOREHOUSE, 2, 105, 25);
     m.Place(K_STOREHOUSE, 2, 100, 120);
     m.Place(K_STOREHOUSE, 3, 20, 116);

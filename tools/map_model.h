@@ -68,6 +68,7 @@ struct BasePlan {
     int workers = 3;                         // the first three stand in the row below the headquarters
     int fields = 1;                          // 6 x 6 crop fields within 9 cells
     bool hq = true;                          // false: only room for one (start points, landings)
+    bool hqLast = false;                     // placed after the rest of the base: the lowest id of its stage start
 };
 
 struct PlayerPlan {

@@ -192,7 +192,7 @@ void MapModel::AddBase(const BasePlan& plan) {
             if (!IsOpen(cx, cy)) Fail(where + ": no open land for a headquarters");
     for (int cx = x - 1; cx <= x + 1; ++cx)
         if (!TerrainWalkable(cx, y + 2) || use_[At(cx, y + 2)] != Use::Free) Fail(where + ": no room for workers");
-    if (plan.hq)
+    if (plan.hq && !plan.hqLast)
         PlaceUnchecked(K_HQ, p, x, y);
     else
         Mark({x - 1, y - 1, x + 1, y + 1}, Use::Kept);
@@ -238,6 +238,7 @@ void MapModel::AddBase(const BasePlan& plan) {
         if (!found) Fail(where + ": no site for kind " + std::to_string(kind));
     }
     for (const auto& [kind, count] : plan.units) PlaceNear(kind, p, x, y + 4, count);
+    if (plan.hq && plan.hqLast) PlaceUnchecked(K_HQ, p, x, y);
     bases_.push_back({p, x, y, plan.hq});
 }
 

@@ -311,7 +311,7 @@ TEST_F(GameFrameTest, WinningOrLosingEndsTheGameAndMovesTheCampaignOn) {
         Place(31, 2, 1);
         SetArrow(16, 16, 300, 200, 31, 10, LAYER_GROUND);
         World.result = c.result;
-        World.frame = 1;  // the result set, not asked for
+        World.frame = 3;  // the result set, not asked for, and no stage event due
         Game();
         EXPECT_EQ(CurStage, c.nextStage) << c.stage;
         EXPECT_EQ(CampaignFinished, c.finished) << c.stage;

@@ -111,6 +111,24 @@ TEST_F(Production, ABarrackPaysAnArcherInAHundredStepsAndMakesItBesideItself) {
     EXPECT_EQ(ShownButtons(barrack), (std::vector<int32_t>{11, 12, 6, 32, 28}));
 }
 
+TEST_F(Production, AMadeUnitHoldsItsCellBeforeItsFirstTick) {
+    // A unit later in the update order than the building must find the
+    // cell taken in the very frame the product appears.
+    const int barrack = Make(KIND_BARRACK, 0, 10, 7, 1);
+    Money(1) = 400;
+    RunFrame();
+    SetOrderTrainArcher(barrack, SRC_COMMAND);
+    RunUntil([&] { return At(barrack).buttonCount == ProgressButtonCount && At(barrack).buttons[0] == 99; }, 400);
+    ASSERT_TRUE(OfKind(KIND_ARCHER).empty());
+    for (int tick = 0; tick < 10 && OfKind(KIND_ARCHER).empty(); ++tick) At(barrack).Act();
+    const std::vector<int> archers = OfKind(KIND_ARCHER);
+    ASSERT_EQ(archers.size(), 1u);
+    const _Char& archer = At(archers[0]);
+    EXPECT_EQ(GetGroundChar(archer.x, archer.y), archers[0]);
+    EXPECT_NE(TestCellAttr(archer.x, archer.y, ATTR_UNIT), 0);
+    EXPECT_EQ(IsLandFree(archer.x, archer.y), 0);
+}
+
 TEST_F(Production, AProductWithNoStorageIsPaidForButLeavesItsIdFree) {
     const int hq = Make(KIND_HQ, 0, 10, 7, 1);
     Money(1) = 700;

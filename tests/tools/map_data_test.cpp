@@ -14,6 +14,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -564,6 +565,22 @@ bool HasPlace(const _Stage& s, int x, int y, int kind, const std::function<bool(
             }).empty();
 }
 
+// The stage start numbers the placements from 599 down, so the last one
+// placed is the first in id order.
+const CharPlace* FirstInIdOrder(const _Stage& s, const std::function<bool(const CharPlace&)>& pick) {
+    const std::vector<CharPlace> places = PlacesOf(s, pick);
+    return places.empty() ? nullptr : &*std::find_if(s.places, s.places + s.placeCount, [&](const CharPlace& p) {
+        return std::memcmp(&p, &places.back(), sizeof p) == 0;
+    });
+}
+
+bool AllAllied(const _Stage& s, std::initializer_list<int> players) {
+    for (const int a : players)
+        for (const int b : players)
+            if (!Allied(s, a, b)) return false;
+    return true;
+}
+
 struct StageNeeds {
     int stage;
     int minWidth, minHeight;
@@ -622,6 +639,9 @@ TEST(MapCampaign, EachStageOffersWhatItsScriptNeeds) {
              EXPECT_TRUE(HasPlace(s, 57, 12, 1, [&](int p) { return p != 1 && nationOf(s, p) == 1; }));
              EXPECT_TRUE(HasPlace(s, 97, 28, 1, [&](int p) { return p != 1 && nationOf(s, p) == 0; }));
              EXPECT_FALSE(PlacesOf(s, [](const CharPlace& p) { return p.player == 1 && p.kind == 24; }).empty());
+             // Neither enemy pulls down the other's headquarters.
+             EXPECT_TRUE(AllAllied(s, {2, 3}));
+             EXPECT_FALSE(Allied(s, 1, 2) || Allied(s, 1, 3));
          }},
         {6,
          120,
@@ -682,6 +702,18 @@ TEST(MapCampaign, EachStageOffersWhatItsScriptNeeds) {
              EXPECT_EQ(nationOf(s, 3), 0);
              EXPECT_TRUE(Allied(s, 1, 3) && Allied(s, 3, 1));
              EXPECT_FALSE(Allied(s, 1, 2));
+             // The enemy's army marches on the player's first object, the
+             // headquarters; the fleet strikes the enemy's first works, the
+             // shipyard on the north shore it can reach.
+             const CharPlace* anchor =
+                 FirstInIdOrder(s, [](const CharPlace& p) { return p.player == 1 && p.kind != 9 && p.kind != 45; });
+             ASSERT_NE(anchor, nullptr);
+             EXPECT_EQ((std::array{anchor->kind, anchor->x, anchor->y}), (std::array{1, 90, 94}));
+             const CharPlace* works = FirstInIdOrder(s, [](const CharPlace& p) {
+                 return p.player == 2 && IsArmedProducerOrWorker(p.kind) && IsBuilding(p.kind) && p.kind != 5;
+             });
+             ASSERT_NE(works, nullptr);
+             EXPECT_EQ((std::array{works->kind, works->x, works->y}), (std::array{6, 43, 8}));
          }},
         {11,
          107,
@@ -692,6 +724,8 @@ TEST(MapCampaign, EachStageOffersWhatItsScriptNeeds) {
              for (const auto& [x, y] : {std::pair{105, 25}, {100, 120}, {20, 116}, {69, 77}})
                  EXPECT_TRUE(HasPlace(s, x, y, 4, [&](int p) { return p != 1 && !Allied(s, 1, p); })) << x << "," << y;
              EXPECT_FALSE(PlacesOf(s, [](const CharPlace& p) { return p.player == 1 && p.kind == 24; }).empty());
+             // The storehouses' owners do not burn each other's.
+             EXPECT_TRUE(AllAllied(s, {2, 3}));
          }},
         {12,
          78,
@@ -753,6 +787,10 @@ TEST(MapCampaign, EachStageOffersWhatItsScriptNeeds) {
              EXPECT_EQ(nationOf(s, 2), 1);
              EXPECT_EQ(nationOf(s, 3), 0);
              EXPECT_NE(s.players[3].controller, PT_NONE);
+             // The lords leave the port's headquarters, which must stand, to
+             // its garrison.
+             EXPECT_TRUE(AllAllied(s, {3, 4, 5}));
+             for (int p = 3; p <= 5; ++p) EXPECT_FALSE(Allied(s, 1, p)) << p;
          }},
         {17,
          100,
@@ -767,6 +805,24 @@ TEST(MapCampaign, EachStageOffersWhatItsScriptNeeds) {
              EXPECT_TRUE(Allied(s, 1, 6) && Allied(s, 6, 1));
              EXPECT_EQ(nationOf(s, 6), 0);
              for (int p = 2; p <= 5; ++p) EXPECT_FALSE(Allied(s, 1, p)) << p;
+             // A ship at (46, 75) unloads on the first free land of the
+             // squares round its top-left cell, up to 7 wide; the troops
+             // walk from there to the player's headquarters.
+             const std::vector<uint8_t> buildings = BuildingCells(m);
+             const auto freeLand = [&](int x, int y) {
+                 return m.Walkable(x, y) && !buildings[m.At(x, y)] &&
+                        PlacesOf(s, [&](const CharPlace& p) { return p.x == x && p.y == y; }).empty();
+             };
+             std::optional<std::pair<int, int>> shore;
+             for (int r = 0; r <= 3 && !shore; ++r)
+                 EachCell({45 - r, 74 - r, 45 + r, 74 + r}, [&](int x, int y) {
+                     if (!shore && freeLand(x, y)) shore = {x, y};
+                 });
+             ASSERT_TRUE(shore.has_value());
+             const std::vector<uint8_t> walk = Flood(m, shore->first, shore->second, [&](int x, int y) {
+                 return m.Walkable(x, y) && !buildings[m.At(x, y)];
+             });
+             EXPECT_TRUE(walk[m.At(ExitOf(41, 46).first, ExitOf(41, 46).second)]);
          }},
         {19,
          32,

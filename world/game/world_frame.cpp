@@ -51,5 +51,3 @@ void RunWorldFrame() {
     // else has moved.
     ThinkComPlayers(World.frame);
 }
-
-void RunFrameEvents() { DayNightTick(); }

@@ -7,11 +7,6 @@
 
 void RunWorldFrame();
 
-// What the frame's last phase does to the game on every machine once the
-// world is drawn: the day clock moves on. The headless runs call it where
-// the game's last phase would, so they play the game's own frame.
-void RunFrameEvents();
-
 // Frames between two victory tests.
 constexpr uint32_t ResultCheckFrames = 200;
 

@@ -120,6 +120,9 @@ struct _Stage {
     // produce or work). With reportEnemies the default rule lists the enemies
     // it still counts on the status line.
     int CheckResult(int viewpoint, int reportEnemies = 0) const;
+    // Once a frame: the events of the stage of CurStage that are due now
+    // (messages, reveals, reinforcements, waves, orders, quotas). 0.
+    int RunEvents();
 };
 static_assert(std::is_standard_layout_v<_Stage>);
 static_assert(std::is_trivially_copyable_v<_Stage>);
