@@ -15,8 +15,11 @@
 #include "kinds/flyers.h"
 #include "kinds/mines.h"
 #include "kinds/production_buildings.h"
+#include "kinds/ships.h"
 #include "kinds/soldiers.h"
+#include "kinds/torpedo.h"
 #include "kinds/towers.h"
+#include "kinds/transport_ships.h"
 #include "kinds/vehicles.h"
 #include "kinds/workers.h"
 #include "os/message_box.h"
@@ -96,12 +99,12 @@ constexpr Member Members[] = {
     {KIND_FOOTMAN, 1, "Footman2", "0160", 1, NoStorage, MakeUnit<Footman2>},
     {KIND_TANK, 0, "Tank1", "0320", 1, NoStorage, MakeUnit<Tank1>},
     {KIND_TANK, 1, "Tank2", "0330", 1, NoStorage, MakeUnit<Tank2>},
-    {KIND_HEAVYWARSHIP, 0, "HeavyWarShip1", "0250", 1, NoStorage, nullptr},
-    {KIND_HEAVYWARSHIP, 1, "HeavyWarShip2", "0260", 1, NoStorage, nullptr},
-    {KIND_TRANSPORTSHIP, 0, "TransportShip1", "0290", 1, NoStorage, nullptr},
-    {KIND_TRANSPORTSHIP, 1, "TransportShip2", "0300", 1, NoStorage, nullptr},
-    {KIND_LIGHTWARSHIP, 0, "LightWarShip1", "0270", 1, NoStorage, nullptr},
-    {KIND_LIGHTWARSHIP, 1, "LightWarShip2", "0280", 1, NoStorage, nullptr},
+    {KIND_HEAVYWARSHIP, 0, "HeavyWarShip1", "0250", 1, NoStorage, MakeUnit<HeavyWarShip1>},
+    {KIND_HEAVYWARSHIP, 1, "HeavyWarShip2", "0260", 1, NoStorage, MakeUnit<HeavyWarShip2>},
+    {KIND_TRANSPORTSHIP, 0, "TransportShip1", "0290", 1, NoStorage, MakeUnit<TransportShip1>},
+    {KIND_TRANSPORTSHIP, 1, "TransportShip2", "0300", 1, NoStorage, MakeUnit<TransportShip2>},
+    {KIND_LIGHTWARSHIP, 0, "LightWarShip1", "0270", 1, NoStorage, MakeUnit<LightWarShip1>},
+    {KIND_LIGHTWARSHIP, 1, "LightWarShip2", "0280", 1, NoStorage, MakeUnit<LightWarShip2>},
     {KIND_CONQUEROR, 0, "Conqueror1", "0070", 0, NoStorage, MakeUnit<Conqueror1>},
     {KIND_CONQUEROR, 1, "Conqueror2", "0080", 0, NoStorage, MakeUnit<Conqueror2>},
     {KIND_MINELAYER, 0, "MineLayer1", "0050", 0, NoStorage, MakeUnit<MineLayer1>},
@@ -115,7 +118,7 @@ constexpr Member Members[] = {
     {KIND_HEALBUDA, 1, "HealBuda2", "0120", 1, NoStorage, MakeUnit<HealBuda2>},
     {KIND_WARBUDA, 0, "WarBuda1", "0130", 1, NoStorage, MakeUnit<WarBuda1>},
     {KIND_WARBUDA, 1, "WarBuda2", "0140", 1, NoStorage, MakeUnit<WarBuda2>},
-    {KIND_TORPEDO, 0, "Torpedo", "0240", 1, NoStorage, nullptr},
+    {KIND_TORPEDO, 0, "Torpedo", "0240", 1, NoStorage, MakeUnit<Torpedo>},
     {KIND_CANNONTANK, 0, "CannonTank1", "0310", 1, NoStorage, MakeUnit<CannonTank1>},
     {KIND_CANNONTANK, 1, "CannonTank2", "0310", 1, NoStorage, MakeUnit<CannonTank2>},
     {KIND_HORSEMAN, 0, "Horseman1", "0170", 1, NoStorage, MakeUnit<Horseman1>},
@@ -125,8 +128,8 @@ constexpr Member Members[] = {
     {KIND_RECRUIT, 0, "Recruit", "0040", 0, NoStorage, MakeUnit<Recruit>},
     {KIND_SAMTANK, 0, "SamTank", "03530", 1, NoStorage, MakeUnit<SamTank>},
     {KIND_NUCLEARBOMBER, 0, "NuclearBomber", "0230", 0, NoStorage, MakeUnit<NuclearBomber>},
-    {KIND_ROCKETSHIP, 0, "RocketShip", "5280", 1, NoStorage, nullptr},
-    {KIND_TORPEDOSHIP, 0, "TorpedoShip", "5280", 1, "a0fd00", nullptr},
+    {KIND_ROCKETSHIP, 0, "RocketShip", "5280", 1, NoStorage, MakeUnit<RocketShip>},
+    {KIND_TORPEDOSHIP, 0, "TorpedoShip", "5280", 1, "a0fd00", MakeUnit<TorpedoShip>},
     {KIND_TREASURE, 0, "Treasure", "0650", 1, NoStorage, MakeTreasure},
 };
 // clang-format on

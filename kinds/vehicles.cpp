@@ -160,7 +160,6 @@ int _Tank::Act() {
         case ACTION_ATTACK:
             // A computer's carrier lets its riders join the fight first.
             if (OwnedByComputer(owner) && passengerCount > 0 && !betweenCells && step == TANK_FIRE) {
-                DropStrangers();
                 UnloadPassengers();
             } else {
                 AttackStep();
@@ -170,9 +169,7 @@ int _Tank::Act() {
             if (Dying()) action = ACTION_REMOVE;
             break;
         case ACTION_REMOVE: {
-            DropStrangers();
-            for (int i = 0; i < passengerCount; ++i)
-                if (_Char* rider = CharEntry(passengers[i])) rider->hp /= 2;
+            HalvePassengers();
             UnloadPassengers();
             // Those still aboard found no cell, or no hit points were left
             // to them: they die with it.
@@ -185,27 +182,12 @@ int _Tank::Act() {
         case ACTION_BOARD: BoardStep(); break;
         case ORDER_RIDEOUT:
         case ORDER_UNLOAD_HERE:
-            DropStrangers();
             UnloadPassengers();
             SetOrderStop(id, SRC_AUTO);
             break;
         default: action = ACTION_IDLE; break;
     }
     return EndTick();
-}
-
-// An id of the list whose rider was freed aboard may since have been given
-// to another object: only those riding in this carrier stay on it.
-void _Tank::DropStrangers() {
-    const int listed = std::clamp(passengerCount, 0, CharPassengerSlots);
-    int kept = 0;
-    for (int i = 0; i < listed; ++i) {
-        const _Char* rider = CharInUse(passengers[i]);
-        if (rider != nullptr && rider->onMap == 0 && rider->action == ACTION_BOARD && rider->targetId == id)
-            passengers[kept++] = passengers[i];
-    }
-    std::fill(passengers + kept, passengers + CharPassengerSlots, 0);
-    passengerCount = kept;
 }
 
 int _Tank::CanTakePassenger() { return passengerCount < passengerCapacity ? 1 : 0; }

@@ -134,7 +134,6 @@ class _Tank : public _Unit, public TankWords {
     void ShowTurret();
     void Shoot();
     void ComCarrier();
-    void DropStrangers();
     int RaidTargetCell();
 
     const TankLeaf& leaf_;

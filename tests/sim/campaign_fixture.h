@@ -126,18 +126,26 @@ class Play {
                                                   log.front()));
     }
 
-    // Every object the events made for the owner is a carrier of the kind or
-    // rides aboard one of them: no passenger is left without its carrier.
+    // Every land unit the events made for the owner rides aboard a carrier
+    // of the kind (warships sail beside them): no passenger is left without
+    // its carrier, and a new carrier brings at least one.
     static bool AllNewRide(const Seen& seen, int owner, int carrierKind) {
+        int carriers = 0, riders = 0;
         for (int id : NewIds(seen)) {
             const _Char* o = CharInUse(id);
-            if (o->owner != owner || o->kind == carrierKind) continue;
+            if (o->owner != owner) continue;
+            if (o->kind == carrierKind) {
+                ++carriers;
+                continue;
+            }
+            if (o->HasFlag(CF_SHIP)) continue;
             const _Char* carrier = CharInUse(o->targetId);
             if (o->onMap != 0 || carrier == nullptr || carrier->kind != carrierKind ||
                 !std::count(std::begin(carrier->passengers), std::end(carrier->passengers), id))
                 return false;
+            ++riders;
         }
-        return true;
+        return carriers == 0 || riders > 0;
     }
 
     static std::vector<int> NewIds(const Seen& seen) {

@@ -44,6 +44,13 @@ int32_t TileAttribute(int sheet, int tile) {
     return s && tile >= 0 && tile < TilesPerSheet ? s->header.attributes[tile] : 0;
 }
 
+// The crop codes of a tile: a field in that state on land.
+bool IsCropAttribute(int32_t a) { return a >= 10 && a <= 13; }
+
+// What a tile's attribute makes of its cell: 0, 256 and the crop codes are
+// land, every other value stands as it is.
+int32_t CellAttrOf(int32_t a) { return a == 0 || a == 256 || IsCropAttribute(a) ? ATTR_LAND : a; }
+
 // Cells the layers can hold, whatever the header says.
 int CellsAcross() { return std::clamp(MapWidth(), 0, MapMaxSide); }
 int CellsDown() { return std::clamp(MapHeight(), 0, MapMaxSide); }
@@ -146,16 +153,16 @@ int BuildCellAttr() {
         for (int x = 0; x < CellsAcross(); ++x) {
             const int cell = CellIndex(x, y);
             const int32_t a = TileAttribute(World.SheetMap[cell], TileMap[cell]);
-            if (a == 0 || a == 256) {
-                World.AttrMap[cell] = ATTR_LAND;
-            } else if (a >= 10 && a <= 13) {
-                World.CropMap[cell] = static_cast<int16_t>(a);
-                World.AttrMap[cell] = ATTR_LAND;
-            } else {
-                World.AttrMap[cell] = a;
-            }
+            if (IsCropAttribute(a)) World.CropMap[cell] = static_cast<int16_t>(a);
+            World.AttrMap[cell] = CellAttrOf(a);
         }
     return 1;
+}
+
+int32_t TerrainCellAttr(int x, int y) {
+    if (!IsOnMap(x, y)) return ATTR_BLOCKED;
+    const int cell = CellIndex(x, y);
+    return CellAttrOf(TileAttribute(World.SheetMap[cell], TileMap[cell]));
 }
 
 int GetTileColor(int sheet, int tile) {

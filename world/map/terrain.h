@@ -61,6 +61,9 @@ int LoadMapTile();
 void FillTileColors();
 // AttrMap and CropMap of every cell from its tile's attribute; gives 1.
 int BuildCellAttr();
+// The AttrMap value BuildCellAttr gives a cell from its tile, for the kinds
+// that put back the terrain under them; ATTR_BLOCKED off the map.
+int32_t TerrainCellAttr(int x, int y);
 // The palette index found most often among the tile's pixels, the lowest on
 // a tie; 0 for an empty or unusable tile and for a sheet not loaded.
 int GetTileColor(int sheet, int tile);

@@ -99,6 +99,9 @@ class _Unit : public _Char, public UnitWords {
     int TakeOrder() override;
     // The death animation; 1 once the last frame has been held.
     int Dying() override;
+    // The root's end, after the strangers are dropped: every rider still
+    // aboard dies with it.
+    int Destroyed() override;
     // --- end of the overrides -----------------------------------------------
 
     void VisitWords(WordVisitor& visitor) override;
@@ -114,9 +117,18 @@ class _Unit : public _Char, public UnitWords {
     // interrupted.
     void ResumeOrder();
     // A carrier lets its passengers out onto free cells round it, the last
-    // first. Those that left are taken off the list, which is compacted;
-    // the rest stay aboard. The number let out.
+    // first, after the strangers are dropped. Those that left are taken off
+    // the list, which is compacted; the rest stay aboard. The number let
+    // out.
     int UnloadPassengers();
+    // A rider freed aboard leaves its id on the list, and the id may since
+    // have been given to another object: every id whose object is not
+    // riding in this carrier (in use, off the map, boarding with this
+    // carrier as its target) comes off the list, which is compacted.
+    void DropStrangers();
+    // The hit points of every rider aboard halved, rounded down, after the
+    // strangers are dropped: what a carrier's riders keep when it is lost.
+    void HalvePassengers();
 
   protected:
     // The end every concrete Act shares: screen position and the marks; 1.

@@ -70,7 +70,31 @@ int _Unit::BoardStep() {
     return 1;
 }
 
+void _Unit::DropStrangers() {
+    const int listed = std::clamp(passengerCount, 0, CharPassengerSlots);
+    int kept = 0;
+    for (int i = 0; i < listed; ++i) {
+        const _Char* rider = CharInUse(passengers[i]);
+        if (rider != nullptr && rider->onMap == 0 && rider->action == ACTION_BOARD && rider->targetId == id)
+            passengers[kept++] = passengers[i];
+    }
+    std::fill(passengers + kept, passengers + CharPassengerSlots, 0);
+    passengerCount = kept;
+}
+
+void _Unit::HalvePassengers() {
+    DropStrangers();
+    for (int i = 0; i < passengerCount; ++i)
+        if (_Char* rider = CharInUse(passengers[i])) rider->hp /= 2;
+}
+
+int _Unit::Destroyed() {
+    DropStrangers();
+    return _Char::Destroyed();
+}
+
 int _Unit::UnloadPassengers() {
+    DropStrangers();
     const int aboard = std::clamp(passengerCount, 0, CharPassengerSlots);
     // Riders that stay, in their list order.
     int32_t staying[CharPassengerSlots] = {};

@@ -521,6 +521,7 @@ TEST_F(CarrierTest, UnloadingPutsRidersOnFreeCellsAndCompactsTheList) {
             r.busy = 1;
             r.action = ACTION_BOARD;
             r.step = 130;
+            r.targetId = carrier;
             ASSERT_EQ(ship.AddPassenger(riders[i], 3), 1);
         }
         for (int i = c.freeCells; i < 8; ++i) Wall(ringX[i], ringY[i]);

@@ -1,0 +1,109 @@
+// A ship's fight: the approach, the range test from the footprint cell
+// nearest the target, the turn that puts the target abeam, and the burst.
+#include <algorithm>
+
+#include "kinds/ships.h"
+#include "world/objects/char_draw.h"
+#include "world/objects/char_table.h"
+#include "world/objects/orders.h"
+#include "world/objects/rules.h"
+#include "world/record/map_size.h"
+#include "world/record/saturate.h"
+
+namespace {
+
+// Two cells of the largest map are never this far apart; a range from a
+// saved word is held to it.
+int Reach(int32_t cells) { return std::min(cells, int32_t{2 * MapMaxSide}); }
+
+}  // namespace
+
+int _Ship::AttackStep() {
+    switch (step) {
+        case SHIP_APPROACH: {
+            const int over = MoveStep();
+            const bool betweenCells = offsetX != 0 || offsetY != 0;
+            busy = betweenCells ? 1 : 0;
+            if (targetType == TARGET_OBJECT) {
+                if (!betweenCells) {
+                    if (!IsCharOnMap(targetId)) {
+                        SetOrderStop(id, SRC_AUTO);
+                        break;
+                    }
+                    if (IsObjectWithin(targetId, x, y, Reach(range))) step = SHIP_RANGE_TEST;
+                }
+                if (over == 1) {
+                    step = SHIP_RANGE_TEST;
+                    CountUp(retryCount);
+                    if (retryCount > retryLimit) SetOrderStop(id, SRC_AUTO);
+                }
+            } else if (targetType == TARGET_GROUND && over == 1) {
+                // A ship sails to a point it was sent to attack, and stops.
+                SetOrderStop(id, SRC_AUTO);
+            }
+            break;
+        }
+        case SHIP_RANGE_TEST: {
+            if (targetType == TARGET_GROUND) {
+                step = SHIP_APPROACH;
+                break;
+            }
+            if (targetType != TARGET_OBJECT) break;
+            if (!IsCharOnMap(targetId)) {
+                SetOrderStop(id, SRC_AUTO);
+                break;
+            }
+            _Char& target = *CharAt(targetId);
+            // The range counts from the footprint's cell nearest the target.
+            const int fromX = x >= target.x ? Saturate(int64_t{x} - 1) : x;
+            const int fromY = y >= target.y ? Saturate(int64_t{y} - 1) : y;
+            if (IsObjectWithin(targetId, fromX, fromY, Reach(range))) {
+                wasInRange = 1;
+                if (target.owner == owner) {
+                    SetOrderStop(id, SRC_AUTO);
+                    break;
+                }
+                goalX = target.x;
+                goalY = target.y;
+                target.GetCenter(targetPixelX, targetPixelY);
+                targetLayer = target.layer;
+                // The stop is taken next tick.
+                if (targetLayer == LAYER_AIR && !HasFlag(CF_HITS_AIR)) SetOrderStop(id, SRC_AUTO);
+                const SetFrameSize size = FrameSizeOf(spriteSet);
+                const int32_t fromPixelX = Saturate(int64_t{x} * CellPixels + size.width / 2);
+                const int32_t fromPixelY = Saturate(int64_t{y} * CellPixels + size.height / 2);
+                wantedFacing = GetFirePosition(GetDirection8(fromPixelX, fromPixelY, targetPixelX, targetPixelY));
+                step = SHIP_AIM;
+                break;
+            }
+            // An automatic attack gives up a target that got away after it
+            // had been in range, unless either side could still reach the
+            // other; a commanded one chases it anywhere.
+            if (actionSource != SRC_COMMAND) {
+                if (wasInRange == 1) {
+                    if (!IsObjectWithin(targetId, fromX, fromY, Reach(std::max(range, target.range)))) {
+                        SetOrderStop(id, SRC_AUTO);
+                        break;
+                    }
+                } else if (wasInRange != 0) {
+                    break;
+                }
+            }
+            step = SHIP_APPROACH;
+            MoveTo(target.x, target.y);
+            break;
+        }
+        case SHIP_AIM:
+            // The turn keeps the pace of the ship's move.
+            CountUp(moveCount);
+            if (moveCount < moveTicks) break;
+            moveCount = 0;
+            if (TurnToward(wantedFacing) == 1) step = SHIP_FIRE;
+            break;
+        case SHIP_FIRE:
+            if (Fire() == 1) step = SHIP_RANGE_TEST;
+            break;
+        default: break;
+    }
+    return 1;
+}
