@@ -247,12 +247,20 @@ void DrawStretches(const Target target, const Box box, int64_t x, int64_t y, int
     if (x + w - 1 < box.left || y + h - 1 < box.top || box.right < x || box.bottom < y) return;
     const auto [first, end] = RowsInside(box, y, h);
     const auto [lo, hi] = ColumnsInside<Mirror>(box, x, w);
-    for (uint32_t i = found.rows[first]; i < found.rows[end]; ++i) {
-        const SpriteStretch& s = found.stretches[i];
-        const int64_t a = std::max<int64_t>(s.column, lo), b = std::min<int64_t>(s.column + s.length - 1, hi);
+    const SpriteStretch* s = found.stretches.data() + found.rows[first];
+    const SpriteStretch* const last = found.stretches.data() + found.rows[end];
+    if (lo == 0 && hi == w - 1) {
+        for (; s < last; ++s) {
+            uint8_t* const line = target.bits + (y + s->row) * target.pitch + x;
+            Put<Mirror>(pixel, line + (Mirror ? w - 1 - s->column : s->column), frame + s->offset, s->length);
+        }
+        return;
+    }
+    for (; s < last; ++s) {
+        const int64_t a = std::max<int64_t>(s->column, lo), b = std::min<int64_t>(s->column + s->length - 1, hi);
         if (a > b) continue;
-        uint8_t* const line = target.bits + (y + s.row) * target.pitch;
-        Put<Mirror>(pixel, line + (Mirror ? x + w - 1 - a : x + a), frame + s.offset + (a - s.column),
+        uint8_t* const line = target.bits + (y + s->row) * target.pitch + x;
+        Put<Mirror>(pixel, line + (Mirror ? w - 1 - a : a), frame + s->offset + (a - s->column),
                     static_cast<size_t>(b - a + 1));
     }
 }

@@ -27,6 +27,25 @@ WIDE_TARGET inline __m512i Remap(const WideMap& m, __m512i v) {
     return _mm512_mask_blend_epi8(_mm512_movepi8_mask(v), low, high);
 }
 
+alignas(64) constexpr uint8_t Lanes[64] = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15,
+                                           16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31,
+                                           32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42, 43, 44, 45, 46, 47,
+                                           48, 49, 50, 51, 52, 53, 54, 55, 56, 57, 58, 59, 60, 61, 62, 63};
+
+// n (1 to 64) frame bytes from `in` through the map, written rightwards from
+// `at`; mirrored, turned round first, so that `at` takes the last of them.
+template <bool Mirror>
+WIDE_TARGET inline void Put(const WideMap& m, __m512i lanes, uint8_t* at, const uint8_t* in, int64_t n) {
+    const __mmask64 count = _bzhi_u64(~0ull, static_cast<unsigned>(n));
+    __m512i pixels = Remap(m, _mm512_maskz_loadu_epi8(count, in));
+    if constexpr (Mirror) {
+        // Lane j takes lane n - 1 - j.
+        const __m512i turn = _mm512_sub_epi8(_mm512_set1_epi8(static_cast<char>(n - 1)), lanes);
+        pixels = _mm512_maskz_permutexvar_epi8(count, turn, pixels);
+    }
+    _mm512_mask_storeu_epi8(at, count, pixels);
+}
+
 template <bool Mirror>
 WIDE_TARGET void Draw(sprite_decode::Target target, sprite_decode::Box box, int64_t x, int64_t y, int64_t w, int64_t h,
                       const uint8_t* frame, const FrameStretches& found, const uint8_t* map) {
@@ -36,29 +55,23 @@ WIDE_TARGET void Draw(sprite_decode::Target target, sprite_decode::Box box, int6
     const auto [lo, hi] = sprite_decode::ColumnsInside<Mirror>(box, x, w);
     const WideMap m{_mm512_loadu_si512(map), _mm512_loadu_si512(map + 64), _mm512_loadu_si512(map + 128),
                     _mm512_loadu_si512(map + 192)};
-    alignas(64) static constexpr uint8_t Lanes[64] = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15,
-                                                      16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31,
-                                                      32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42, 43, 44, 45, 46, 47,
-                                                      48, 49, 50, 51, 52, 53, 54, 55, 56, 57, 58, 59, 60, 61, 62, 63};
     const __m512i lanes = _mm512_load_si512(Lanes);
-    for (uint32_t i = found.rows[first]; i < found.rows[end]; ++i) {
-        const SpriteStretch& s = found.stretches[i];
-        // Stretches are at most 64 long, so the columns drawn fit one register.
-        const int64_t a = std::max<int64_t>(s.column, lo), b = std::min<int64_t>(s.column + s.length - 1, hi);
-        if (a > b) continue;
-        const int64_t n = b - a + 1;
-        const __mmask64 count = _bzhi_u64(~0ull, static_cast<unsigned>(n));
-        __m512i pixels = Remap(m, _mm512_maskz_loadu_epi8(count, frame + s.offset + (a - s.column)));
-        uint8_t* const line = target.bits + (y + s.row) * target.pitch;
-        if constexpr (Mirror) {
-            // Lane j takes lane n - 1 - j: the stretch turned round, from the
-            // screen column of frame column b on.
-            const __m512i turn = _mm512_sub_epi8(_mm512_set1_epi8(static_cast<char>(n - 1)), lanes);
-            pixels = _mm512_maskz_permutexvar_epi8(count, turn, pixels);
-            _mm512_mask_storeu_epi8(line + x + w - 1 - b, count, pixels);
-        } else {
-            _mm512_mask_storeu_epi8(line + x + a, count, pixels);
+    const SpriteStretch* s = found.stretches.data() + found.rows[first];
+    const SpriteStretch* const last = found.stretches.data() + found.rows[end];
+    // Stretches are at most 64 long, so each fits one register.
+    if (lo == 0 && hi == w - 1) {
+        for (; s < last; ++s) {
+            uint8_t* const line = target.bits + (y + s->row) * target.pitch + x;
+            Put<Mirror>(m, lanes, line + (Mirror ? w - s->column - s->length : s->column), frame + s->offset,
+                        s->length);
         }
+        return;
+    }
+    for (; s < last; ++s) {
+        const int64_t a = std::max<int64_t>(s->column, lo), b = std::min<int64_t>(s->column + s->length - 1, hi);
+        if (a > b) continue;
+        uint8_t* const line = target.bits + (y + s->row) * target.pitch + x;
+        Put<Mirror>(m, lanes, line + (Mirror ? w - 1 - b : a), frame + s->offset + (a - s->column), b - a + 1);
     }
 }
 
