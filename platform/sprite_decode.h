@@ -251,16 +251,16 @@ void DrawStretches(const Target target, const Box box, int64_t x, int64_t y, int
     const SpriteStretch* const last = found.stretches.data() + found.rows[end];
     if (lo == 0 && hi == w - 1) {
         for (; s < last; ++s) {
-            uint8_t* const line = target.bits + (y + s->row) * target.pitch + x;
-            Put<Mirror>(pixel, line + (Mirror ? w - 1 - s->column : s->column), frame + s->offset, s->length);
+            uint8_t* const line = target.bits + (y + s->row) * target.pitch;
+            Put<Mirror>(pixel, line + (x + (Mirror ? w - 1 - s->column : s->column)), frame + s->offset, s->length);
         }
         return;
     }
     for (; s < last; ++s) {
         const int64_t a = std::max<int64_t>(s->column, lo), b = std::min<int64_t>(s->column + s->length - 1, hi);
         if (a > b) continue;
-        uint8_t* const line = target.bits + (y + s->row) * target.pitch + x;
-        Put<Mirror>(pixel, line + (Mirror ? w - 1 - a : a), frame + s->offset + (a - s->column),
+        uint8_t* const line = target.bits + (y + s->row) * target.pitch;
+        Put<Mirror>(pixel, line + (x + (Mirror ? w - 1 - a : a)), frame + s->offset + (a - s->column),
                     static_cast<size_t>(b - a + 1));
     }
 }

@@ -87,14 +87,3 @@ SpriteStretchTable BuildStretchTable(int32_t width, int32_t height, std::span<co
     }
     return table;
 }
-
-FrameStretches StretchesOf(const SpriteStretchTable& table, int frame, int32_t width, int32_t height, int32_t offset,
-                           size_t dataSize) {
-    if (frame < 0 || static_cast<size_t>(frame) >= table.frames.size()) return {};
-    const SpriteStretchTable::Entry& e = table.frames[static_cast<size_t>(frame)];
-    if (e.offset < 0 || e.offset != offset || table.width != width || table.height != height ||
-        table.dataSize != dataSize)
-        return {};
-    const std::span<const uint32_t> rows = std::span(table.rows).subspan(e.firstRow, static_cast<size_t>(height) + 1);
-    return {std::span(table.stretches).subspan(e.firstStretch, rows.back()), rows, width, height};
-}

@@ -61,8 +61,8 @@ WIDE_TARGET void Draw(sprite_decode::Target target, sprite_decode::Box box, int6
     // Stretches are at most 64 long, so each fits one register.
     if (lo == 0 && hi == w - 1) {
         for (; s < last; ++s) {
-            uint8_t* const line = target.bits + (y + s->row) * target.pitch + x;
-            Put<Mirror>(m, lanes, line + (Mirror ? w - s->column - s->length : s->column), frame + s->offset,
+            uint8_t* const line = target.bits + (y + s->row) * target.pitch;
+            Put<Mirror>(m, lanes, line + (x + (Mirror ? w - s->column - s->length : s->column)), frame + s->offset,
                         s->length);
         }
         return;
@@ -70,8 +70,8 @@ WIDE_TARGET void Draw(sprite_decode::Target target, sprite_decode::Box box, int6
     for (; s < last; ++s) {
         const int64_t a = std::max<int64_t>(s->column, lo), b = std::min<int64_t>(s->column + s->length - 1, hi);
         if (a > b) continue;
-        uint8_t* const line = target.bits + (y + s->row) * target.pitch + x;
-        Put<Mirror>(m, lanes, line + (Mirror ? w - 1 - b : a), frame + s->offset + (a - s->column), b - a + 1);
+        uint8_t* const line = target.bits + (y + s->row) * target.pitch;
+        Put<Mirror>(m, lanes, line + (x + (Mirror ? w - 1 - b : a)), frame + s->offset + (a - s->column), b - a + 1);
     }
 }
 

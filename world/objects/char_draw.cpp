@@ -4,6 +4,7 @@
 // and the selection box hit. All of it is this machine's picture: nothing
 // here changes what the game computes.
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -71,6 +72,20 @@ bool InsideLockedClip(int64_t left, int64_t top, int64_t right, int64_t bottom) 
            bottom <= std::min(ClipRect.bottom, ScreenLockHeight - 1);
 }
 
+// n pixels of one colour, sixteen at a time: a bar's rows are too short for
+// a call to memset to pay.
+void FillRow(uint8_t* at, int64_t n, uint8_t colour) {
+    constexpr int64_t Block = 16;
+    if (n < Block) {
+        std::memset(at, colour, static_cast<size_t>(n));
+        return;
+    }
+    std::array<uint8_t, Block> block;
+    block.fill(colour);
+    for (int64_t i = 0; i + Block < n; i += Block) std::memcpy(at + i, block.data(), Block);
+    std::memcpy(at + n - Block, block.data(), Block);  // the last ones, over those before
+}
+
 // The hit-point bar: an outline from (left, top) to (right, top + BarHeight)
 // with `filled` pixels of `colour` inside from its left edge. While Ctrl is
 // held every object in view draws one, so a bar wholly inside the clip is
@@ -79,16 +94,16 @@ bool InsideLockedClip(int64_t left, int64_t top, int64_t right, int64_t bottom) 
 void DrawBar(int64_t left, int64_t top, int64_t right, int64_t filled, int colour) {
     const int64_t bottom = top + BarHeight;
     if (right - left >= 2 && filled >= 1 && filled <= right - left - 1 && InsideLockedClip(left, top, right, bottom)) {
-        const size_t width = static_cast<size_t>(right - left + 1);
+        const int64_t width = right - left + 1;
         uint8_t* row = ScreenBits + top * ScreenPitch + left;
-        std::memset(row, BarOutline, width);
+        FillRow(row, width, BarOutline);
         for (int64_t y = top + 1; y < bottom; ++y) {
             row += ScreenPitch;
             row[0] = BarOutline;
-            std::memset(row + 1, colour, static_cast<size_t>(filled));
+            FillRow(row + 1, filled, static_cast<uint8_t>(colour));
             row[width - 1] = BarOutline;
         }
-        std::memset(row + ScreenPitch, BarOutline, width);
+        FillRow(row + ScreenPitch, width, BarOutline);
         return;
     }
     const int l = static_cast<int>(left), t = static_cast<int>(top);
