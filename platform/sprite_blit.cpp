@@ -156,6 +156,9 @@ void DrawSpriteBlendLevelMirrorClip(int x, int y, int w, int h, std::span<const 
     Blit<true, true>(x, y, w, h, frame, LevelBlend(remap, level));
 }
 
+void DrawSprite(int x, int y, const SpriteFrame& frame) {
+    BlitFrame<false, false>(x, y, frame, sprite_decode::Plain{});
+}
 void DrawSpriteClip(int x, int y, const SpriteFrame& frame) {
     BlitFrame<true, false>(x, y, frame, sprite_decode::Plain{});
 }

@@ -37,6 +37,7 @@ void DrawSpriteBlendLevelMirrorClip(int x, int y, int w, int h, std::span<const 
 // The same blitters for a frame of a set (its size and bytes from GetFrame):
 // drawn from the frame's stretches when it has them, which gives the very
 // pixels its bytes give, and from the bytes otherwise.
+void DrawSprite(int x, int y, const SpriteFrame& frame);
 void DrawSpriteClip(int x, int y, const SpriteFrame& frame);
 void DrawSpriteRemap(int x, int y, const SpriteFrame& frame, ColourMap remap);
 void DrawSpriteRemapClip(int x, int y, const SpriteFrame& frame, ColourMap remap);

@@ -174,6 +174,7 @@ struct Blitter {
 std::vector<Blitter> FrameBlitters(ColourMap remap, int level) {
     using F = Family;
     return {
+        {"DrawSprite", F::Plain, false, false, [](int x, int y, auto& f) { DrawSprite(x, y, f); }},
         {"DrawSpriteClip", F::Plain, true, false, [](int x, int y, auto& f) { DrawSpriteClip(x, y, f); }},
         {"DrawSpriteRemap", F::Remap, false, false, [=](int x, int y, auto& f) { DrawSpriteRemap(x, y, f, remap); }},
         {"DrawSpriteRemapClip", F::Remap, true, false,
@@ -398,10 +399,12 @@ TEST_F(SpriteStretchDraw, AFrameWithoutStretchesIsDrawnFromItsBytes) {
         bare.stretches = {};
         SpriteFrame shorter = f;  // stretches that reach past its bytes are not used
         shorter.bytes = f.bytes.first(f.bytes.size() / 2);
+        SpriteFrame resized = f;  // nor those found for another size
+        resized.width += 1 + static_cast<int>(rng() % 3);
         const ClipRectangle clip = RandomClip(rng, W, H);
         const int x = std::uniform_int_distribution<int>(-10, W)(rng),
                   y = std::uniform_int_distribution<int>(-10, H)(rng);
-        for (const SpriteFrame* frame : {&bare, &shorter}) {
+        for (const SpriteFrame* frame : {&bare, &shorter, &resized}) {
             const std::vector<uint8_t> got =
                 DrawOn(W, H, clip, [&] { DrawSpriteMirrorRemapClip(x, y, *frame, remap); });
             const std::vector<uint8_t> want = DrawOn(
