@@ -2,7 +2,7 @@
 // phase (terrain, 200 objects in an explored view with their hit-point bars,
 // fog) and the overlay phase (selection boxes, panel, pins, money, cursor,
 // present), against a plain copy of the screen; the same frame without
-// objects beside it.
+// objects beside it, and the objects' layer alone.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -21,6 +21,7 @@
 #include "tests/support/map_preview.h"
 #include "tests/support/test_fighter.h"
 #include "ui/command_buttons.h"
+#include "world/game/view_draw.h"
 #include "world/map/fog.h"
 #include "world/map/map_layers.h"
 #include "world/objects/char_table.h"
@@ -82,28 +83,65 @@ int FillView(int count) {
     return placed;
 }
 
-void DrawGameFrame(benchmark::State& state) {
-    if (!OpenGame()) {
-        state.SkipWithError("the demo data did not load");
-        return;
-    }
+// The game open with the view over the second start, the map explored and
+// `count` objects placed; the number placed, or -1 when the data is missing.
+int OpenFullView(int count) {
+    if (!OpenGame()) return -1;
     World.viewX = std::max(0, Stage.starts[1].x - ViewWidth / 2);
     World.viewY = std::max(0, Stage.starts[1].y - ViewHeight / 2);
     RevealMap();
-    const int placed = FillView(static_cast<int>(state.range(0)));
+    const int placed = FillView(count);
     CtrlHeld = 1;  // every bar shows
     DrawSkip = 0;
+    // The stage's result is asked one frame in 200; without objects it would
+    // find the game lost and show the result picture on every frame.
+    World.frame = 1;
+    return placed;
+}
+
+void CloseFullView() {
+    CtrlHeld = 0;
+    FreeAllChars();
+    FreeAllSprites();
+}
+
+void DrawGameFrame(benchmark::State& state) {
+    const int placed = OpenFullView(static_cast<int>(state.range(0)));
+    if (placed < 0) {
+        state.SkipWithError("the demo data did not load");
+        return;
+    }
     for (auto _ : state) {
         GameDraw();
         Game();
         benchmark::ClobberMemory();
     }
     state.counters["objects"] = placed;
-    CtrlHeld = 0;
-    FreeAllChars();
-    FreeAllSprites();
+    CloseFullView();
 }
 BENCHMARK(DrawGameFrame)->Arg(200)->Arg(0)->Unit(benchmark::kMicrosecond);
+
+// The objects' share of the frame alone: the ground layer over the terrain
+// of the first pass, every cell visited and every object drawn.
+void DrawObjects(benchmark::State& state) {
+    const int placed = OpenFullView(static_cast<int>(state.range(0)));
+    if (placed < 0) {
+        state.SkipWithError("the demo data did not load");
+        return;
+    }
+    GameDraw();
+    os::Surface* off = lpDDSOff2.get();
+    for (auto _ : state) {
+        if (LockSurface(off)) {
+            DrawGroundLayer();
+            UnlockSurface(off);
+        }
+        benchmark::ClobberMemory();
+    }
+    state.counters["objects"] = placed;
+    CloseFullView();
+}
+BENCHMARK(DrawObjects)->Arg(200)->Arg(0)->Unit(benchmark::kMicrosecond);
 
 void MemcpyScreen(benchmark::State& state) {
     std::vector<uint8_t> image(W * H, 5), target(W * H);

@@ -1,5 +1,6 @@
 // Run-length sprite blits of a screenful of 64x64 figure frames, in bytes of
-// frame data per second, beside a memcpy of the same bytes in the same run.
+// frame data per second, beside a memcpy of the same bytes in the same run;
+// the remap ones also as a set's frames, drawn from their stretches.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -17,6 +18,8 @@
 #include "bench/ratio_reporter.h"
 #include "platform/platform.h"
 #include "platform/sprite_blit.h"
+#include "platform/sprite_set.h"
+#include "platform/sprite_stretches.h"
 
 namespace {
 
@@ -82,6 +85,26 @@ const Frames& TheFrames() {
     return frames;
 }
 
+// The same frames as a parsed set hands them out, with their stretches.
+struct FrameSet {
+    SpriteStretchTable table;
+    std::array<SpriteFrame, Variants> frames;
+
+    explicit FrameSet(const Frames& f) {
+        std::array<int32_t, Variants> offsets{};
+        for (int v = 0; v < Variants; ++v) offsets[v] = static_cast<int32_t>(f.starts[v]);
+        table = BuildStretchTable(Size, Size, offsets, f.block);
+        for (int v = 0; v < Variants; ++v)
+            frames[v] = {std::span(f.block).subspan(f.starts[v]), Size, Size,
+                         StretchesOf(table, v, Size, Size, offsets[v], f.block.size())};
+    }
+};
+
+const FrameSet& TheFrameSet() {
+    static const FrameSet set(TheFrames());
+    return set;
+}
+
 std::array<uint8_t, 256> Table(int seed) {
     std::array<uint8_t, 256> t{};
     std::mt19937 rng(static_cast<unsigned>(seed));
@@ -144,6 +167,32 @@ void SpriteMirrorRemapClip(benchmark::State& state) {
     Screenful(state, [](int x, int y, auto f) { DrawSpriteMirrorRemapClip(x, y, Size, Size, f, RemapTable); });
 }
 BENCHMARK(SpriteMirrorRemapClip)->Unit(benchmark::kMicrosecond);
+
+// The same pictures through the blitters that take a set's frame.
+template <class Draw>
+void ScreenfulOfFrames(benchmark::State& state, Draw draw) {
+    BuildTablesOnce();
+    LockedScreen screen(77);
+    const FrameSet& set = TheFrameSet();
+    for (auto _ : state) {
+        for (int row = 0; row < Rows; ++row)
+            for (int column = 0; column < Columns; ++column)
+                draw(column * Size, row * Size, set.frames[(row * Columns + column) % Variants]);
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * TheFrames().frameBytes));
+}
+
+void SpriteRemapFrame(benchmark::State& state) {
+    ScreenfulOfFrames(state, [](int x, int y, const SpriteFrame& f) { DrawSpriteRemap(x, y, f, RemapTable); });
+}
+BENCHMARK(SpriteRemapFrame)->Unit(benchmark::kMicrosecond);
+
+void SpriteMirrorRemapClipFrame(benchmark::State& state) {
+    ScreenfulOfFrames(state,
+                      [](int x, int y, const SpriteFrame& f) { DrawSpriteMirrorRemapClip(x, y, f, RemapTable); });
+}
+BENCHMARK(SpriteMirrorRemapClipFrame)->Unit(benchmark::kMicrosecond);
 
 void SpriteShadow(benchmark::State& state) {
     Screenful(state, [](int x, int y, auto f) { DrawShadow(x, y, Size, Size, f, ShadeTableForBench); });
@@ -246,6 +295,8 @@ int main(int argc, char** argv) {
                                               {"SpriteMirrorClip", 0},
                                               {"SpriteRemap", 2.0},
                                               {"SpriteMirrorRemapClip", 0},
+                                              {"SpriteRemapFrame", 2.0},
+                                              {"SpriteMirrorRemapClipFrame", 0},
                                               {"SpriteShadow", 0},
                                               {"SpriteShadowCodeClip", 0},
                                               {"SpriteBlend", 0.3},
@@ -255,7 +306,7 @@ int main(int argc, char** argv) {
         auto time = reporter.nanoseconds.find(g.name);
         if (speed == reporter.bytesPerSecond.end() || time == reporter.nanoseconds.end()) continue;
         double gib = speed->second / GiB;
-        std::printf("%-24s %6.2f GiB/s", g.name, gib);
+        std::printf("%-27s %6.2f GiB/s", g.name, gib);
         if (base != reporter.nanoseconds.end() && base->second > 0)
             std::printf("  %6.2fx MemcpyFrameBytes", time->second / base->second);
         if (naive != reporter.nanoseconds.end() && time->second > 0)

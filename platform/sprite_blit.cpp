@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <array>
+#include <type_traits>
 
 #include "platform/colour_tables.h"
 #include "platform/display.h"
 #include "platform/sprite_decode.h"
+#include "platform/sprite_wide.h"
 
 namespace {
 
@@ -31,6 +33,27 @@ void Blit(int x, int y, int w, int h, std::span<const uint8_t> frame, const Pixe
     if (box.Empty()) return;
     sprite_decode::Decode<Mirror>({ScreenBits, ScreenPitch}, box, x, y, w, h, frame.data(), frame.data() + frame.size(),
                                   pixel);
+}
+
+// The same for a frame of a set, from its stretches when they fit it.
+template <bool Clip, bool Mirror, class Pixel>
+void BlitFrame(int x, int y, const SpriteFrame& frame, const Pixel& pixel) {
+    if (!frame.stretches.Fit(frame.width, frame.height, frame.bytes.size())) {
+        Blit<Clip, Mirror>(x, y, frame.width, frame.height, frame.bytes, pixel);
+        return;
+    }
+    Box box = Clip ? ClipBox() : SurfaceBox();
+    if (box.Empty()) return;
+    const sprite_decode::Target target{ScreenBits, ScreenPitch};
+    if constexpr (std::is_same_v<Pixel, sprite_decode::Remap>) {
+        if (sprite_wide::Available()) {
+            sprite_wide::DrawRemapStretches(Mirror, target, box, x, y, frame.width, frame.height, frame.bytes.data(),
+                                            frame.stretches, pixel.map);
+            return;
+        }
+    }
+    sprite_decode::DrawStretches<Mirror>(target, box, x, y, frame.width, frame.height, frame.bytes.data(),
+                                         frame.stretches, pixel);
 }
 
 sprite_decode::Remap RemapOf(ColourMap remap) { return {remap.data()}; }
@@ -131,4 +154,36 @@ void DrawSpriteBlendLevelMirror(int x, int y, int w, int h, std::span<const uint
 void DrawSpriteBlendLevelMirrorClip(int x, int y, int w, int h, std::span<const uint8_t> frame, ColourMap remap,
                                     int level) {
     Blit<true, true>(x, y, w, h, frame, LevelBlend(remap, level));
+}
+
+void DrawSprite(int x, int y, const SpriteFrame& frame) {
+    BlitFrame<false, false>(x, y, frame, sprite_decode::Plain{});
+}
+void DrawSpriteClip(int x, int y, const SpriteFrame& frame) {
+    BlitFrame<true, false>(x, y, frame, sprite_decode::Plain{});
+}
+void DrawSpriteRemap(int x, int y, const SpriteFrame& frame, ColourMap remap) {
+    BlitFrame<false, false>(x, y, frame, RemapOf(remap));
+}
+void DrawSpriteRemapClip(int x, int y, const SpriteFrame& frame, ColourMap remap) {
+    BlitFrame<true, false>(x, y, frame, RemapOf(remap));
+}
+void DrawSpriteMirrorRemap(int x, int y, const SpriteFrame& frame, ColourMap remap) {
+    BlitFrame<false, true>(x, y, frame, RemapOf(remap));
+}
+void DrawSpriteMirrorRemapClip(int x, int y, const SpriteFrame& frame, ColourMap remap) {
+    BlitFrame<true, true>(x, y, frame, RemapOf(remap));
+}
+void DrawSpriteBlendClip(int x, int y, const SpriteFrame& frame) { BlitFrame<true, false>(x, y, frame, PlainBlend()); }
+void DrawSpriteBlendLevel(int x, int y, const SpriteFrame& frame, ColourMap remap, int level) {
+    BlitFrame<false, false>(x, y, frame, LevelBlend(remap, level));
+}
+void DrawSpriteBlendLevelClip(int x, int y, const SpriteFrame& frame, ColourMap remap, int level) {
+    BlitFrame<true, false>(x, y, frame, LevelBlend(remap, level));
+}
+void DrawSpriteBlendLevelMirror(int x, int y, const SpriteFrame& frame, ColourMap remap, int level) {
+    BlitFrame<false, true>(x, y, frame, LevelBlend(remap, level));
+}
+void DrawSpriteBlendLevelMirrorClip(int x, int y, const SpriteFrame& frame, ColourMap remap, int level) {
+    BlitFrame<true, true>(x, y, frame, LevelBlend(remap, level));
 }

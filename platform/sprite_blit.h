@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <span>
 
+#include "platform/sprite_set.h"
+
 using ColourMap = std::span<const uint8_t, 256>;
 
 void DrawSprite(int x, int y, int w, int h, std::span<const uint8_t> frame);
@@ -31,3 +33,18 @@ void DrawSpriteBlendLevelClip(int x, int y, int w, int h, std::span<const uint8_
 void DrawSpriteBlendLevelMirror(int x, int y, int w, int h, std::span<const uint8_t> frame, ColourMap remap, int level);
 void DrawSpriteBlendLevelMirrorClip(int x, int y, int w, int h, std::span<const uint8_t> frame, ColourMap remap,
                                     int level);
+
+// The same blitters for a frame of a set (its size and bytes from GetFrame):
+// drawn from the frame's stretches when it has them, which gives the very
+// pixels its bytes give, and from the bytes otherwise.
+void DrawSprite(int x, int y, const SpriteFrame& frame);
+void DrawSpriteClip(int x, int y, const SpriteFrame& frame);
+void DrawSpriteRemap(int x, int y, const SpriteFrame& frame, ColourMap remap);
+void DrawSpriteRemapClip(int x, int y, const SpriteFrame& frame, ColourMap remap);
+void DrawSpriteMirrorRemap(int x, int y, const SpriteFrame& frame, ColourMap remap);
+void DrawSpriteMirrorRemapClip(int x, int y, const SpriteFrame& frame, ColourMap remap);
+void DrawSpriteBlendClip(int x, int y, const SpriteFrame& frame);
+void DrawSpriteBlendLevel(int x, int y, const SpriteFrame& frame, ColourMap remap, int level);
+void DrawSpriteBlendLevelClip(int x, int y, const SpriteFrame& frame, ColourMap remap, int level);
+void DrawSpriteBlendLevelMirror(int x, int y, const SpriteFrame& frame, ColourMap remap, int level);
+void DrawSpriteBlendLevelMirrorClip(int x, int y, const SpriteFrame& frame, ColourMap remap, int level);

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <type_traits>
 
+#include "platform/sprite_stretches.h"
+
 namespace sprite_decode {
 
 // An inclusive box in screen pixels; 64-bit so that no sum of a caller's
@@ -189,6 +191,19 @@ template <bool Mirror, class Pixel>
     return src;
 }
 
+// Where frame columns lo to hi of a frame at x, w wide, land inside `box`.
+struct Columns {
+    int64_t lo;
+    int64_t hi;
+};
+template <bool Mirror>
+Columns ColumnsInside(const Box box, int64_t x, int64_t w) {
+    if constexpr (Mirror)
+        return {std::max<int64_t>(0, x + w - 1 - box.right), std::min(w - 1, x + w - 1 - box.left)};
+    else
+        return {std::max<int64_t>(0, box.left - x), std::min(w - 1, box.right - x)};
+}
+
 // Decodes the frame [src, end) of w x h pixels with its top-left corner at
 // (x, y), writing only inside `box` (already cut to the surface). Rows above
 // the box are decoded without writing, rows below it are never read, and a
@@ -201,9 +216,7 @@ void Decode(const Target target, const Box box, int64_t x, int64_t y, int64_t w,
     if (x + w - 1 < box.left || y + h - 1 < box.top || box.right < x || box.bottom < y) return;
     const int64_t rows = std::min(h, box.bottom - y + 1);
     const int64_t firstDrawn = std::max<int64_t>(0, box.top - y);
-    // The frame columns p that land inside the box.
-    const int64_t lo = Mirror ? std::max<int64_t>(0, x + w - 1 - box.right) : std::max<int64_t>(0, box.left - x);
-    const int64_t hi = Mirror ? std::min(w - 1, x + w - 1 - box.left) : std::min(w - 1, box.right - x);
+    const auto [lo, hi] = ColumnsInside<Mirror>(box, x, w);
     const bool wholeRows = lo == 0 && hi == w - 1;
 
     for (int64_t row = 0; row < rows && src; ++row) {
@@ -212,6 +225,43 @@ void Decode(const Target target, const Box box, int64_t x, int64_t y, int64_t w,
             src = WholeRow<Mirror>(pixel, line + (Mirror ? x + w - 1 : x), src, end, w);
         else
             src = CutRow<Mirror>(pixel, line, x, lo, hi, src, end, w);
+    }
+}
+
+// The rows of a frame at y, h high, that are drawn inside `box`: first to
+// end - 1.
+struct Rows {
+    int64_t first;
+    int64_t end;
+};
+inline Rows RowsInside(const Box box, int64_t y, int64_t h) {
+    return {std::max<int64_t>(0, box.top - y), std::min(h, box.bottom - y + 1)};
+}
+
+// What Decode writes, drawn from the frame's stretches (found for a frame of
+// w x h whose bytes start at `frame`) instead of its run codes.
+template <bool Mirror, class Pixel>
+void DrawStretches(const Target target, const Box box, int64_t x, int64_t y, int64_t w, int64_t h, const uint8_t* frame,
+                   const FrameStretches& found, const Pixel pixel) {
+    if (w <= 0 || h <= 0 || box.Empty()) return;
+    if (x + w - 1 < box.left || y + h - 1 < box.top || box.right < x || box.bottom < y) return;
+    const auto [first, end] = RowsInside(box, y, h);
+    const auto [lo, hi] = ColumnsInside<Mirror>(box, x, w);
+    const SpriteStretch* s = found.stretches.data() + found.rows[first];
+    const SpriteStretch* const last = found.stretches.data() + found.rows[end];
+    if (lo == 0 && hi == w - 1) {
+        for (; s < last; ++s) {
+            uint8_t* const line = target.bits + (y + s->row) * target.pitch;
+            Put<Mirror>(pixel, line + (x + (Mirror ? w - 1 - s->column : s->column)), frame + s->offset, s->length);
+        }
+        return;
+    }
+    for (; s < last; ++s) {
+        const int64_t a = std::max<int64_t>(s->column, lo), b = std::min<int64_t>(s->column + s->length - 1, hi);
+        if (a > b) continue;
+        uint8_t* const line = target.bits + (y + s->row) * target.pitch;
+        Put<Mirror>(pixel, line + (x + (Mirror ? w - 1 - a : a)), frame + s->offset + (a - s->column),
+                    static_cast<size_t>(b - a + 1));
     }
 }
 

@@ -100,6 +100,7 @@ int ParseSprite(std::span<const uint8_t> bytes, SpriteSet& set) {
     set.data.assign(static_cast<size_t>(header->dataSize), 0);
     std::span<const uint8_t> block = bytes.subspan(sizeof(SpriteHeader));
     std::copy_n(block.begin(), std::min(block.size(), set.data.size()), set.data.begin());
+    set.stretches = BuildStretchTable(set.header.width, set.header.height, set.header.offsets, set.data);
     return 1;
 }
 
@@ -134,7 +135,8 @@ std::optional<SpriteFrame> GetFrame(int set, int frame) {
         return std::nullopt;
     const int32_t offset = h.offsets[frame];
     if (offset < 0 || static_cast<size_t>(offset) >= s.data.size()) return std::nullopt;
-    return SpriteFrame{std::span<const uint8_t>(s.data).subspan(static_cast<size_t>(offset)), h.width, h.height};
+    return SpriteFrame{std::span<const uint8_t>(s.data).subspan(static_cast<size_t>(offset)), h.width, h.height,
+                       StretchesOf(s.stretches, frame, h.width, h.height, offset, s.data.size())};
 }
 
 int LoadAllSprites() {

@@ -9,6 +9,8 @@
 #include <type_traits>
 #include <vector>
 
+#include "platform/sprite_stretches.h"
+
 enum SpriteSetId : int {
     SPR_FIELD1 = 0,
     SPR_FIELD2,
@@ -78,6 +80,10 @@ static_assert(std::has_unique_object_representations_v<SpriteHeader>);
 struct SpriteSet {
     SpriteHeader header;
     std::vector<uint8_t> data;  // empty when the set holds no frames
+    // Found by ParseSprite from the header and block it parsed; a frame whose
+    // offset or size was changed since, or a set put together by hand, has
+    // none and is drawn by walking its bytes.
+    SpriteStretchTable stretches;
 };
 
 extern std::array<SpriteSet, SpriteSetCount> SpriteSets;
@@ -89,6 +95,7 @@ struct SpriteFrame {
     std::span<const uint8_t> bytes;
     int width;
     int height;
+    FrameStretches stretches;  // where its opaque pixels lie, when known
 };
 
 // The one way to a frame: nothing unless the set number is below 41, the set
@@ -105,9 +112,10 @@ constexpr int SpriteFrameSizeCap = 1024;
 const char* SpriteFileName(int id);
 
 // A whole .spr file's bytes (or its first 3,060 + data size bytes) into
-// `set`. The set is emptied first; a header shorter than 3,060 bytes, a
-// version other than 9 or a data size outside 0 to SpriteDataCap leaves it
-// empty and answers 0. A short data block is filled up with zeros.
+// `set`, with the stretches of its frames. The set is emptied first; a header
+// shorter than 3,060 bytes, a version other than 9 or a data size outside 0
+// to SpriteDataCap leaves it empty and answers 0. A short data block is
+// filled up with zeros.
 int ParseSprite(std::span<const uint8_t> bytes, SpriteSet& set);
 // 1 when the file was read, else 0 with the set empty.
 int LoadSprite(const char* path, SpriteSet* set);

@@ -159,8 +159,7 @@ int GridButtonY(int i) { return GridY + GridPitchY * (i / GridColumns); }
 void DrawButtonIcon(int x, int y, int spriteSet, int frame, int remap) {
     const std::optional<SpriteFrame> f = GetFrame(spriteSet, frame);
     if (!f) return;
-    DrawSpriteRemap(x, y, f->width, f->height, f->bytes,
-                    remap == 1 ? PlayerColourTable(World.localPlayer) : ColourMap(ShadeTable));
+    DrawSpriteRemap(x, y, *f, remap == 1 ? PlayerColourTable(World.localPlayer) : ColourMap(ShadeTable));
 }
 
 void DrawCommandButton(int i, int b) {

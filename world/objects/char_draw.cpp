@@ -4,8 +4,10 @@
 // and the selection box hit. All of it is this machine's picture: nothing
 // here changes what the game computes.
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <optional>
 
 #include "platform/device_context.h"
@@ -61,6 +63,54 @@ bool NearScreen(int64_t left, int64_t top) {
     return left > -Margin && top > -Margin && left < ScreenWidth + Margin && top < ScreenHeight + Margin;
 }
 
+// Whether the inclusive box lies inside the clip rectangle on the locked
+// surface.
+bool InsideLockedClip(int64_t left, int64_t top, int64_t right, int64_t bottom) {
+    if (SurfaceLocked != 1 || ScreenBits == nullptr) return false;
+    return left >= std::max(ClipRect.left, 0) && top >= std::max(ClipRect.top, 0) &&
+           right <= std::min(ClipRect.right, LockedSurfaceWidth() - 1) &&
+           bottom <= std::min(ClipRect.bottom, ScreenLockHeight - 1);
+}
+
+// n pixels of one colour, sixteen at a time: a bar's rows are too short for
+// a call to memset to pay.
+void FillRow(uint8_t* at, int64_t n, uint8_t colour) {
+    constexpr int64_t Block = 16;
+    if (n < Block) {
+        std::memset(at, colour, static_cast<size_t>(n));
+        return;
+    }
+    std::array<uint8_t, Block> block;
+    block.fill(colour);
+    for (int64_t i = 0; i + Block < n; i += Block) std::memcpy(at + i, block.data(), Block);
+    std::memcpy(at + n - Block, block.data(), Block);  // the last ones, over those before
+}
+
+// The hit-point bar: an outline from (left, top) to (right, top + BarHeight)
+// with `filled` pixels of `colour` inside from its left edge. While Ctrl is
+// held every object in view draws one, so a bar wholly inside the clip is
+// written straight into its rows; the rectangle calls draw the same pixels
+// and cut the others.
+void DrawBar(int64_t left, int64_t top, int64_t right, int64_t filled, int colour) {
+    const int64_t bottom = top + BarHeight;
+    if (right - left >= 2 && filled >= 1 && filled <= right - left - 1 && InsideLockedClip(left, top, right, bottom)) {
+        const int64_t width = right - left + 1;
+        uint8_t* row = ScreenBits + top * ScreenPitch + left;
+        FillRow(row, width, BarOutline);
+        for (int64_t y = top + 1; y < bottom; ++y) {
+            row += ScreenPitch;
+            row[0] = BarOutline;
+            FillRow(row + 1, filled, static_cast<uint8_t>(colour));
+            row[width - 1] = BarOutline;
+        }
+        FillRow(row + ScreenPitch, width, BarOutline);
+        return;
+    }
+    const int l = static_cast<int>(left), t = static_cast<int>(top);
+    DrawRectangleClip(l, t, static_cast<int>(right), static_cast<int>(bottom), BarOutline);
+    FillRectangleClip(l + 1, t + 1, static_cast<int>(left + filled), static_cast<int>(bottom - 1), colour);
+}
+
 // A box in the owner's colour: whole when it lies on the screen, else cut
 // to the clip rectangle.
 void DrawBox(int64_t x1, int64_t y1, int64_t x2, int64_t y2, int colour) {
@@ -76,13 +126,13 @@ void DrawBox(int64_t x1, int64_t y1, int64_t x2, int64_t y2, int colour) {
 void DrawFrameClip(int set, int frame, int64_t left, int64_t top) {
     if (!NearScreen(left, top)) return;
     if (const std::optional<SpriteFrame> f = GetFrame(set, frame))
-        DrawSpriteClip(static_cast<int>(left), static_cast<int>(top), f->width, f->height, f->bytes);
+        DrawSpriteClip(static_cast<int>(left), static_cast<int>(top), *f);
 }
 
 void DrawBlendClip(int set, int frame, int64_t left, int64_t top) {
     if (!NearScreen(left, top)) return;
     if (const std::optional<SpriteFrame> f = GetFrame(set, frame))
-        DrawSpriteBlendClip(static_cast<int>(left), static_cast<int>(top), f->width, f->height, f->bytes);
+        DrawSpriteBlendClip(static_cast<int>(left), static_cast<int>(top), *f);
 }
 
 // While it blinks as a picked target the box shows on every other run of 5
@@ -99,20 +149,19 @@ void DrawOwnedFrame(int set, int frame, int64_t left, int64_t top, ColourMap col
     if (!NearScreen(left, top)) return;
     const std::optional<SpriteFrame> f = GetFrame(set, frame);
     if (!f) return;
-    const int x = static_cast<int>(left), y = static_cast<int>(top), w = f->width, h = f->height;
-    const bool inside = InsideClip(left, top, w, h);
+    const int x = static_cast<int>(left), y = static_cast<int>(top);
+    const bool inside = InsideClip(left, top, f->width, f->height);
     if (fading) {
         if (mirrored)
-            inside ? DrawSpriteBlendLevelMirror(x, y, w, h, f->bytes, colours, fadeLevel)
-                   : DrawSpriteBlendLevelMirrorClip(x, y, w, h, f->bytes, colours, fadeLevel);
+            inside ? DrawSpriteBlendLevelMirror(x, y, *f, colours, fadeLevel)
+                   : DrawSpriteBlendLevelMirrorClip(x, y, *f, colours, fadeLevel);
         else
-            inside ? DrawSpriteBlendLevel(x, y, w, h, f->bytes, colours, fadeLevel)
-                   : DrawSpriteBlendLevelClip(x, y, w, h, f->bytes, colours, fadeLevel);
+            inside ? DrawSpriteBlendLevel(x, y, *f, colours, fadeLevel)
+                   : DrawSpriteBlendLevelClip(x, y, *f, colours, fadeLevel);
     } else if (mirrored) {
-        inside ? DrawSpriteMirrorRemap(x, y, w, h, f->bytes, colours)
-               : DrawSpriteMirrorRemapClip(x, y, w, h, f->bytes, colours);
+        inside ? DrawSpriteMirrorRemap(x, y, *f, colours) : DrawSpriteMirrorRemapClip(x, y, *f, colours);
     } else {
-        inside ? DrawSpriteRemap(x, y, w, h, f->bytes, colours) : DrawSpriteRemapClip(x, y, w, h, f->bytes, colours);
+        inside ? DrawSpriteRemap(x, y, *f, colours) : DrawSpriteRemapClip(x, y, *f, colours);
     }
 }
 
@@ -176,10 +225,7 @@ int _Char::DrawHpBar() {
     const int64_t left = screenX, top = screenY;
     if (!NearScreen(left, top) || !NearScreen(left + width, top)) return 0;
     const int64_t shown = std::min<int64_t>(hp, maxHp);
-    const int l = static_cast<int>(left), t = static_cast<int>(top);
-    DrawRectangleClip(l, t, static_cast<int>(left + width), t + BarHeight, BarOutline);
-    FillRectangleClip(l + 1, t + 1, static_cast<int>(left + 1 + shown * (width - 2) / maxHp), t + BarHeight - 1,
-                      HpColour(hp, maxHp));
+    DrawBar(left, top, left + width, 1 + shown * (width - 2) / maxHp, HpColour(hp, maxHp));
     return 1;
 }
 

@@ -18,6 +18,11 @@ void DrawNumber(int x, int y, int value) {
     const auto [end, error] = std::to_chars(text, text + sizeof text, value);
     if (error != std::errc{}) return;
     for (const char* c = text; c != end; ++c, x += DigitAdvance)
-        if (std::optional<SpriteFrame> frame = GetFrame(SPR_MOUSE, FirstCharacterFrame + *c))
-            DrawSprite(x, y, DigitSide, DigitSide, frame->bytes);
+        if (std::optional<SpriteFrame> frame = GetFrame(SPR_MOUSE, FirstCharacterFrame + *c)) {
+            // Digits are drawn 32 x 32 whatever the set says; a frame of
+            // another size keeps no stretches for that and is read from its
+            // bytes.
+            frame->width = frame->height = DigitSide;
+            DrawSprite(x, y, *frame);
+        }
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/display.h"
+#include "platform/draw.h"
 #include "platform/sprite_set.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/test_building.h"
@@ -187,6 +188,42 @@ TEST_F(CharDraw, HitPointBarsShowWhileCtrlIsHeldInTheColourOfWhatIsLeft) {
         EXPECT_EQ(canvas.At(x + 1 + length, y + 2), colour) << hp;
         EXPECT_NE(canvas.At(x + 2 + length, y + 2), colour) << hp;
     }
+}
+
+// The bar as the rectangle calls draw it, cut to the clip: the outline, then
+// the part filled in the colour of what is left.
+void PlainHpBar(int left, int top, int width, int hp, int maxHp) {
+    const int colour = hp > 7 * (maxHp / 10) ? 136 : hp > 3 * (maxHp / 10) ? 50 : 70;
+    DrawRectangleClip(left, top, left + width, top + 4, 1);
+    FillRectangleClip(left + 1, top + 1, left + 1 + std::min(hp, maxHp) * (width - 2) / maxHp, top + 3, colour);
+}
+
+TEST_F(CharDraw, HitPointBarsAreThePixelsOfTheRectangleCallsInsideTheClipAndAcrossIt) {
+    CtrlHeld = 1;
+    for (int set : {SPR_FOOTMAN, SPR_TANK})
+        for (int hp : {1, 9, 30, 31, 70, 71, 99, 100, 250})
+            for (auto [dx, dy] : std::to_array<std::pair<int, int>>({{0, 0}, {-20, 0}, {25, 0}, {0, -3}, {3, 30}})) {
+                _Char& unit = Unit(4, 4, 2, EmptyFrame);
+                unit.spriteSet = set;
+                unit.hp = hp;
+                unit.maxHp = 100;
+                unit.screenX = 40 + dx;
+                unit.screenY = 30 + dy;
+                const ClipRectangle clip{30, 28, 90, 62};
+                auto pixels = [](Canvas& canvas) {
+                    return std::vector<uint8_t>(canvas.Surface().Pixels().begin(), canvas.Surface().Pixels().end());
+                };
+                Canvas got(128, 96);
+                ClipRect = clip;
+                unit.DrawHpBar();
+                const std::vector<uint8_t> drawn = pixels(got);
+                Canvas want(128, 96);
+                ClipRect = clip;
+                PlainHpBar(unit.screenX, unit.screenY, set == SPR_TANK ? 48 : 32, hp, 100);
+                EXPECT_EQ(drawn, pixels(want))
+                    << "set " << set << " hp " << hp << " at " << unit.screenX << "," << unit.screenY;
+                FreeChar(unit.id);
+            }
 }
 
 TEST_F(CharDraw, ABuildingsPictureStandsAtItsCornerAndOnlyOnExploredCells) {
