@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -25,7 +27,10 @@
 #include "world/map/deco.h"
 #include "world/map/terrain.h"
 #include "world/map/weather.h"
+#include "world/objects/build.h"
 #include "world/objects/char_draw.h"
+#include "world/objects/char_factory.h"
+#include "world/objects/char_table.h"
 #include "world/objects/kind_table.h"
 #include "world/record/game_setup.h"
 #include "world/record/screen_layout.h"
@@ -329,6 +334,105 @@ inline int TilesShown(const Shot& shot, int vx, int vy) {
     for (int y = vy; y < vy + ViewHeight; ++y)
         for (int x = vx; x < vx + ViewWidth; ++x) shown += TileShown(shot, x, y, vx, vy) ? 1 : 0;
     return shown;
+}
+
+// --- where the view is ---------------------------------------------------------
+
+// The view origin a screenshot of the revealed map shows, told by its
+// terrain: `tiles` cells of the view show the tile the map has there, and
+// the next best origin has `runnerUp`.
+struct ViewFound {
+    int vx = -1, vy = -1;
+    int tiles = 0;
+    int runnerUp = 0;
+};
+
+// Each cell of the view is matched against every tile the map uses, then
+// each origin scored by the cells whose map tile they show. Cells that meet
+// `skip` count for no origin.
+inline ViewFound FindView(const Shot& shot, const std::vector<Area>& skip) {
+    std::map<int, std::span<const uint8_t>> tiles;  // by sheet and tile
+    for (int y = 0; y < MapHeight(); ++y)
+        for (int x = 0; x < MapWidth(); ++x) {
+            const int sheet = World.SheetMap[CellIndex(x, y)], tile = TileMap[CellIndex(x, y)];
+            if (const auto pixels = TilePixels(sheet, tile); pixels.size() >= 1024)
+                tiles.emplace(sheet * TilesPerSheet + tile, pixels);
+        }
+    // shown[row * ViewWidth + col]: the tiles that view cell shows exactly.
+    std::vector<std::vector<int>> shown(static_cast<size_t>(ViewWidth) * ViewHeight);
+    for (int row = 0; row < ViewHeight; ++row)
+        for (int col = 0; col < ViewWidth; ++col) {
+            const Area cell = CellArea(col, row, 0, 0);
+            if (std::any_of(skip.begin(), skip.end(), [&](const Area& a) { return a.Meets(cell); })) continue;
+            for (const auto& [key, pixels] : tiles) {
+                bool same = true;
+                for (int i = 0; i < 1024 && same; ++i)
+                    same = shot.At(cell.x1 + i % 32, cell.y1 + i / 32) == PaletteRgb(GamePalette, pixels[i]);
+                if (same) shown[static_cast<size_t>(row * ViewWidth + col)].push_back(key);
+            }
+        }
+    ViewFound found;
+    for (int vy = 0; vy + ViewHeight <= MapHeight(); ++vy)
+        for (int vx = 0; vx + ViewWidth <= MapWidth(); ++vx) {
+            int score = 0;
+            for (int row = 0; row < ViewHeight; ++row)
+                for (int col = 0; col < ViewWidth; ++col) {
+                    const int cell = CellIndex(vx + col, vy + row);
+                    const std::vector<int>& keys = shown[static_cast<size_t>(row * ViewWidth + col)];
+                    score += std::count(keys.begin(), keys.end(), World.SheetMap[cell] * TilesPerSheet + TileMap[cell])
+                                 ? 1
+                                 : 0;
+                }
+            if (score > found.tiles) {
+                found.runnerUp = found.tiles;
+                found.vx = vx;
+                found.vy = vy;
+                found.tiles = score;
+            } else if (score > found.runnerUp) {
+                found.runnerUp = score;
+            }
+        }
+    return found;
+}
+
+// --- buildings -----------------------------------------------------------------
+
+// A building of the kind, nation and owner made in the checker's world on
+// the cell, at the percent of its construction; nothing when it cannot be
+// made. Only its pictures are wanted: where it stands does not matter.
+inline _Build* ModelBuilding(int kind, int nation, int owner, int x, int y, int percent) {
+    const int id = AllocCharId();
+    if (id <= 0 || CreateMember(kind, nation, {id, x, y, percent, owner}) != 1) return nullptr;
+    return dynamic_cast<_Build*>(CharInUse(id));
+}
+
+// What a building shows on its footprint, from the footprint's top-left
+// corner: its cells through the colour table, with what DrawExtra adds over
+// them on the world frame given (the complete barracks' flags wave).
+inline Decoded BuildingPicture(_Build& b, ColourMap colours, uint32_t frame) {
+    const int32_t keptX = World.viewX, keptY = World.viewY;
+    const uint32_t keptFrame = World.frame;
+    World.viewX = b.FootLeft();
+    World.viewY = b.FootTop();
+    World.frame = frame;
+    b.CalcScreenPos();
+    const int w = 32 * b.footW, h = 32 * b.footH;
+    const Decoded screen = Decode(ShotW, ShotH, [&] {
+        for (int row = 0; row < b.footH; ++row)
+            for (int col = 0; col < b.footW; ++col)
+                if (const auto f = GetFrame(b.spriteSet, b.frame + col + 20 * row))
+                    DrawSpriteRemap(ViewPixelX + 32 * col, ViewPixelY + 32 * row, f->width, f->height, f->bytes,
+                                    colours);
+        b.DrawExtra();
+    });
+    World.viewX = keptX;
+    World.viewY = keptY;
+    World.frame = keptFrame;
+    Decoded out{w, h, std::vector<int>(static_cast<size_t>(w) * h, -1)};
+    for (int y = 0; y < h && ViewPixelY + y < ShotH; ++y)
+        for (int x = 0; x < w && ViewPixelX + x < ShotW; ++x)
+            out.pixels[static_cast<size_t>(y) * w + x] = screen.At(ViewPixelX + x, ViewPixelY + y);
+    return out;
 }
 
 }  // namespace shot

@@ -1,0 +1,178 @@
+#!/usr/bin/env bash
+# Plays a skirmish against one computer player under Xvfb on the demo data,
+# every click a press and release at once: title, multiplayer, skirmish, one
+# computer rival on the set-up screen, OK; the map revealed through the chat
+# line, the player's base still whole; the view moved with the arrow keys to
+# the computer's base, where its headquarters stands on its start point and
+# the barracks it puts up first is found, then seen complete; back to the
+# player's base, still whole; Esc, back to the title, and quit with exit
+# code 0 and nothing on the game's log. Every screen is checked against the
+# game's own data and code (the checkers say what they compared); every wait
+# polls up to a deadline.
+set -euo pipefail
+tovan=${1:?game program}
+screens=${2:?skirmish_shot_check program}
+play=${3:?play_shot_check program}
+check=${4:?computer_shot_check program}
+data=${5:?data folder}
+if [[ -z "${WINDOW_TEST_INNER:-}" ]]; then
+  export WINDOW_TEST_INNER=1
+  exec xvfb-run -a -s "-screen 0 640x480x24 -nolisten tcp" "$0" "$@"
+fi
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"; [[ -n "${pid:-}" ]] && kill -9 "$pid" 2>/dev/null || true' EXIT
+export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy TOVAN_REGISTRY=/nonexistent/registry.ini
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+# The first custom map by name is the one the set-up screen starts on.
+map=$(cd "$data/cusmap" && ls -- *.stg | LC_ALL=C sort | head -n 1)
+started=$(date +%s)
+
+shot() {
+  import -window root "$work/shot.png" 2>/dev/null &&
+    convert "$work/shot.png" -depth 8 "rgb:$work/shot.rgb" 2>/dev/null
+}
+fail() {
+  echo "$1"
+  [[ -f "$work/shot.png" ]] && cp "$work/shot.png" "${TMPDIR:-/tmp}/tovan_computer_fail.png" &&
+    echo "last screenshot: ${TMPDIR:-/tmp}/tovan_computer_fail.png"
+  cat "$work/tovan.log"
+  exit 1
+}
+# Polls until the check passes or `seconds` have gone; the check's words
+# are kept in check.log and shown. With TOVAN_PLAY_SHOTS naming a folder,
+# the screenshot that passed is kept there.
+shots=0
+await() {
+  local what=$1 seconds=$2
+  shift 2
+  local deadline=$(($(date +%s) + seconds))
+  while :; do
+    kill -0 "$pid" 2>/dev/null || fail "tovan ended while waiting for $what"
+    if shot && "$@" "$work/shot.rgb" >"$work/check.log" 2>&1; then
+      echo "== $what ($(($(date +%s) - started)) s)"
+      cat "$work/check.log"
+      shots=$((shots + 1))
+      [[ -n "${TOVAN_PLAY_SHOTS:-}" ]] && cp "$work/shot.png" "$TOVAN_PLAY_SHOTS/$(printf %02d $shots) $what.png"
+      return 0
+    fi
+    if (($(date +%s) >= deadline)); then
+      cat "$work/check.log"
+      fail "$what never appeared"
+    fi
+    sleep 0.1
+  done
+}
+# A click with no pause between press and release, then the pointer moved
+# off once the game has taken it.
+park=(620 20)
+click() {
+  xdotool mousemove "$1" "$2"
+  sleep 0.2
+  xdotool mousedown 1 mouseup 1
+  sleep 0.3
+  xdotool mousemove "${3:-${park[0]}}" "${4:-${park[1]}}"
+}
+# The view moved with the arrow keys until the checker, reading where it is
+# from the terrain, finds it on the base asked for: each round the keys are
+# held for a frame of 35 ms less than the cells still to go, both axes at
+# once while both have some.
+steer() {
+  local base=$1 seconds=$2
+  local deadline=$(($(date +%s) + seconds)) dx dy n m keys
+  while :; do
+    kill -0 "$pid" 2>/dev/null || fail "tovan ended while moving the view"
+    sleep 0.2
+    if shot && "$check" "$data" "$map" steer "$k" "$base" "${park[@]}" "$work/shot.rgb" >"$work/check.log" 2>&1; then
+      read -r dx dy <<<"$(sed -n "s/^move='\(.*\)'$/\1/p" "$work/check.log")"
+      if ((dx == 0 && dy == 0)); then
+        echo "== the view on the $base base ($(($(date +%s) - started)) s)"
+        cat "$work/check.log"
+        return 0
+      fi
+      keys=()
+      ((dx > 0)) && keys+=(Right)
+      ((dx < 0)) && keys+=(Left)
+      ((dy > 0)) && keys+=(Down)
+      ((dy < 0)) && keys+=(Up)
+      n=$((dx < 0 ? -dx : dx))
+      m=$((dy < 0 ? -dy : dy))
+      ((m > 0 && (n == 0 || m < n))) && n=$m
+      xdotool keydown "${keys[@]}"
+      sleep "$(printf '0.%03d' $((n > 28 ? 999 : 35 * n - 20)))"
+      xdotool keyup "${keys[@]}"
+    fi
+    if (($(date +%s) >= deadline)); then
+      cat "$work/check.log"
+      fail "the view never reached the $base base"
+    fi
+  done
+}
+
+(cd "$data" && exec timeout -s KILL 170 "$tovan") >"$work/tovan.log" 2>&1 &
+pid=$!
+for _ in $(seq 100); do
+  xdotool search --name 'QEL' >/dev/null 2>&1 && break
+  sleep 0.1
+done
+sleep 0.5
+xdotool mousemove 600 30
+xdotool mousemove "${park[@]}"
+
+# The road into the game.
+title=("$screens" "$data" picture 'fst\title.fst' 'fst\title.pal' 160 250 630 470)
+await "the title menu" 30 "${title[@]}"
+click 74 378  # multiplayer
+await "the game-type menu" 5 "$screens" "$data" picture 'fst\title.fst' 'fst\title.pal' 12 400 136 428
+click 74 306 20 470  # skirmish
+await "the set-up screen" 10 "$screens" "$data" picture 'fst\setgame.fst' 'fnt1\knight.pal' 400 300 630 430
+# One computer rival: the minus button five times from six, which leaves
+# the set-up picture where the other five boxes were.
+for _ in 1 2 3 4 5; do click 505 136 80 300; done
+await "one rival" 5 "$screens" "$data" picture 'fst\setgame.fst' 'fnt1\knight.pal' 529 127 602 145
+click 234 456  # OK
+await "the game's first frame" 15 "$play" "$data" "$map" start "${park[@]}"
+k=$(sed -n 's/^start=//p' "$work/check.log")
+
+# The chat line's phrase that shows the whole map; the player's base is as
+# it was.
+xdotool key Return
+sleep 0.3
+xdotool type --delay 30 'Ring no bells.'
+xdotool key Return
+await "the revealed map" 10 "$screens" "$data" terrain "$map" "${park[@]}"
+await "the player's base after the reveal" 5 "$play" "$data" "$map" start "${park[@]}"
+[[ $(sed -n 's/^start=//p' "$work/check.log") == "$k" ]] || fail "the view is not on start point $k"
+
+# The computer's base: the barracks it orders first stands as a site after
+# some 400 frames of 35 ms and is complete after some 1,400.
+steer rival 30
+await "the computer's base" 40 "$check" "$data" "$map" rival "$k" any "${park[@]}"
+await "the computer's complete barracks" 70 "$check" "$data" "$map" rival "$k" complete "${park[@]}"
+
+# Back to the player's base, still whole.
+steer own 30
+await "the player's base at the end" 10 "$play" "$data" "$map" start "${park[@]}"
+[[ $(sed -n 's/^start=//p' "$work/check.log") == "$k" ]] || fail "the view is not on start point $k"
+
+# Back to the title and out.
+xdotool key Escape
+sleep 0.5
+click 320 276 150 20  # back to the title, the fourth of five items
+await "the title again" 15 "${title[@]}"
+click 74 450 150 20  # quit
+for _ in $(seq 100); do
+  if ! kill -0 "$pid" 2>/dev/null; then
+    status=0
+    wait "$pid" || status=$?
+    pid=
+    [[ $status -eq 0 ]] || fail "tovan exited with $status"
+    # A message box writes its caption and text there.
+    if grep -v '^Fontconfig' "$work/tovan.log" | grep -q .; then fail "tovan reported:"; fi
+    echo "tovan: nothing on its log, no message box"
+    echo "tovan: a skirmish on $map against one computer from start point $k in $(($(date +%s) - started)) s, and quit"
+    exit 0
+  fi
+  sleep 0.1
+done
+fail "tovan did not leave through the exit item"
