@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "kinds/cell_step.h"
 #include "kinds/flyers.h"
 #include "kinds/vehicles_turning.h"
 #include "world/map/map_layers.h"
@@ -14,7 +15,6 @@
 
 namespace {
 
-constexpr int32_t CrossPixels = 16;  // half a cell: where a flyer crosses
 constexpr int32_t PathRetryWait = 10;
 constexpr int32_t PathGiveUp = 10;  // failed searches in a row that end the move
 constexpr int32_t BlockRetryWait = 5;
@@ -22,10 +22,6 @@ constexpr int32_t BlockRetryLimit = 2;  // retries before a fresh route
 constexpr int32_t InBetweenFrames = 5;  // from B: the pictures shown while turning
 // Saved words can hold any footprint; no flyer covers more than this.
 constexpr int FootSideCap = 4;
-
-// The compass, clockwise on the screen.
-constexpr int32_t Compass[8] = {FACING_NORTH, FACING_NORTHEAST, FACING_EAST, FACING_SOUTHEAST,
-                                FACING_SOUTH, FACING_SOUTHWEST, FACING_WEST, FACING_NORTHWEST};
 
 // Visits the cells of a footprint of w x h cells whose top-left cell is
 // (left, top), row by row.
@@ -36,55 +32,12 @@ void ForCells(int left, int top, int32_t w, int32_t h, Visit visit) {
         for (int j = 0; j < width; ++j) visit(Saturate(int64_t{left} + j), Saturate(int64_t{top} + i));
 }
 
-int CompassIndex(int32_t facing) {
-    const int32_t* at = std::find(std::begin(Compass), std::end(Compass), facing);
-    return at == std::end(Compass) ? -1 : static_cast<int>(at - std::begin(Compass));
-}
-
 // The facing bits a step along one axis gathers, as StepAxis moves.
 int32_t AxisBits(int32_t cell, int32_t offset, int32_t wanted, int32_t forward, int32_t back) {
     if (wanted > cell) return forward;
     if (wanted < cell) return back;
     if (offset == 0) return 0;
     return offset > 0 ? back : forward;
-}
-
-struct AxisStep {
-    int32_t facingBits;
-    int testCell;  // the column (or row) checked for blocking
-};
-
-// One step along one axis toward `wanted`, as a walking unit takes it; every
-// crossing asks for a sight refresh.
-AxisStep StepAxis(int32_t& cell, int32_t& offset, int32_t wanted, int32_t stepPixels, int32_t forward, int32_t back,
-                  int32_t& sightDue) {
-    const int32_t before = offset;
-    if (wanted > cell) {
-        const int testCell = before >= 0 ? Saturate(int64_t{cell} + 1) : cell;
-        if (offset >= CrossPixels) {
-            cell = Saturate(int64_t{cell} + 1);
-            offset = Saturate(int64_t{offset} + stepPixels - 2 * CrossPixels);
-            sightDue = 1;
-        } else {
-            offset = Saturate(int64_t{offset} + stepPixels);
-        }
-        return {forward, testCell};
-    }
-    if (wanted < cell) {
-        const int testCell = before <= 0 ? Saturate(int64_t{cell} - 1) : cell;
-        if (offset <= -CrossPixels) {
-            cell = Saturate(int64_t{cell} - 1);
-            offset = Saturate(int64_t{offset} + 2 * CrossPixels - stepPixels);
-            sightDue = 1;
-        } else {
-            offset = Saturate(int64_t{offset} - stepPixels);
-        }
-        return {back, testCell};
-    }
-    if (offset == 0) return {0, cell};
-    const int32_t toward = static_cast<int32_t>(std::min<int64_t>(std::abs(int64_t{offset}), std::max(stepPixels, 1)));
-    offset += offset > 0 ? -toward : toward;
-    return {before > 0 ? back : forward, cell};
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdlib>
 
+#include "kinds/cell_step.h"
 #include "kinds/ships.h"
 #include "kinds/vehicles_turning.h"
 #include "platform/display.h"
@@ -15,7 +16,6 @@
 
 namespace {
 
-constexpr int32_t CrossPixels = 16;  // half a cell: the offset where it crosses
 constexpr int32_t PathRetryWait = 10;
 constexpr int32_t PathGiveUp = 4;  // failed searches in a row that end the move
 constexpr int32_t BlockRetryWait = 5;
@@ -23,58 +23,7 @@ constexpr int32_t BlockRetryLimit = 2;  // retries before a fresh route
 constexpr int32_t BetweenFrames = 5;    // the pictures between two facings follow the five rows
 constexpr int32_t SpinWear = 2;         // hit points a whirlpool's turn costs
 
-// Clockwise on the screen, from north.
-constexpr std::array<int32_t, 8> Compass{FACING_NORTH, FACING_NORTHEAST, FACING_EAST, FACING_SOUTHEAST,
-                                         FACING_SOUTH, FACING_SOUTHWEST, FACING_WEST, FACING_NORTHWEST};
 constexpr int QuarterTurn = 2;  // compass steps
-
-int CompassIndex(int32_t facing) {
-    const auto* at = std::find(Compass.begin(), Compass.end(), facing);
-    return at == Compass.end() ? -1 : static_cast<int>(at - Compass.begin());
-}
-
-int32_t CompassAt(int index) { return Compass[static_cast<size_t>(((index % 8) + 8) % 8)]; }
-
-struct AxisStep {
-    int32_t facingBits;  // gathered for the new facing
-    int testCell;        // the column (or row) checked for blocking
-};
-
-// One step along one axis toward `wanted`; `forward` and `back` are the
-// facing bits of the growing and shrinking direction. Every crossing asks
-// for a sight refresh.
-AxisStep StepAxis(int32_t& cell, int32_t& offset, int32_t wanted, int32_t stepPixels, int32_t forward, int32_t back,
-                  int32_t& sightDue) {
-    const int32_t before = offset;
-    if (wanted > cell) {
-        const int testCell = before >= 0 ? Saturate(int64_t{cell} + 1) : cell;
-        if (offset >= CrossPixels) {
-            cell = Saturate(int64_t{cell} + 1);
-            offset = Saturate(int64_t{offset} + stepPixels - 2 * CrossPixels);
-            sightDue = 1;
-        } else {
-            offset = Saturate(int64_t{offset} + stepPixels);
-        }
-        return {forward, testCell};
-    }
-    if (wanted < cell) {
-        const int testCell = before <= 0 ? Saturate(int64_t{cell} - 1) : cell;
-        if (offset <= -CrossPixels) {
-            cell = Saturate(int64_t{cell} - 1);
-            offset = Saturate(int64_t{offset} + 2 * CrossPixels - stepPixels);
-            sightDue = 1;
-        } else {
-            offset = Saturate(int64_t{offset} - stepPixels);
-        }
-        return {back, testCell};
-    }
-    if (offset == 0) return {0, cell};
-    // Back to the centre of the waypoint's cell, never past it.
-    const int32_t toward =
-        static_cast<int32_t>(std::min<int64_t>(std::llabs(int64_t{offset}), std::max<int64_t>(stepPixels, 1)));
-    offset += offset > 0 ? -toward : toward;
-    return {before > 0 ? back : forward, cell};
-}
 
 }  // namespace
 
@@ -194,7 +143,7 @@ int _Ship::GetFirePosition(int32_t direction) {
     if (target >= 0 && current >= 0) {
         int back = current;
         int on = current;
-        for (int steps = 0; steps < static_cast<int>(Compass.size()); ++steps) {
+        for (int steps = 0; steps < CompassPoints; ++steps) {
             if (back == (target + QuarterTurn) % 8) return CompassAt(back);
             if (on == (target + 8 - QuarterTurn) % 8) return CompassAt(on);
             back = (back + 7) % 8;

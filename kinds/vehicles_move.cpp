@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "kinds/cell_step.h"
 #include "kinds/vehicles.h"
 #include "kinds/vehicles_turning.h"
 #include "world/map/map_layers.h"
@@ -12,53 +13,11 @@
 
 namespace {
 
-constexpr int32_t CrossPixels = 16;  // half a cell: the offset where it crosses
 constexpr int32_t PathRetryWait = 10;
 constexpr int32_t PathGiveUp = 10;  // failed searches in a row that end the move
 constexpr int32_t BlockRetryWait = 5;
 constexpr int32_t BlockRetryLimit = 2;  // retries before a fresh route
 constexpr int32_t HullSteps = 2;        // walking pictures per facing
-
-struct AxisStep {
-    int32_t facingBits;  // gathered for the new facing
-    int testCell;        // the column (or row) checked for blocking
-};
-
-// One step along one axis toward `wanted`; `forward` and `back` are the
-// facing bits of the growing and shrinking direction. Every crossing asks
-// for a sight refresh.
-AxisStep StepAxis(int32_t& cell, int32_t& offset, int32_t wanted, int32_t stepPixels, int32_t forward, int32_t back,
-                  int32_t& sightDue) {
-    const int32_t before = offset;
-    if (wanted > cell) {
-        const int testCell = before >= 0 ? cell + 1 : cell;
-        if (offset >= CrossPixels) {
-            cell = Saturate(int64_t{cell} + 1);
-            offset = Saturate(int64_t{offset} + stepPixels - 2 * CrossPixels);
-            sightDue = 1;
-        } else {
-            offset = Saturate(int64_t{offset} + stepPixels);
-        }
-        return {forward, testCell};
-    }
-    if (wanted < cell) {
-        const int testCell = before <= 0 ? cell - 1 : cell;
-        if (offset <= -CrossPixels) {
-            cell = Saturate(int64_t{cell} - 1);
-            offset = Saturate(int64_t{offset} + 2 * CrossPixels - stepPixels);
-            sightDue = 1;
-        } else {
-            offset = Saturate(int64_t{offset} - stepPixels);
-        }
-        return {back, testCell};
-    }
-    if (offset == 0) return {0, cell};
-    // Back to the centre of the waypoint's cell, never past it.
-    const int32_t toward =
-        static_cast<int32_t>(std::min<int64_t>(std::llabs(int64_t{offset}), std::max<int64_t>(stepPixels, 1)));
-    offset += offset > 0 ? -toward : toward;
-    return {before > 0 ? back : forward, cell};
-}
 
 }  // namespace
 

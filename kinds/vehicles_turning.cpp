@@ -16,16 +16,20 @@ constexpr int32_t Modulo16(int64_t value) {
 }
 
 // Clockwise on the screen, from north.
-constexpr std::array<int32_t, 8> Compass{FACING_NORTH, FACING_NORTHEAST, FACING_EAST, FACING_SOUTHEAST,
-                                         FACING_SOUTH, FACING_SOUTHWEST, FACING_WEST, FACING_NORTHWEST};
+constexpr std::array<int32_t, CompassPoints> Compass{FACING_NORTH, FACING_NORTHEAST, FACING_EAST, FACING_SOUTHEAST,
+                                                     FACING_SOUTH, FACING_SOUTHWEST, FACING_WEST, FACING_NORTHWEST};
 constexpr int CompassWest = 6;
+
+}  // namespace
 
 int CompassIndex(int32_t facing) {
     const auto* at = std::find(Compass.begin(), Compass.end(), facing);
     return at == Compass.end() ? -1 : static_cast<int>(at - Compass.begin());
 }
 
-}  // namespace
+int32_t CompassAt(int index) {
+    return Compass[static_cast<size_t>(((index % CompassPoints) + CompassPoints) % CompassPoints)];
+}
 
 int32_t StepDirection16(int32_t current, int32_t wanted) {
     const int32_t c = Modulo16(current);

@@ -28,5 +28,12 @@ struct HullStep {
 // when the wanted value is no facing or already reached.
 HullStep StepFacing(int32_t current, int32_t wanted);
 
+// The eight facings clockwise on the screen from north: the index of a
+// facing (-1 for a value that is no facing), and the facing at any index
+// (read modulo 8).
+constexpr int CompassPoints = 8;
+int CompassIndex(int32_t facing);
+int32_t CompassAt(int index);
+
 // The facing of a step of dx, dy cells (signs only); 0 for no step.
 int32_t FacingOfStep(int64_t dx, int64_t dy);
