@@ -8,6 +8,7 @@
 #include <bitset>
 #include <string_view>
 
+#include "kinds/leaf_row.h"
 #include "kinds/projectiles.h"
 #include "platform/sound.h"
 #include "platform/sprite_set.h"
@@ -35,11 +36,7 @@ constexpr CasterLeaf Leaves[] = {
 };
 // clang-format on
 
-consteval const CasterLeaf& Row(std::string_view name) {
-    for (const CasterLeaf& leaf : Leaves)
-        if (name == leaf.name) return leaf;
-    throw "no such leaf";
-}
+consteval const CasterLeaf& Row(std::string_view name) { return FindLeaf(Leaves, name); }
 
 // What every caster shares.
 constexpr int32_t CasterHp = 300;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "kinds/leaf_row.h"
 #include "platform/sprite_set.h"
 #include "world/map/map_layers.h"
 #include "world/objects/char_draw.h"
@@ -43,11 +44,7 @@ constexpr FlyerLeaf Leaves[] = {
 };
 // clang-format on
 
-consteval const FlyerLeaf& Row(std::string_view name) {
-    for (const FlyerLeaf& leaf : Leaves)
-        if (name == leaf.name) return leaf;
-    throw "no such leaf";
-}
+consteval const FlyerLeaf& Row(std::string_view name) { return FindLeaf(Leaves, name); }
 
 constexpr int32_t FlyerMoveMask = GroundMoveMask + 128;
 constexpr int32_t StartComStep = 60;

@@ -4,6 +4,7 @@
 #include <span>
 #include <string_view>
 
+#include "kinds/leaf_row.h"
 #include "kinds/projectiles.h"
 #include "platform/sound.h"
 #include "platform/sprite_set.h"
@@ -56,11 +57,7 @@ constexpr MineOffset Row[] = {{0, 0}, {-2, 0}, {2, 0}};
 constexpr std::array<std::span<const MineOffset>, 3> Patterns{{Triangles, Column, Row}};
 // clang-format on
 
-consteval const MineLayerLeaf& LeafRow(std::string_view name) {
-    for (const MineLayerLeaf& leaf : Leaves)
-        if (name == leaf.name) return leaf;
-    throw "no such leaf";
-}
+consteval const MineLayerLeaf& LeafRow(std::string_view name) { return FindLeaf(Leaves, name); }
 
 constexpr int32_t LayerHp = 250;
 constexpr int32_t LayerSight = 3;

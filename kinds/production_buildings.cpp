@@ -4,6 +4,7 @@
 #include <array>
 #include <string_view>
 
+#include "kinds/leaf_row.h"
 #include "platform/sound.h"
 #include "platform/sprite_blit.h"
 #include "platform/sprite_set.h"
@@ -192,11 +193,7 @@ constexpr ProducerLeaf Leaves[] = {
 };
 // clang-format on
 
-consteval const ProducerLeaf& Row(std::string_view name) {
-    for (const ProducerLeaf& leaf : Leaves)
-        if (name == leaf.name) return leaf;
-    throw "no such leaf";
-}
+consteval const ProducerLeaf& Row(std::string_view name) { return FindLeaf(Leaves, name); }
 
 // --- pictures over a complete building ------------------------------------------------
 

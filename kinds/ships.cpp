@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "kinds/leaf_row.h"
 #include "kinds/projectiles.h"
 #include "platform/sound.h"
 #include "platform/sprite_set.h"
@@ -55,11 +56,7 @@ constexpr ShipLeaf Leaves[] = {
 };
 // clang-format on
 
-consteval const ShipLeaf& Row(std::string_view name) {
-    for (const ShipLeaf& leaf : Leaves)
-        if (name == leaf.name) return leaf;
-    throw "no such leaf";
-}
+consteval const ShipLeaf& Row(std::string_view name) { return FindLeaf(Leaves, name); }
 
 constexpr uint32_t BobTicks = 5;
 

@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "kinds/leaf_row.h"
 #include "kinds/projectiles.h"
 #include "platform/sound.h"
 #include "platform/sprite_set.h"
@@ -72,11 +73,7 @@ constexpr SoldierLeaf Leaves[] = {
 };
 // clang-format on
 
-consteval const SoldierLeaf& Row(std::string_view name) {
-    for (const SoldierLeaf& leaf : Leaves)
-        if (name == leaf.name) return leaf;
-    throw "no such leaf";
-}
+consteval const SoldierLeaf& Row(std::string_view name) { return FindLeaf(Leaves, name); }
 
 constexpr int ScanGroundAndAir = 6;
 constexpr int ScanGround = 2;

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "kinds/leaf_row.h"
 #include "kinds/projectiles.h"
 #include "platform/sprite_set.h"
 #include "world/map/map_layers.h"
@@ -50,11 +51,7 @@ constexpr StructureLeaf Leaves[] = {
 };
 // clang-format on
 
-consteval const StructureLeaf& Row(std::string_view name) {
-    for (const StructureLeaf& leaf : Leaves)
-        if (name == leaf.name) return leaf;
-    throw "no such leaf";
-}
+consteval const StructureLeaf& Row(std::string_view name) { return FindLeaf(Leaves, name); }
 
 constexpr int32_t RepairPeriod = 5;
 constexpr int32_t ConstructionFactor = 3;

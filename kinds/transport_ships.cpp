@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "kinds/leaf_row.h"
 #include "kinds/projectiles.h"
 #include "platform/sprite_set.h"
 #include "world/map/map_layers.h"
@@ -29,11 +30,7 @@ constexpr ShipLeaf Leaves[] = {
 };
 // clang-format on
 
-consteval const ShipLeaf& Row(std::string_view name) {
-    for (const ShipLeaf& leaf : Leaves)
-        if (name == leaf.name) return leaf;
-    throw "no such leaf";
-}
+consteval const ShipLeaf& Row(std::string_view name) { return FindLeaf(Leaves, name); }
 
 // The unarmed one's two pictures, one on odd frames and one on even ones.
 constexpr int32_t OddFirstFrame = 24;

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "kinds/effects.h"
+#include "kinds/leaf_row.h"
 #include "platform/sprite_set.h"
 #include "world/map/map_layers.h"
 #include "world/objects/char_factory.h"
@@ -50,11 +51,7 @@ constexpr TankLeaf Leaves[] = {
 };
 // clang-format on
 
-consteval const TankLeaf& Row(std::string_view name) {
-    for (const TankLeaf& leaf : Leaves)
-        if (name == leaf.name) return leaf;
-    throw "no such leaf";
-}
+consteval const TankLeaf& Row(std::string_view name) { return FindLeaf(Leaves, name); }
 
 constexpr int32_t Every = CF_CAN_ATTACK | CF_REPAIRABLE | CF_RIDER_LARGE | CF_TRANSPORTABLE | CF_BURNS;
 constexpr int32_t ShotTicks = 3;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "kinds/leaf_row.h"
 #include "os/message_box.h"
 #include "platform/display.h"
 #include "platform/sound.h"
@@ -91,11 +92,7 @@ constexpr int TechLevels = 9;
 constexpr int32_t BuildMenu1Shown[TechLevels] = {4, 5, 5, 6, 6, 7, 7, 8, 8};
 constexpr int32_t BuildMenu2Shown[TechLevels] = {3, 4, 5, 5, 6, 6, 7, 8, 9};
 
-consteval const WorkerLeaf& Row(std::string_view name) {
-    for (const WorkerLeaf& leaf : Leaves)
-        if (name == leaf.name) return leaf;
-    throw "no such leaf";
-}
+consteval const WorkerLeaf& Row(std::string_view name) { return FindLeaf(Leaves, name); }
 
 bool IsPlayer(int player) { return player >= 0 && player < PlayerCount; }
 
