@@ -20,59 +20,11 @@ if [[ -z "${WINDOW_TEST_INNER:-}" ]]; then
   exec xvfb-run -a -s "-screen 0 640x480x24 -nolisten tcp" "$0" "$@"
 fi
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"; [[ -n "${pid:-}" ]] && kill -9 "$pid" 2>/dev/null || true' EXIT
-export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy TOVAN_REGISTRY=/nonexistent/registry.ini
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+test_name=computer
+# shellcheck source=tovan_window.sh
+source "$(dirname "$0")/tovan_window.sh"
 # The first custom map by name is the one the set-up screen starts on.
 map=$(cd "$data/cusmap" && ls -- *.stg | LC_ALL=C sort | head -n 1)
-started=$(date +%s)
-
-shot() {
-  import -window root "$work/shot.png" 2>/dev/null &&
-    convert "$work/shot.png" -depth 8 "rgb:$work/shot.rgb" 2>/dev/null
-}
-fail() {
-  echo "$1"
-  [[ -f "$work/shot.png" ]] && cp "$work/shot.png" "${TMPDIR:-/tmp}/tovan_computer_fail.png" &&
-    echo "last screenshot: ${TMPDIR:-/tmp}/tovan_computer_fail.png"
-  cat "$work/tovan.log"
-  exit 1
-}
-# Polls until the check passes or `seconds` have gone; the check's words
-# are kept in check.log and shown. With TOVAN_PLAY_SHOTS naming a folder,
-# the screenshot that passed is kept there.
-shots=0
-await() {
-  local what=$1 seconds=$2
-  shift 2
-  local deadline=$(($(date +%s) + seconds))
-  while :; do
-    kill -0 "$pid" 2>/dev/null || fail "tovan ended while waiting for $what"
-    if shot && "$@" "$work/shot.rgb" >"$work/check.log" 2>&1; then
-      echo "== $what ($(($(date +%s) - started)) s)"
-      cat "$work/check.log"
-      shots=$((shots + 1))
-      [[ -n "${TOVAN_PLAY_SHOTS:-}" ]] && cp "$work/shot.png" "$TOVAN_PLAY_SHOTS/$(printf %02d $shots) $what.png"
-      return 0
-    fi
-    if (($(date +%s) >= deadline)); then
-      cat "$work/check.log"
-      fail "$what never appeared"
-    fi
-    sleep 0.1
-  done
-}
-# A click with no pause between press and release, then the pointer moved
-# off once the game has taken it.
-park=(620 20)
-click() {
-  xdotool mousemove "$1" "$2"
-  sleep 0.2
-  xdotool mousedown 1 mouseup 1
-  sleep 0.3
-  xdotool mousemove "${3:-${park[0]}}" "${4:-${park[1]}}"
-}
 # The view moved with the arrow keys until the checker, reading where it is
 # from the terrain, finds it on the base asked for: each round the keys are
 # held for a frame of 35 ms less than the cells still to go, both axes at
@@ -109,15 +61,7 @@ steer() {
   done
 }
 
-(cd "$data" && exec timeout -s KILL 170 "$tovan") >"$work/tovan.log" 2>&1 &
-pid=$!
-for _ in $(seq 100); do
-  xdotool search --name 'QEL' >/dev/null 2>&1 && break
-  sleep 0.1
-done
-sleep 0.5
-xdotool mousemove 600 30
-xdotool mousemove "${park[@]}"
+start_tovan "$tovan" 170
 
 # The road into the game.
 title=("$screens" "$data" picture 'fst\title.fst' 'fst\title.pal' 160 250 630 470)
@@ -161,18 +105,4 @@ sleep 0.5
 click 320 276 150 20  # back to the title, the fourth of five items
 await "the title again" 15 "${title[@]}"
 click 74 450 150 20  # quit
-for _ in $(seq 100); do
-  if ! kill -0 "$pid" 2>/dev/null; then
-    status=0
-    wait "$pid" || status=$?
-    pid=
-    [[ $status -eq 0 ]] || fail "tovan exited with $status"
-    # A message box writes its caption and text there.
-    if grep -v '^Fontconfig' "$work/tovan.log" | grep -q .; then fail "tovan reported:"; fi
-    echo "tovan: nothing on its log, no message box"
-    echo "tovan: a skirmish on $map against one computer from start point $k in $(($(date +%s) - started)) s, and quit"
-    exit 0
-  fi
-  sleep 0.1
-done
-fail "tovan did not leave through the exit item"
+await_exit "a skirmish on $map against one computer from start point $k, and quit" clean

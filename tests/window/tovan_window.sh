@@ -1,0 +1,91 @@
+# Sourced by the game's window tests once they run under Xvfb: a scratch
+# folder, screenshots, polling a checker until a screen appears, clicks,
+# starting the game and leaving it through the title's exit item. The test
+# sets `test_name` (for the kept screenshot of a failure) and `data` first.
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"; [[ -n "${pid:-}" ]] && kill -9 "$pid" 2>/dev/null || true' EXIT
+export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy TOVAN_REGISTRY=/nonexistent/registry.ini
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+started=$(date +%s)
+
+shot() {
+  import -window root "$work/shot.png" 2>/dev/null &&
+    convert "$work/shot.png" -depth 8 "rgb:$work/shot.rgb" 2>/dev/null
+}
+fail() {
+  local kept="${TMPDIR:-/tmp}/tovan_${test_name}_fail.png"
+  echo "$1"
+  [[ -f "$work/shot.png" ]] && cp "$work/shot.png" "$kept" && echo "last screenshot: $kept"
+  cat "$work/tovan.log"
+  exit 1
+}
+# await WHAT SECONDS CHECKER ARGS...: polls until the checker passes on a
+# fresh screenshot (added as its last argument) or the seconds have gone;
+# the checker's words are kept in check.log and shown. With
+# TOVAN_PLAY_SHOTS naming a folder, each screenshot that passed is kept.
+shots=0
+await() {
+  local what=$1 seconds=$2
+  shift 2
+  local deadline=$(($(date +%s) + seconds))
+  while :; do
+    kill -0 "$pid" 2>/dev/null || fail "tovan ended while waiting for $what"
+    if shot && "$@" "$work/shot.rgb" >"$work/check.log" 2>&1; then
+      echo "== $what ($(($(date +%s) - started)) s)"
+      cat "$work/check.log"
+      shots=$((shots + 1))
+      [[ -n "${TOVAN_PLAY_SHOTS:-}" ]] && cp "$work/shot.png" "$TOVAN_PLAY_SHOTS/$(printf %02d $shots) $what.png"
+      return 0
+    fi
+    if (($(date +%s) >= deadline)); then
+      cat "$work/check.log"
+      fail "$what never appeared"
+    fi
+    sleep 0.1
+  done
+}
+# click X Y [PX PY]: a press and release with no pause between, then the
+# pointer moved off (to PX PY, else the park) once the game has taken it.
+park=(620 20)
+click() {
+  xdotool mousemove "$1" "$2"
+  sleep 0.2
+  xdotool mousedown 1 mouseup 1
+  sleep 0.3
+  xdotool mousemove "${3:-${park[0]}}" "${4:-${park[1]}}"
+}
+# start_tovan PROGRAM SECONDS: the game started in the data folder, killed
+# after SECONDS, and its window waited for with the pointer parked.
+start_tovan() {
+  (cd "$data" && exec timeout -s KILL "$2" "$1") >"$work/tovan.log" 2>&1 &
+  pid=$!
+  for _ in $(seq 100); do
+    xdotool search --name 'QEL' >/dev/null 2>&1 && break
+    sleep 0.1
+  done
+  sleep 0.5
+  xdotool mousemove 600 30
+  xdotool mousemove "${park[@]}"
+}
+# await_exit SUMMARY [clean]: waits for the game to end by itself with exit
+# code 0; with `clean`, nothing but fontconfig's words may be on its log (a
+# message box writes its caption and text there).
+await_exit() {
+  for _ in $(seq 100); do
+    if ! kill -0 "$pid" 2>/dev/null; then
+      local status=0
+      wait "$pid" || status=$?
+      pid=
+      [[ $status -eq 0 ]] || fail "tovan exited with $status"
+      if [[ "${2:-}" == clean ]]; then
+        if grep -v '^Fontconfig' "$work/tovan.log" | grep -q .; then fail "tovan reported:"; fi
+        echo "tovan: nothing on its log, no message box"
+      fi
+      echo "tovan: $1 in $(($(date +%s) - started)) s"
+      exit 0
+    fi
+    sleep 0.1
+  done
+  fail "tovan did not leave through the exit item"
+}
