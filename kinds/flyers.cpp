@@ -14,6 +14,7 @@
 #include "world/objects/order_codes.h"
 #include "world/objects/orders.h"
 #include "world/objects/rules.h"
+#include "world/objects/search_metrics.h"
 #include "world/record/map_size.h"
 #include "world/record/saturate.h"
 #include "world/record/stage.h"
@@ -67,9 +68,6 @@ constexpr int32_t BomberAboveRows = 2;  // it flies this far north of its target
 bool IsComputer(int player) {
     return player >= 0 && player < PlayerCount && Stage.players[player].controller == PT_COM;
 }
-
-// Two cells of the largest map are never this far apart.
-int Reach(int32_t cells) { return std::min(cells, int32_t{2 * MapMaxSide}); }
 
 }  // namespace
 
@@ -263,28 +261,7 @@ int _Flyer::TakeOffStep() {
 int _Flyer::AttackStep() {
     const int32_t reach = action == ACTION_NUCLEAR ? NuclearRange : range;
     switch (step) {
-        case ApproachStep: {
-            const int over = MoveStep();
-            const bool betweenCells = offsetX != 0 || offsetY != 0;
-            busy = betweenCells ? 1 : 0;
-            if (targetType == TARGET_OBJECT) {
-                if (!betweenCells) {
-                    if (!IsCharOnMap(targetId)) {
-                        SetOrderStop(id, SRC_AUTO);
-                        break;
-                    }
-                    if (IsObjectWithin(targetId, x, y, Reach(reach))) step = RangeTestStep;
-                }
-                if (over == 1) {
-                    step = RangeTestStep;
-                    CountUp(retryCount);
-                    if (retryCount > retryLimit) SetOrderStop(id, SRC_AUTO);
-                }
-            } else if (targetType == TARGET_GROUND) {
-                if (over == 1) SetOrderStop(id, SRC_AUTO);
-            }
-            break;
-        }
+        case ApproachStep: ApproachTarget(RangeTestStep, reach); break;
         case RangeTestStep: {
             if (targetType == TARGET_GROUND) {
                 // The nuclear bomber launches only at an object.
@@ -308,7 +285,7 @@ int _Flyer::AttackStep() {
             // The footprint's cell nearest the target.
             const int fromX = x >= target.x ? FootLeft() : x;
             const int fromY = y >= target.y ? FootTop() : y;
-            if (IsObjectWithin(targetId, fromX, fromY, Reach(reach))) {
+            if (IsObjectWithin(targetId, fromX, fromY, CellReach(reach))) {
                 wasInRange = 1;
                 if (target.owner == owner) {
                     SetOrderStop(id, SRC_AUTO);
@@ -329,7 +306,7 @@ int _Flyer::AttackStep() {
                 break;
             }
             if (actionSource != SRC_COMMAND && wasInRange == 1 &&
-                !IsObjectWithin(targetId, fromX, fromY, Reach(std::max(reach, target.range)))) {
+                !IsObjectWithin(targetId, fromX, fromY, CellReach(std::max(reach, target.range)))) {
                 SetOrderStop(id, SRC_AUTO);
                 break;
             }

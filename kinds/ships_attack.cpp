@@ -7,42 +7,13 @@
 #include "world/objects/char_table.h"
 #include "world/objects/orders.h"
 #include "world/objects/rules.h"
+#include "world/objects/search_metrics.h"
 #include "world/record/map_size.h"
 #include "world/record/saturate.h"
 
-namespace {
-
-// Two cells of the largest map are never this far apart; a range from a
-// saved word is held to it.
-int Reach(int32_t cells) { return std::min(cells, int32_t{2 * MapMaxSide}); }
-
-}  // namespace
-
 int _Ship::AttackStep() {
     switch (step) {
-        case SHIP_APPROACH: {
-            const int over = MoveStep();
-            const bool betweenCells = offsetX != 0 || offsetY != 0;
-            busy = betweenCells ? 1 : 0;
-            if (targetType == TARGET_OBJECT) {
-                if (!betweenCells) {
-                    if (!IsCharOnMap(targetId)) {
-                        SetOrderStop(id, SRC_AUTO);
-                        break;
-                    }
-                    if (IsObjectWithin(targetId, x, y, Reach(range))) step = SHIP_RANGE_TEST;
-                }
-                if (over == 1) {
-                    step = SHIP_RANGE_TEST;
-                    CountUp(retryCount);
-                    if (retryCount > retryLimit) SetOrderStop(id, SRC_AUTO);
-                }
-            } else if (targetType == TARGET_GROUND && over == 1) {
-                // A ship sails to a point it was sent to attack, and stops.
-                SetOrderStop(id, SRC_AUTO);
-            }
-            break;
-        }
+        case SHIP_APPROACH: ApproachTarget(SHIP_RANGE_TEST); break;
         case SHIP_RANGE_TEST: {
             if (targetType == TARGET_GROUND) {
                 step = SHIP_APPROACH;
@@ -57,7 +28,7 @@ int _Ship::AttackStep() {
             // The range counts from the footprint's cell nearest the target.
             const int fromX = x >= target.x ? Saturate(int64_t{x} - 1) : x;
             const int fromY = y >= target.y ? Saturate(int64_t{y} - 1) : y;
-            if (IsObjectWithin(targetId, fromX, fromY, Reach(range))) {
+            if (IsObjectWithin(targetId, fromX, fromY, CellReach(range))) {
                 wasInRange = 1;
                 if (target.owner == owner) {
                     SetOrderStop(id, SRC_AUTO);
@@ -81,7 +52,7 @@ int _Ship::AttackStep() {
             // other; a commanded one chases it anywhere.
             if (actionSource != SRC_COMMAND) {
                 if (wasInRange == 1) {
-                    if (!IsObjectWithin(targetId, fromX, fromY, Reach(std::max(range, target.range)))) {
+                    if (!IsObjectWithin(targetId, fromX, fromY, CellReach(std::max(range, target.range)))) {
                         SetOrderStop(id, SRC_AUTO);
                         break;
                     }

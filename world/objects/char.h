@@ -39,10 +39,12 @@ class _Char : public CharWords {
     virtual void SetOnMap(int mode);
     virtual int Fire();  // nonzero when a shot cycle ends
     virtual int AttackStep();
-    // One tick of the walk toward the attack's target: once in reach, or
-    // when the walk is over, the attack goes on at `rangeTestStep`; a march
-    // to a ground point stops where it ends.
-    void ApproachTarget(int32_t rangeTestStep);
+    // One tick of the walk toward the attack's target: once within `reach`
+    // cells (the range, unless the attack has its own), or when the walk is
+    // over, the attack goes on at `rangeTestStep`; a march to a ground point
+    // stops where it ends.
+    void ApproachTarget(int32_t rangeTestStep, int32_t reach);
+    void ApproachTarget(int32_t rangeTestStep) { ApproachTarget(rangeTestStep, range); }
     virtual int BoardStep();
     virtual int SeekEnemy();
     virtual int SetTargetAt(int cellX, int cellY);

@@ -37,7 +37,7 @@ int _Char::Fire() {
     return 1;
 }
 
-void _Char::ApproachTarget(int32_t rangeTestStep) {
+void _Char::ApproachTarget(int32_t rangeTestStep, int32_t reach) {
     const int over = MoveStep();
     const bool betweenCells = offsetX != 0 || offsetY != 0;
     busy = betweenCells ? 1 : 0;
@@ -47,7 +47,7 @@ void _Char::ApproachTarget(int32_t rangeTestStep) {
                 SetOrderStop(id, SRC_AUTO);
                 return;
             }
-            if (IsObjectWithin(targetId, x, y, CellReach(range))) step = rangeTestStep;
+            if (IsObjectWithin(targetId, x, y, CellReach(reach))) step = rangeTestStep;
         }
         if (over == 1) {
             step = rangeTestStep;
