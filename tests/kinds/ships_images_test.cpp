@@ -1,22 +1,26 @@
 // Every ship as the factory makes it for either nation: the class it gets,
 // its words as they are made, an image of its size read back word for word,
-// and every word of each ship level at its place and in the digest, but the
-// one the drawing keeps.
+// every word of each ship level at its place and in the digest, but the one
+// the drawing keeps, and words a damaged save may hold run and drawn without
+// harm.
 #include <gtest/gtest.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
+#include <limits>
 #include <vector>
 
 #include "kinds/ships.h"
 #include "kinds/torpedo.h"
 #include "kinds/transport_ships.h"
 #include "tests/kinds/ships_fixture.h"
+#include "tests/support/fixtures.h"
 #include "tests/support/image_checks.h"
 #include "world/game/logic_digest.h"
 #include "world/objects/char_factory.h"
 #include "world/objects/orders.h"
+#include "world/record/frame_input.h"
 #include "world/record/record_io.h"
 
 namespace {
@@ -144,6 +148,80 @@ TEST_F(ShipImages, EveryWordOfEachShipLevelLiesAtItsPlaceAndAllButTheDrawnFlagMo
     words = ShipWordsOf(torpedo);
     words.push_back({&torpedo.exploded, ShipImageBytes, true});
     ExpectWordsInImageAndDigest(torpedo, words);
+}
+
+TEST_F(ShipImages, WordsFromADamagedSaveAreRunAndDrawnWithoutHarm) {
+    constexpr int32_t Most = std::numeric_limits<int32_t>::max();
+    constexpr int32_t Least = std::numeric_limits<int32_t>::min();
+    struct Case {
+        int kind;
+        int nation;
+    };
+    std::vector<int> ids;
+    int y = 2;
+    for (const Case& c :
+         {Case{KIND_HEAVYWARSHIP, 0}, Case{KIND_LIGHTWARSHIP, 1}, Case{KIND_ROCKETSHIP, 1}, Case{KIND_TORPEDOSHIP, 0},
+          Case{KIND_TRANSPORTSHIP, 0}, Case{KIND_TRANSPORTSHIP, 1}, Case{KIND_TORPEDO, 0}}) {
+        const int id = PlaceShip(c.kind, c.nation, 3, y, 1);
+        const int target = Dummy(16, y, 2);
+        y += 2;
+        ASSERT_NE(id, 0) << c.kind;
+        ids.push_back(id);
+        _Ship& s = Ship(id);
+        s.hullDirection = y % 4 == 0 ? Least : 16;
+        s.hullFrame = Most;
+        s.hullMirrored = 7;
+        s.hullTurnCount = Most;
+        s.hullTurnPeriod = Least;
+        s.burstShots = Least;
+        s.burstSize = Most;
+        s.shotTicks = Least;
+        s.shotCount = Most;
+        s.bobIndex = y % 4 == 0 ? Least : 7;
+        s.shipDrawn = Most;
+        s.reloadCount = Most;
+        s.moveCount = Most;
+        s.pathFailures = Most;
+        s.blockRetries = Most;
+        s.blockWait = Least;
+        s.range = Most;
+        s.frame = Least;
+        s.baseFrame = Most;
+        s.turnFrame = Most;
+        s.passengerCount = s.kind == KIND_TRANSPORTSHIP ? 99 : 0;
+        s.passengers[0] = -7;
+        s.passengers[1] = 5000;
+        if (auto* t = dynamic_cast<TransportShip*>(&s)) {
+            t->landingStep = Most;
+            t->landingX = Least;
+            t->landingY = Most;
+        }
+        if (auto* t = dynamic_cast<Torpedo*>(&s)) t->exploded = 7;
+        if (s.HasFlag(CF_CAN_ATTACK) && c.kind != KIND_TORPEDO)
+            SetOrderAttackObject(id, target, SRC_COMMAND);
+        else
+            SetOrderMove(id, 12, s.y, SRC_COMMAND);
+    }
+    CtrlHeld = 1;
+    for (int f = 0; f < 200; ++f) {
+        Frame();
+        testing_support::Canvas canvas(320, 240);
+        SetClipRect(0, 0, 319, 239);
+        for (const int id : ids)
+            if (_Char* object = CharInUse(id)) {
+                object->Draw();
+                object->HitTestPoint(100, 100);
+            }
+    }
+    CtrlHeld = 0;
+    for (const auto& box : boxes.Boxes()) ADD_FAILURE() << box.text << " / " << box.caption;
+    // The hull turned back into the compass; a torpedo has none.
+    for (const int id : ids)
+        if (const _Char* object = CharInUse(id); object != nullptr && object->kind != KIND_TORPEDO) {
+            const auto& s = dynamic_cast<const _Ship&>(*object);
+            EXPECT_GE(s.hullDirection, 0) << s.kind;
+            EXPECT_LE(s.hullDirection, 15) << s.kind;
+        }
 }
 
 }  // namespace
