@@ -63,7 +63,9 @@ int Torpedo::Act() {
     TickSeenTimers();
     UpdateFade();
     TickStats();
-    if (onMap == 1 && IsOnMap(x, y)) {
+    // Launched from its ship's cell, it leaves the ship's mark there alone.
+    const bool ownCell = onMap == 1 && IsOnMap(x, y) && GetGroundChar(x, y) == id;
+    if (ownCell) {
         ClearGroundChar(x, y);
         SetCellAttr(x, y, ATTR_WATER);
     }
@@ -101,7 +103,7 @@ int Torpedo::Act() {
         default: action = ACTION_IDLE; break;
     }
     CalcScreenPos();
-    if (onMap == 1 && IsOnMap(x, y)) {
+    if (onMap == 1 && IsOnMap(x, y) && (GetGroundChar(x, y) == 0 || GetGroundChar(x, y) == id)) {
         if (visible == 1) PaintMiniMapChar(x, y, owner, 0);
         SetCellAttr(x, y, offsetX != 0 || offsetY != 0 ? ATTR_MOVING : ATTR_UNIT);
         SetGroundChar(id, x, y);

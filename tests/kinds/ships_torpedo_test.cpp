@@ -132,6 +132,32 @@ TEST_F(Torpedoes, ATorpedoShipsTorpedoesSailToAShipAndSinkIt) {
     EXPECT_TRUE(boxes.Boxes().empty());
 }
 
+TEST_F(Torpedoes, ATorpedoSetsOutFromItsShipsCellLeavingItTheShipsAndMarksItsOwnCellsOnceOut) {
+    const int shooter = PlaceShip(KIND_TORPEDOSHIP, 0, 6, 4, 1);
+    const int prey = PlaceShip(KIND_TRANSPORTSHIP, 1, 13, 11, 2);
+    Ship(shooter).reloadCount = Ship(shooter).reloadTime;
+    SetOrderAttackObject(shooter, prey, SRC_COMMAND);
+    int torpedo = 0;
+    bool leftTheCell = false;
+    for (int f = 0; f < 400 && !leftTheCell; ++f) {
+        Frame();
+        // The ship's four cells stay its own and closed to the others.
+        for (int y = 3; y <= 4; ++y)
+            for (int x = 5; x <= 6; ++x) {
+                ASSERT_EQ(GetGroundChar(x, y), shooter) << x << "," << y << " after frame " << f;
+                ASSERT_EQ(GetCellAttr(x, y), ATTR_UNIT) << x << "," << y << " after frame " << f;
+            }
+        for (int id = 1; id < CharCapacity && torpedo == 0; ++id)
+            if (CharInUse(id) != nullptr && At(id).kind == KIND_TORPEDO) torpedo = id;
+        if (torpedo != 0 && CharInUse(torpedo) != nullptr && (At(torpedo).x != 6 || At(torpedo).y != 4)) {
+            leftTheCell = true;
+            EXPECT_EQ(GetGroundChar(At(torpedo).x, At(torpedo).y), torpedo);
+        }
+    }
+    EXPECT_TRUE(leftTheCell);
+    EXPECT_TRUE(boxes.Boxes().empty());
+}
+
 TEST_F(Torpedoes, AComputersIdleTorpedoNowAndThenAttacksAnEnemyShipOrShipyardAndDrawsNothingWithoutOne) {
     Stage.players[2].controller = PT_COM;
     const int id = PlaceShip(KIND_TORPEDO, 0, 8, 7, 2);

@@ -31,18 +31,30 @@ struct KindBattleRun {
     std::string wrong;  // the first broken invariant, with its frame
 };
 
+// Where a battle is fought: the map, and the cells of each side (0 or 1),
+// the first of them the other side's goal; without `cells`, the free land
+// round start points 1 and 2, and the goal the other's start point.
+struct BattleGround {
+    const char* mapFile = "duel2.stg";
+    std::function<std::vector<Cell>(int side, int count)> cells;
+};
+
 // `perSide` units of players 1 (first nation) and 2 (second nation) round
 // their start points, made in turns, `kindOf(side, i)` naming each one's
 // kind; two in three attack the other start, the rest move there and fight
 // what they meet.
 inline KindBattleRun RunKindBattle(const std::function<int(int side, int i)>& kindOf, int perSide, int frames,
-                                   bool checkEveryFrame) {
+                                   bool checkEveryFrame, const BattleGround& ground = {}) {
     KindBattleRun run;
-    Battle battle(TOVAN_DATA_DIR, "duel2.stg");
+    Battle battle(TOVAN_DATA_DIR, ground.mapFile);
     EXPECT_TRUE(battle.Loaded());
     InitKindTable();
-    const std::vector<Cell> cells[2] = {battle.FreeCellsAround(battle.Start(1), perSide),
-                                        battle.FreeCellsAround(battle.Start(2), perSide)};
+    const auto cellsOf = [&](int side) {
+        return ground.cells ? ground.cells(side, perSide) : battle.FreeCellsAround(battle.Start(side + 1), perSide);
+    };
+    const std::vector<Cell> cells[2] = {cellsOf(0), cellsOf(1)};
+    const Cell goals[2] = {ground.cells && !cells[1].empty() ? cells[1][0] : battle.Start(2),
+                           ground.cells && !cells[0].empty() ? cells[0][0] : battle.Start(1)};
     for (int i = 0; i < perSide; ++i)
         for (int side = 0; side < 2; ++side) {
             if (i >= static_cast<int>(cells[side].size())) continue;
@@ -54,7 +66,7 @@ inline KindBattleRun RunKindBattle(const std::function<int(int side, int i)>& ki
             // walks in before its first tick marks it.
             unit->MarkOccupancy();
             ++run.made;
-            const Cell target = battle.Start(2 - side);
+            const Cell target = goals[side];
             if (i % 3 == 0)
                 SetOrderMove(id, target.x, target.y, SRC_COMMAND);
             else

@@ -200,7 +200,12 @@ class Battle {
         // A mine lies on the mine layer, under whatever stands on its cell.
         if (object.kind == KIND_MINE)
             return GetMineChar(object.x, object.y) == object.id ? "" : who + " is not on the mine layer of its cell";
-        if (GetGroundChar(object.x, object.y) != object.id) return who + " is not marked on its cell";
+        if (const int holder = GetGroundChar(object.x, object.y); holder != object.id) {
+            // A torpedo sets out from its ship's cell, which stays the ship's.
+            const _Char* ship = CharInUse(holder);
+            if (object.kind != KIND_TORPEDO || ship == nullptr || ship->HasFlag(CF_SHIP) == 0)
+                return who + " is not marked on its cell";
+        }
         if (TestCellAttr(object.x, object.y, ATTR_BLOCKED | ATTR_WATER | ATTR_WATER2) != 0)
             return who + " stands on blocked ground";
         return {};
