@@ -125,13 +125,8 @@ _Buda::_Buda(const CasterLeaf& leaf, int newId, int cellX, int cellY, int player
     frameTicks = CasterPictureTicks;
     stepPixels = CasterStepPixels;
     moveTicks = UnitSpeedBase + CasterMoveDelay;
-    buttonCount = 0;
-    while (buttonCount < CasterButtonSlots && leaf.buttons[buttonCount] != 0) {
-        buttons[buttonCount] = leaf.buttons[buttonCount];
-        ++buttonCount;
-    }
-    CountIn();
-    stepCost = KindTable.Get(kind, nation).cost / 100;
+    TakeButtons(leaf.buttons);
+    CountInAtStepCost();
 }
 
 HealBuda1::HealBuda1(int newId, int cellX, int cellY, int player)

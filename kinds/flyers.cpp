@@ -105,13 +105,8 @@ _Flyer::_Flyer(const FlyerLeaf& leaf, int newId, int cellX, int cellY, int playe
     shotInterval = leaf.shotInterval;
     passengerCapacity = leaf.passengers;
     passengerCount = 0;
-    buttonCount = 0;
-    while (buttonCount < FlyerButtonSlots && leaf.buttons[buttonCount] != 0) {
-        buttons[buttonCount] = leaf.buttons[buttonCount];
-        ++buttonCount;
-    }
-    CountIn();
-    stepCost = KindTable.Get(kind, nation).cost / 100;
+    TakeButtons(leaf.buttons);
+    CountInAtStepCost();
 }
 
 AirTransport1::AirTransport1(int newId, int cellX, int cellY, int player)

@@ -223,13 +223,8 @@ MineLayer::MineLayer(const MineLayerLeaf& leaf, int newId, int cellX, int cellY,
     reloadTime = LayerReload;
     moveTicks = UnitSpeedBase + LayerMoveDelay;
     stepPixels = LayerStepPixels;
-    buttonCount = 0;
-    while (buttonCount < MineLayerButtonSlots && leaf.buttons[buttonCount] != 0) {
-        buttons[buttonCount] = leaf.buttons[buttonCount];
-        ++buttonCount;
-    }
-    CountIn();
-    stepCost = KindTable.Get(kind, nation).cost / 100;
+    TakeButtons(leaf.buttons);
+    CountInAtStepCost();
 }
 
 MineLayer1::MineLayer1(int newId, int cellX, int cellY, int player)

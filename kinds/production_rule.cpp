@@ -62,8 +62,7 @@ _Producer::_Producer(const ProducerClass& numbers, const ProducerLeaf& leaf, int
     portrait = leaf.portrait;
     nation = leaf.nation;
     if (percent == 100 && leaf.revealsWhenMade) RefreshSight();
-    CountIn();
-    stepCost = KindTable.Get(kind, nation).cost / 100;
+    CountInAtStepCost();
 }
 
 // --- the tick -------------------------------------------------------------------

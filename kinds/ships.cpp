@@ -116,18 +116,13 @@ _Ship::_Ship(const ShipLeaf& leaf, int newId, int cellX, int cellY, int player)
     hullTurnPeriod = HullTurnTicks;
     burstSize = leaf.burstSize;
     shotTicks = leaf.shotTicks;
-    buttonCount = 0;
-    while (buttonCount < ShipButtonSlots && leaf.buttons[buttonCount] != 0) {
-        buttons[buttonCount] = leaf.buttons[buttonCount];
-        ++buttonCount;
-    }
+    TakeButtons(leaf.buttons);
 }
 
 _WarShip::_WarShip(const ShipLeaf& leaf, int newId, int cellX, int cellY, int player)
     : _Ship(leaf, newId, cellX, cellY, player) {
     flags |= CF_CAN_ATTACK;
-    CountIn();
-    stepCost = KindTable.Get(kind, nation).cost / 100;
+    CountInAtStepCost();
 }
 
 HeavyWarShip1::HeavyWarShip1(int newId, int cellX, int cellY, int player)

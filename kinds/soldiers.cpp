@@ -126,13 +126,8 @@ _Soldier::_Soldier(const SoldierLeaf& leaf, int newId, int cellX, int cellY, int
     frameTicks = leaf.frameTicks;
     moveTicks = UnitSpeedBase + leaf.moveDelay;
     stepPixels = leaf.stepPixels;
-    buttonCount = 0;
-    while (buttonCount < SoldierButtonSlots && leaf.buttons[buttonCount] != 0) {
-        buttons[buttonCount] = leaf.buttons[buttonCount];
-        ++buttonCount;
-    }
-    CountIn();
-    stepCost = KindTable.Get(kind, nation).cost / 100;
+    TakeButtons(leaf.buttons);
+    CountInAtStepCost();
 }
 
 Archer1::Archer1(int newId, int cellX, int cellY, int player) : Archer(Row("Archer1"), newId, cellX, cellY, player) {}

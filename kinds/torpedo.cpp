@@ -46,8 +46,7 @@ Torpedo::Torpedo(int newId, int cellX, int cellY, int player)
     retryLimit = 1;
     // Deep water only.
     moveMask = ~ATTR_WATER;
-    CountIn();
-    stepCost = KindTable.Get(kind, nation).cost / 100;
+    CountInAtStepCost();
 }
 
 int Torpedo::Act() {

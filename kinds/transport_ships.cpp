@@ -51,8 +51,7 @@ TransportShip::TransportShip(const ShipLeaf& leaf, int newId, int cellX, int cel
     flags |= CF_CARRIER_LARGE;
     // A new computer transport first sails to one of its owner's buildings.
     landingStep = LANDING_HOME;
-    CountIn();
-    stepCost = KindTable.Get(kind, nation).cost / 100;
+    CountInAtStepCost();
 }
 
 TransportShip1::TransportShip1(int newId, int cellX, int cellY, int player)

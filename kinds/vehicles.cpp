@@ -111,13 +111,8 @@ _Tank::_Tank(const TankLeaf& leaf, int newId, int cellX, int cellY, int player)
     // A new carrier waits for its owner's first attack; 0 would keep the
     // raid off for good.
     carrierStep = CARRIER_WAIT;
-    buttonCount = 0;
-    while (buttonCount < TankButtonSlots && leaf.buttons[buttonCount] != 0) {
-        buttons[buttonCount] = leaf.buttons[buttonCount];
-        ++buttonCount;
-    }
-    CountIn();
-    stepCost = KindTable.Get(kind, nation).cost / 100;
+    TakeButtons(leaf.buttons);
+    CountInAtStepCost();
 }
 
 Tank1::Tank1(int newId, int cellX, int cellY, int player) : _Tank(Row("Tank1"), newId, cellX, cellY, player) {}

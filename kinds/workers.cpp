@@ -138,8 +138,7 @@ _Farmer::_Farmer(const WorkerLeaf& leaf, int newId, int cellX, int cellY, int pl
     passengerIcon = leaf.passengerIcon;
     flags |= leaf.riderFlag;
     capacity = leaf.capacity;
-    CountIn();
-    stepCost = KindTable.Get(kind, nation).cost / 100;
+    CountInAtStepCost();
 }
 
 Farmer1::Farmer1(int newId, int cellX, int cellY, int player) : _Farmer(Row("Farmer1"), newId, cellX, cellY, player) {}

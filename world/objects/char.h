@@ -4,6 +4,7 @@
 // with the root's own behaviour. Objects refer to each other only by id and
 // test an id with IsCharAlive (or IsCharOnMap) before using the object.
 #include <cstdint>
+#include <span>
 
 #include "world/objects/char_words.h"
 #include "world/record/record_io.h"
@@ -203,6 +204,11 @@ class _Char : public CharWords {
     // population, and the drop-off lists.
     void CountIn();
     void CountOut();
+    // The end of a unit's construction: counted in, and its price per step
+    // of production (a hundredth of the kind's cost) taken from the table.
+    void CountInAtStepCost();
+    // A leaf's command buttons, up to the first 0 or the slots there are.
+    void TakeButtons(std::span<const int32_t> list);
 
   protected:
     // The steps every concrete unit's Act starts a tick with: blink, the

@@ -8,6 +8,7 @@
 #include "platform/sound.h"
 #include "world/objects/char.h"
 #include "world/objects/char_table.h"
+#include "world/objects/kind_table.h"
 #include "world/record/stage.h"
 #include "world/record/world.h"
 
@@ -35,6 +36,20 @@ int32_t SelectVoice(int kind) {
 
 // Owners and kinds come from stage and save data: counts outside the
 // records are skipped rather than written past them.
+void _Char::CountInAtStepCost() {
+    CountIn();
+    stepCost = KindTable.Get(kind, nation).cost / 100;
+}
+
+void _Char::TakeButtons(std::span<const int32_t> list) {
+    buttonCount = 0;
+    while (buttonCount < CharButtonSlots && static_cast<size_t>(buttonCount) < list.size() &&
+           list[static_cast<size_t>(buttonCount)] != 0) {
+        buttons[buttonCount] = list[static_cast<size_t>(buttonCount)];
+        ++buttonCount;
+    }
+}
+
 void _Char::CountIn() {
     if (!IsPlayer(owner)) return;
     ++World.gameStats.produced[owner];
