@@ -16,9 +16,7 @@
 namespace {
 
 constexpr int32_t PathRetryWait = 10;
-constexpr int32_t PathGiveUp = 10;  // failed searches in a row that end the move
-constexpr int32_t BlockRetryWait = 5;
-constexpr int32_t BlockRetryLimit = 2;  // retries before a fresh route
+constexpr int32_t PathGiveUp = 10;      // failed searches in a row that end the move
 constexpr int32_t InBetweenFrames = 5;  // from B: the pictures shown while turning
 // Saved words can hold any footprint; no flyer covers more than this.
 constexpr int FootSideCap = 4;
@@ -74,23 +72,7 @@ int _Flyer::MoveStep() {
     if (bits != 0) facing = bits;
 
     if (IsBlocked(column.testCell, row.testCell) != 0) {
-        x = oldX;
-        y = oldY;
-        offsetX = oldOffsetX;
-        offsetY = oldOffsetY;
-        sightDue = 0;
-        if (blockRetries > 0) {
-            --blockWait;
-            if (blockWait > 0) return 0;
-        }
-        if (blockRetries > BlockRetryLimit) {
-            blockRetries = 0;
-            blockWait = 0;
-            MoveTo(goalX, goalY);
-        } else {
-            ++blockRetries;
-            blockWait = BlockRetryWait;
-        }
+        TakeBackBlockedStep(oldX, oldY, oldOffsetX, oldOffsetY);
         return 0;
     }
 

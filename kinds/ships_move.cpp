@@ -17,11 +17,9 @@
 namespace {
 
 constexpr int32_t PathRetryWait = 10;
-constexpr int32_t PathGiveUp = 4;  // failed searches in a row that end the move
-constexpr int32_t BlockRetryWait = 5;
-constexpr int32_t BlockRetryLimit = 2;  // retries before a fresh route
-constexpr int32_t BetweenFrames = 5;    // the pictures between two facings follow the five rows
-constexpr int32_t SpinWear = 2;         // hit points a whirlpool's turn costs
+constexpr int32_t PathGiveUp = 4;     // failed searches in a row that end the move
+constexpr int32_t BetweenFrames = 5;  // the pictures between two facings follow the five rows
+constexpr int32_t SpinWear = 2;       // hit points a whirlpool's turn costs
 
 constexpr int QuarterTurn = 2;  // compass steps
 
@@ -66,23 +64,7 @@ int _Ship::MoveStep() {
     const int blocked = IsBlocked(column.testCell, row.testCell);
     moveMask = mask;
     if (blocked != 0) {
-        x = oldX;
-        y = oldY;
-        offsetX = oldOffsetX;
-        offsetY = oldOffsetY;
-        sightDue = 0;
-        if (blockRetries > 0) {
-            blockWait = Saturate(int64_t{blockWait} - 1);
-            if (blockWait > 0) return 0;
-        }
-        if (blockRetries > BlockRetryLimit) {
-            blockRetries = 0;
-            blockWait = 0;
-            MoveTo(goalX, goalY);
-        } else {
-            CountUp(blockRetries);
-            blockWait = BlockRetryWait;
-        }
+        TakeBackBlockedStep(oldX, oldY, oldOffsetX, oldOffsetY);
         return 0;
     }
 

@@ -15,9 +15,7 @@ namespace {
 
 constexpr int32_t PathRetryWait = 10;
 constexpr int32_t PathGiveUp = 10;  // failed searches in a row that end the move
-constexpr int32_t BlockRetryWait = 5;
-constexpr int32_t BlockRetryLimit = 2;  // retries before a fresh route
-constexpr int32_t HullSteps = 2;        // walking pictures per facing
+constexpr int32_t HullSteps = 2;    // walking pictures per facing
 
 }  // namespace
 
@@ -54,23 +52,7 @@ int _Tank::MoveStep() {
     if (bits != 0) facing = bits;
 
     if (TestCellAttr(column.testCell, row.testCell, moveMask | ATTR_MOVING) != 0) {
-        x = oldX;
-        y = oldY;
-        offsetX = oldOffsetX;
-        offsetY = oldOffsetY;
-        sightDue = 0;
-        if (blockRetries > 0) {
-            blockWait = Saturate(int64_t{blockWait} - 1);
-            if (blockWait > 0) return 0;
-        }
-        if (blockRetries > BlockRetryLimit) {
-            blockRetries = 0;
-            blockWait = 0;
-            MoveTo(goalX, goalY);
-        } else {
-            CountUp(blockRetries);
-            blockWait = BlockRetryWait;
-        }
+        TakeBackBlockedStep(oldX, oldY, oldOffsetX, oldOffsetY);
         return 0;
     }
 

@@ -106,6 +106,9 @@ class _Unit : public _Char, public UnitWords {
 
     void VisitWords(WordVisitor& visitor) override;
 
+    // A step that ran into a blocked cell, taken back to where it started:
+    // the unit waits between tries and after a few asks for a fresh route.
+    void TakeBackBlockedStep(int32_t oldX, int32_t oldY, int32_t oldOffsetX, int32_t oldOffsetY);
     // The occupancy marks at the end of a tick on the map: 16 on both cells
     // it overlaps while between cells, else cellCode; its id on its cell.
     void MarkOccupancy();

@@ -7,6 +7,7 @@
 #include "world/objects/char_table.h"
 #include "world/objects/path_finder.h"
 #include "world/objects/unit.h"
+#include "world/record/saturate.h"
 
 namespace {
 
@@ -93,23 +94,7 @@ int _Unit::MoveStep() {
     // Its own cells were unmarked at the start of the tick; a unit between
     // two cells marks both with 16, which blocks too.
     if (TestCellAttr(column.testCell, row.testCell, moveMask | ATTR_MOVING) != 0) {
-        x = oldX;
-        y = oldY;
-        offsetX = oldOffsetX;
-        offsetY = oldOffsetY;
-        sightDue = 0;
-        if (blockRetries > 0) {
-            --blockWait;
-            if (blockWait > 0) return 0;
-        }
-        if (blockRetries > BlockRetryLimit) {
-            blockRetries = 0;
-            blockWait = 0;
-            MoveTo(goalX, goalY);
-        } else {
-            ++blockRetries;
-            blockWait = BlockRetryWait;
-        }
+        TakeBackBlockedStep(oldX, oldY, oldOffsetX, oldOffsetY);
         return 0;
     }
 
@@ -120,4 +105,24 @@ int _Unit::MoveStep() {
         mirrored = picture.mirrored;
     }
     return 0;
+}
+
+void _Unit::TakeBackBlockedStep(int32_t oldX, int32_t oldY, int32_t oldOffsetX, int32_t oldOffsetY) {
+    x = oldX;
+    y = oldY;
+    offsetX = oldOffsetX;
+    offsetY = oldOffsetY;
+    sightDue = 0;
+    if (blockRetries > 0) {
+        blockWait = Saturate(int64_t{blockWait} - 1);
+        if (blockWait > 0) return;
+    }
+    if (blockRetries > BlockRetryLimit) {
+        blockRetries = 0;
+        blockWait = 0;
+        MoveTo(goalX, goalY);
+    } else {
+        CountUp(blockRetries);
+        blockWait = BlockRetryWait;
+    }
 }
