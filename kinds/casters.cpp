@@ -111,12 +111,7 @@ _Buda::_Buda(const CasterLeaf& leaf, int newId, int cellX, int cellY, int player
     deathBase = leaf.deathFrame;
     portrait = leaf.portrait;
     passengerIcon = leaf.passengerIcon;
-    maxHp = CasterHp;
-    hp = CasterHp;
-    power = CasterMana;
-    maxPower = CasterMana;
-    armour = CasterArmour;
-    maxArmour = CasterArmour;
+    SetFullStats(CasterHp, CasterMana, CasterArmour);
     armourClass = AC_INFANTRY;
     range = CasterReach;
     sight = CasterReach;

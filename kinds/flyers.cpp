@@ -92,12 +92,7 @@ _Flyer::_Flyer(const FlyerLeaf& leaf, int newId, int cellX, int cellY, int playe
     portrait = leaf.portrait;
     footW = leaf.footW;
     footH = leaf.footH;
-    maxHp = leaf.hp;
-    hp = leaf.hp;
-    power = leaf.power;
-    maxPower = leaf.power;
-    armour = leaf.armour;
-    maxArmour = leaf.armour;
+    SetFullStats(leaf.hp, leaf.power, leaf.armour);
     range = leaf.range;
     sight = leaf.sight;
     reloadTime = leaf.reloadTime;

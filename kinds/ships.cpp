@@ -102,12 +102,7 @@ _Ship::_Ship(const ShipLeaf& leaf, int newId, int cellX, int cellY, int player)
     baseFrame = leaf.firstFrame;
     frame = leaf.firstFrame;
     portrait = leaf.portrait;
-    maxHp = leaf.hp;
-    hp = leaf.hp;
-    power = leaf.power;
-    maxPower = leaf.power;
-    armour = leaf.armour;
-    maxArmour = leaf.armour;
+    SetFullStats(leaf.hp, leaf.power, leaf.armour);
     range = leaf.range;
     sight = leaf.sight;
     reloadTime = leaf.reloadTime;

@@ -113,12 +113,7 @@ _Soldier::_Soldier(const SoldierLeaf& leaf, int newId, int cellX, int cellY, int
     deathBase = leaf.deathFrame;
     portrait = leaf.portrait;
     passengerIcon = leaf.passengerIcon;
-    maxHp = leaf.hp;
-    hp = leaf.hp;
-    power = leaf.power;
-    maxPower = leaf.power;
-    armour = leaf.armour;
-    maxArmour = leaf.armour;
+    SetFullStats(leaf.hp, leaf.power, leaf.armour);
     armourClass = leaf.armourClass;
     range = leaf.range;
     sight = leaf.sight;

@@ -92,12 +92,7 @@ _Tank::_Tank(const TankLeaf& leaf, int newId, int cellX, int cellY, int player)
     frame = leaf.hullFrame;
     portrait = leaf.portrait;
     passengerIcon = leaf.passengerIcon;
-    maxHp = leaf.hp;
-    hp = leaf.hp;
-    power = leaf.power;
-    maxPower = leaf.power;
-    armour = leaf.armour;
-    maxArmour = leaf.armour;
+    SetFullStats(leaf.hp, leaf.power, leaf.armour);
     reloadTime = leaf.reloadTime;
     shotCost = leaf.shotCost;
     moveTicks = UnitSpeedBase + leaf.moveDelay;

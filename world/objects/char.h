@@ -207,6 +207,8 @@ class _Char : public CharWords {
     // The end of a unit's construction: counted in, and its price per step
     // of production (a hundredth of the kind's cost) taken from the table.
     void CountInAtStepCost();
+    // A new unit's hit points, power and armour, each at its full value.
+    void SetFullStats(int32_t fullHp, int32_t fullPower, int32_t fullArmour);
     // A leaf's command buttons, up to the first 0 or the slots there are.
     void TakeButtons(std::span<const int32_t> list);
 

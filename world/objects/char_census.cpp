@@ -41,6 +41,15 @@ void _Char::CountInAtStepCost() {
     stepCost = KindTable.Get(kind, nation).cost / 100;
 }
 
+void _Char::SetFullStats(int32_t fullHp, int32_t fullPower, int32_t fullArmour) {
+    maxHp = fullHp;
+    hp = fullHp;
+    power = fullPower;
+    maxPower = fullPower;
+    armour = fullArmour;
+    maxArmour = fullArmour;
+}
+
 void _Char::TakeButtons(std::span<const int32_t> list) {
     buttonCount = 0;
     while (buttonCount < CharButtonSlots && static_cast<size_t>(buttonCount) < list.size() &&
