@@ -47,21 +47,7 @@ int _Ship::AttackStep() {
                 step = SHIP_AIM;
                 break;
             }
-            // An automatic attack gives up a target that got away after it
-            // had been in range, unless either side could still reach the
-            // other; a commanded one chases it anywhere.
-            if (actionSource != SRC_COMMAND) {
-                if (wasInRange == 1) {
-                    if (!IsObjectWithin(targetId, fromX, fromY, CellReach(std::max(range, target.range)))) {
-                        SetOrderStop(id, SRC_AUTO);
-                        break;
-                    }
-                } else if (wasInRange != 0) {
-                    break;
-                }
-            }
-            step = SHIP_APPROACH;
-            MoveTo(target.x, target.y);
+            ChaseTarget(target, fromX, fromY, SHIP_APPROACH);
             break;
         }
         case SHIP_AIM:

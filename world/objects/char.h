@@ -46,6 +46,11 @@ class _Char : public CharWords {
     // stops where it ends.
     void ApproachTarget(int32_t rangeTestStep, int32_t reach);
     void ApproachTarget(int32_t rangeTestStep) { ApproachTarget(rangeTestStep, range); }
+    // The target out of range, measured from (fromX, fromY): an automatic
+    // attack gives up a target that got away after it had been in range,
+    // unless either side could still reach the other; otherwise, and for a
+    // commanded attack always, the walk toward it goes on at `approachStep`.
+    void ChaseTarget(const _Char& target, int fromX, int fromY, int32_t approachStep);
     virtual int BoardStep();
     virtual int SeekEnemy();
     virtual int SetTargetAt(int cellX, int cellY);

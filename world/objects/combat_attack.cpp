@@ -61,6 +61,21 @@ void _Char::ApproachTarget(int32_t rangeTestStep, int32_t reach) {
     }
 }
 
+void _Char::ChaseTarget(const _Char& target, int fromX, int fromY, int32_t approachStep) {
+    if (actionSource != SRC_COMMAND) {
+        if (wasInRange == 1) {
+            if (!IsObjectWithin(targetId, fromX, fromY, CellReach(std::max(range, target.range)))) {
+                SetOrderStop(id, SRC_AUTO);
+                return;
+            }
+        } else if (wasInRange != 0) {
+            return;
+        }
+    }
+    step = approachStep;
+    MoveTo(target.x, target.y);
+}
+
 int _Char::AttackStep() {
     switch (step) {
         case RangeTestStep: {
@@ -93,21 +108,7 @@ int _Char::AttackStep() {
                 step = ShootStep;
                 break;
             }
-            // An automatic attack gives up a target that got away after it
-            // had been in range, unless either side could still reach the
-            // other; a commanded one chases it anywhere.
-            if (actionSource != SRC_COMMAND) {
-                if (wasInRange == 1) {
-                    if (!IsObjectWithin(targetId, x, y, CellReach(std::max(range, target.range)))) {
-                        SetOrderStop(id, SRC_AUTO);
-                        break;
-                    }
-                } else if (wasInRange != 0) {
-                    break;
-                }
-            }
-            step = ApproachStep;
-            MoveTo(target.x, target.y);
+            ChaseTarget(target, x, y, ApproachStep);
             break;
         }
         case ApproachStep: ApproachTarget(RangeTestStep); break;
