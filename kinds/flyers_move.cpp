@@ -10,12 +10,10 @@
 #include "kinds/vehicles_turning.h"
 #include "world/map/map_layers.h"
 #include "world/map/minimap.h"
-#include "world/objects/path_finder.h"
 #include "world/record/saturate.h"
 
 namespace {
 
-constexpr int32_t PathRetryWait = 10;
 constexpr int32_t PathGiveUp = 10;      // failed searches in a row that end the move
 constexpr int32_t InBetweenFrames = 5;  // from B: the pictures shown while turning
 // Saved words can hold any footprint; no flyer covers more than this.
@@ -49,16 +47,7 @@ int _Flyer::MoveStep() {
     if (moveCount < moveTicks) return 0;
     moveCount = 0;
 
-    if (offsetX == 0 && offsetY == 0 && x == nextX && y == nextY) {
-        if (PathFinder.NextStep(x, y, goalX, goalY, nextX, nextY, id) == 0) {
-            if (x == goalX && y == goalY) return 1;
-            pathWait = PathRetryWait;
-            CountUp(pathFailures);
-            return pathFailures >= PathGiveUp ? 1 : 0;
-        }
-        pathWait = 0;
-        pathFailures = 0;
-    }
+    if (const int over = SeekWaypoint(PathGiveUp); over >= 0) return over;
 
     // It faces the way it is about to go before it goes.
     const int32_t heading =

@@ -11,12 +11,10 @@
 #include "kinds/vehicles_turning.h"
 #include "platform/display.h"
 #include "world/map/map_layers.h"
-#include "world/objects/path_finder.h"
 #include "world/record/saturate.h"
 
 namespace {
 
-constexpr int32_t PathRetryWait = 10;
 constexpr int32_t PathGiveUp = 4;     // failed searches in a row that end the move
 constexpr int32_t BetweenFrames = 5;  // the pictures between two facings follow the five rows
 constexpr int32_t SpinWear = 2;       // hit points a whirlpool's turn costs
@@ -32,16 +30,7 @@ int _Ship::MoveStep() {
         --pathWait;
         return 0;
     }
-    if (offsetX == 0 && offsetY == 0 && x == nextX && y == nextY) {
-        if (PathFinder.NextStep(x, y, goalX, goalY, nextX, nextY, id) == 0) {
-            if (x == goalX && y == goalY) return 1;
-            pathWait = PathRetryWait;
-            CountUp(pathFailures);
-            return pathFailures >= PathGiveUp ? 1 : 0;
-        }
-        pathWait = 0;
-        pathFailures = 0;
-    }
+    if (const int over = SeekWaypoint(PathGiveUp); over >= 0) return over;
 
     // The facing turns toward the step, a step or a picture between two a
     // tick, before the ship moves on.

@@ -8,12 +8,10 @@
 #include "kinds/vehicles.h"
 #include "kinds/vehicles_turning.h"
 #include "world/map/map_layers.h"
-#include "world/objects/path_finder.h"
 #include "world/record/saturate.h"
 
 namespace {
 
-constexpr int32_t PathRetryWait = 10;
 constexpr int32_t PathGiveUp = 10;  // failed searches in a row that end the move
 constexpr int32_t HullSteps = 2;    // walking pictures per facing
 
@@ -28,16 +26,7 @@ int _Tank::MoveStep() {
     if (moveCount < moveTicks) return 0;
     moveCount = 0;
 
-    if (offsetX == 0 && offsetY == 0 && x == nextX && y == nextY) {
-        if (PathFinder.NextStep(x, y, goalX, goalY, nextX, nextY, id) == 0) {
-            if (x == goalX && y == goalY) return 1;
-            pathWait = PathRetryWait;
-            CountUp(pathFailures);
-            return pathFailures >= PathGiveUp ? 1 : 0;
-        }
-        pathWait = 0;
-        pathFailures = 0;
-    }
+    if (const int over = SeekWaypoint(PathGiveUp); over >= 0) return over;
 
     // The hull faces the step before the vehicle rolls.
     if (TurnToward(FacingOfStep(int64_t{nextX} - x, int64_t{nextY} - y)) == 0) return 0;

@@ -106,6 +106,12 @@ class _Unit : public _Char, public UnitWords {
 
     void VisitWords(WordVisitor& visitor) override;
 
+    // On the centre of its waypoint's cell, the next waypoint from the path
+    // search: -1 when there is one to walk to (or the unit is still on its
+    // way to the last). Without one the unit waits a while; the walk is over
+    // (1) at the goal or after `giveUp` failed searches in a row, else it
+    // tries again later (0).
+    int SeekWaypoint(int32_t giveUp);
     // A step that ran into a blocked cell, taken back to where it started:
     // the unit waits between tries and after a few asks for a fresh route.
     void TakeBackBlockedStep(int32_t oldX, int32_t oldY, int32_t oldOffsetX, int32_t oldOffsetY);

@@ -69,18 +69,7 @@ int _Unit::MoveStep() {
     if (++moveCount < moveTicks) return 0;
     moveCount = 0;
 
-    if (offsetX == 0 && offsetY == 0 && x == nextX && y == nextY) {
-        if (PathFinder.NextStep(x, y, goalX, goalY, nextX, nextY, id) == 0) {
-            // The waypoint written may still be the end of the route: the
-            // unit walks there after the wait.
-            if (x == goalX && y == goalY) return 1;
-            pathWait = PathRetryWait;
-            ++pathFailures;
-            return pathFailures >= PathGiveUp ? 1 : 0;
-        }
-        pathWait = 0;
-        pathFailures = 0;
-    }
+    if (const int over = SeekWaypoint(PathGiveUp); over >= 0) return over;
 
     const int32_t oldX = x;
     const int32_t oldY = y;
@@ -105,6 +94,21 @@ int _Unit::MoveStep() {
         mirrored = picture.mirrored;
     }
     return 0;
+}
+
+int _Unit::SeekWaypoint(int32_t giveUp) {
+    if (offsetX != 0 || offsetY != 0 || x != nextX || y != nextY) return -1;
+    if (PathFinder.NextStep(x, y, goalX, goalY, nextX, nextY, id) == 0) {
+        // The waypoint written may still be the end of the route: the unit
+        // walks there after the wait.
+        if (x == goalX && y == goalY) return 1;
+        pathWait = PathRetryWait;
+        CountUp(pathFailures);
+        return pathFailures >= giveUp ? 1 : 0;
+    }
+    pathWait = 0;
+    pathFailures = 0;
+    return -1;
 }
 
 void _Unit::TakeBackBlockedStep(int32_t oldX, int32_t oldY, int32_t oldOffsetX, int32_t oldOffsetY) {
