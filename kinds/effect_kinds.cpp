@@ -1,9 +1,5 @@
 // The creation functions of the effects: a free slot first (none, nothing
-// made and no sound), then the sound, then the effect.
-#include <memory>
-#include <new>
-#include <string>
-
+// made and no sound), then the sound, then the effect, built in its slot.
 #include "kinds/effects.h"
 #include "platform/display.h"
 #include "platform/sound.h"
@@ -31,22 +27,21 @@ class AirExplodeEffect final : public _Effect {
     }
 };
 
-std::unique_ptr<_Effect> Make(EffectKind kind, int x, int y) {
-    if (kind == EffectKind::AirExplode) return std::unique_ptr<_Effect>(new (std::nothrow) AirExplodeEffect(x, y));
-    return std::unique_ptr<_Effect>(new (std::nothrow) _Effect(x, y, kind));
+static_assert(EffectSlot::fits<AirExplodeEffect>);
+
+void Make(EffectSlot& slot, EffectKind kind, int x, int y) {
+    if (kind == EffectKind::AirExplode)
+        slot.emplace<AirExplodeEffect>(x, y);
+    else
+        slot.emplace<_Effect>(x, y, kind);
 }
 
-// The slot taken, or 0.
-int Spawn(EffectKind kind, int x, int y, int32_t sound, const char* name) {
+// The slot taken, or 0. A free slot has its room, so taking one cannot fail.
+int Spawn(EffectKind kind, int x, int y, int32_t sound = 0) {
     const int slot = FindFreeEffect();
     if (slot == 0) return 0;
     if (sound != 0) PlayEffect(sound, SoundVolume, x / CellPixels, y / CellPixels);
-    std::unique_ptr<_Effect> effect = Make(kind, x, y);
-    if (!effect) {
-        ErrorBox(nullptr, (std::string("0000: ") + name + "()").c_str());
-        return 0;
-    }
-    EffectPool.effect[slot] = std::move(effect);
+    Make(EffectPool.effect[slot], kind, x, y);
     EffectPool.used[slot] = 1;
     return slot;
 }
@@ -57,51 +52,44 @@ int32_t SoundIf(int withSound, int32_t event) { return withSound == 1 ? event : 
 
 }  // namespace
 
-int SetSmoke(int x, int y) { return Made(Spawn(EffectKind::Smoke, x, y, 0, "SetSmoke")); }
-int SetBlood(int x, int y) { return Made(Spawn(EffectKind::Blood, x, y, 0, "SetBlood")); }
-int SetTankSmoke(int x, int y) { return Made(Spawn(EffectKind::TankSmoke, x, y, 0, "SetTankSmoke")); }
-int SetTankGunExplode(int x, int y) { return Made(Spawn(EffectKind::TankGunExplode, x, y, 0, "SetTankGunExplode")); }
-int SetBigFire(int x, int y) { return Made(Spawn(EffectKind::BigFire, x, y, 0, "SetBigFire")); }
-int SetMediumFire(int x, int y) { return Made(Spawn(EffectKind::MediumFire, x, y, 0, "SetMediumFire")); }
-int SetSmallFire(int x, int y) { return Made(Spawn(EffectKind::SmallFire, x, y, 0, "SetSmallFire")); }
-int SetBigSmoke(int x, int y) { return Made(Spawn(EffectKind::BigSmoke, x, y, 0, "SetBigSmoke")); }
-int SetSmallSmoke(int x, int y) { return Made(Spawn(EffectKind::SmallSmoke, x, y, 0, "SetSmallSmoke")); }
+int SetSmoke(int x, int y) { return Made(Spawn(EffectKind::Smoke, x, y)); }
+int SetBlood(int x, int y) { return Made(Spawn(EffectKind::Blood, x, y)); }
+int SetTankSmoke(int x, int y) { return Made(Spawn(EffectKind::TankSmoke, x, y)); }
+int SetTankGunExplode(int x, int y) { return Made(Spawn(EffectKind::TankGunExplode, x, y)); }
+int SetBigFire(int x, int y) { return Made(Spawn(EffectKind::BigFire, x, y)); }
+int SetMediumFire(int x, int y) { return Made(Spawn(EffectKind::MediumFire, x, y)); }
+int SetSmallFire(int x, int y) { return Made(Spawn(EffectKind::SmallFire, x, y)); }
+int SetBigSmoke(int x, int y) { return Made(Spawn(EffectKind::BigSmoke, x, y)); }
+int SetSmallSmoke(int x, int y) { return Made(Spawn(EffectKind::SmallSmoke, x, y)); }
 
 int SetFireHouseSmoke(int x, int y, int buildingId) {
-    const int slot = Spawn(EffectKind::FireHouseSmoke, x, y, 0, "SetFireHouseSmoke");
+    const int slot = Spawn(EffectKind::FireHouseSmoke, x, y);
     if (slot != 0) EffectPool.effect[slot]->buildingId = buildingId;
     return slot;
 }
 
 int SetWaterExplode(int x, int y, int withSound) {
-    return Made(Spawn(EffectKind::WaterExplode, x, y, SoundIf(withSound, EF_EXPLODE), "SetWaterExplode"));
+    return Made(Spawn(EffectKind::WaterExplode, x, y, SoundIf(withSound, EF_EXPLODE)));
 }
 
 // Every machine draws the same frame number, so all explosions of a frame
 // are of one variant.
 int SetExplode(int x, int y, int withSound) {
     const EffectKind kind = FrameRandom % 2 == 0 ? EffectKind::Explode1 : EffectKind::Explode2;
-    return Made(Spawn(kind, x, y, SoundIf(withSound, EF_EXPLODE), "SetExplode"));
+    return Made(Spawn(kind, x, y, SoundIf(withSound, EF_EXPLODE)));
 }
 
 int SetSmallExplode(int x, int y, int withSound) {
     const EffectKind kind = FrameRandom % 2 == 0 ? EffectKind::SmallExplode1 : EffectKind::SmallExplode2;
-    return Made(Spawn(kind, x, y, SoundIf(withSound, EF_EXPLODE), "SetSmallExplode"));
+    return Made(Spawn(kind, x, y, SoundIf(withSound, EF_EXPLODE)));
 }
 
-int SetSink(int x, int y, int withSound) {
-    return Made(Spawn(EffectKind::Sink, x, y, SoundIf(withSound, EF_SINK), "SetSink"));
-}
+int SetSink(int x, int y, int withSound) { return Made(Spawn(EffectKind::Sink, x, y, SoundIf(withSound, EF_SINK))); }
 
-int SetAirExplode(int x, int y) { return Made(Spawn(EffectKind::AirExplode, x, y, EF_EXPLODE, "SetAirExplode")); }
+int SetAirExplode(int x, int y) { return Made(Spawn(EffectKind::AirExplode, x, y, EF_EXPLODE)); }
 
 int SetMoveMark(int x, int y) {
-    EffectPool.moveMark.reset();
-    EffectPool.moveMark.reset(new (std::nothrow) _Effect(x, y, EffectKind::MoveMark));
-    if (!EffectPool.moveMark) {
-        ErrorBox(nullptr, "0000: SetMoveMark()");
-        return 0;
-    }
+    Make(EffectPool.moveMark, EffectKind::MoveMark, x, y);
     World.moveMarkActive = 1;
     return 1;
 }

@@ -6,7 +6,8 @@
 // with the factory (world/objects/char_factory.h).
 #include <array>
 #include <cstdint>
-#include <memory>
+
+#include "kinds/pool_slot.h"
 
 enum class EffectKind : uint8_t {
     Smoke,
@@ -83,11 +84,14 @@ class _Effect {
 
 constexpr int EffectSlotCount = 50;  // slot 0 is never used
 
+// The effect classes add behaviour but no words, so a slot holds the base.
+using EffectSlot = PoolSlot<_Effect, sizeof(_Effect)>;
+
 struct EffectPoolRecord {
-    std::array<std::unique_ptr<_Effect>, EffectSlotCount> effect;
+    std::array<EffectSlot, EffectSlotCount> effect;
     std::array<int32_t, EffectSlotCount> used{};
     // The move marker, outside the slots; this machine's alone.
-    std::unique_ptr<_Effect> moveMark;
+    EffectSlot moveMark;
 };
 extern EffectPoolRecord EffectPool;
 

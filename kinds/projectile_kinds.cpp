@@ -5,8 +5,6 @@
 #include <array>
 #include <cstdint>
 #include <cstdlib>
-#include <memory>
-#include <new>
 #include <string_view>
 
 #include "platform/display.h"
@@ -32,29 +30,29 @@ using P = ProjectilePath;
 // clang-format off
 constexpr ProjectileKind Kinds[] = {
     // class              step  path      mode                 trail  picture: set, first, stride, cycle, turns, offset
-    //                    launch sound    caption
+    //                    launch sound
     {"Arrow",             27,   P::Line,   PROJECTILE_FLYING,   false, {SPR_FIRE,     80,  0,  1, true,  16},
-                          EF_ARROW,       "0000: SetArrow()"},
+                          EF_ARROW},
     {"TankArrow",         16,   P::Course, PROJECTILE_FLYING,   true,  {SPR_FIRE,     140, 0,  1, true,  16},
-                          0,              "0000: SetTankArrow()"},
+                          0},
     {"HomingTankArrow",   12,   P::Line,   PROJECTILE_FLYING,   false, {SPR_FIRE,     150, 0,  1, true,  16},
-                          0,              "000d: SetTankArrow()"},
+                          0},
     {"ShipTankArrow",     8,    P::Line,   PROJECTILE_FLYING,   false, {SPR_FIRE,     150, 0,  1, true,  16},
-                          0,              "ds000d: SetTankArrow()"},
+                          0},
     {"GunShot",           35,   P::Line,   PROJECTILE_FLYING,   false, {SPR_MOUSE,    60,  0,  1, false, 16},
-                          EF_GUN,         "0000: SetGun()"},
+                          EF_GUN},
     {"Bomb",              5,    P::Course, PROJECTILE_FLYING,   false, {SPR_MOUSE,    63,  0,  1, false, 0},
-                          0,              "0000: SetBomb()"},
+                          0},
     {"CannonBall",        19,   P::Line,   PROJECTILE_FLYING,   true,  {SPR_FIRE,     0,   10, 3, true,  16},
-                          EF_CANNONFIRE,  "0000: SetCannonBall()"},
+                          EF_CANNONFIRE},
     {"NuclearMissile",    4,    P::Line,   PROJECTILE_CLIMBING, false, {SPR_MISSILE1, 0,   9,  2, true,  24},
-                          EF_CANNONFIRE,  "0000: SetNuclearMissile()"},
+                          EF_CANNONFIRE},
     {"BudaFire",          20,   P::Line,   PROJECTILE_FLYING,   false, {SPR_FIRE,     40,  10, 4, true,  16},
-                          EF_CANNONFIRE,  "0000: FireBuda()"},
+                          EF_CANNONFIRE},
     {"MineExplode",       0,    P::None,   PROJECTILE_BLAST,    false, {},
-                          0,              "0000: SetMineExplode()"},
+                          0},
     {"TorpedoExplode",    0,    P::None,   PROJECTILE_BLAST,    false, {},
-                          0,              "0000: SetTorpedoExplode()"},
+                          0},
 };
 // clang-format on
 
@@ -343,19 +341,25 @@ int NuclearMissile::Hit() {
 
 namespace {
 
+// Every class fits a slot, and the largest fills it.
+static_assert(ProjectileSlot::fits<Arrow> && ProjectileSlot::fits<GunShot> && ProjectileSlot::fits<BudaFire> &&
+              ProjectileSlot::fits<TankArrow> && ProjectileSlot::fits<HomingTankArrow> &&
+              ProjectileSlot::fits<ShipTankArrow> && ProjectileSlot::fits<Bomb> && ProjectileSlot::fits<CannonBall> &&
+              ProjectileSlot::fits<NuclearMissile> && ProjectileSlot::fits<MineExplode> &&
+              ProjectileSlot::fits<TorpedoExplode>);
+static_assert(std::max({sizeof(Arrow), sizeof(GunShot), sizeof(BudaFire), sizeof(TankArrow), sizeof(HomingTankArrow),
+                        sizeof(ShipTankArrow), sizeof(Bomb), sizeof(CannonBall), sizeof(NuclearMissile),
+                        sizeof(MineExplode), sizeof(TorpedoExplode)}) == ProjectileSlotBytes);
+
 // The first free slot, the launch sound at the source cell, then the
-// projectile; nothing at all when the pool is full.
+// projectile built in the slot; nothing at all when the pool is full. A free
+// slot has its room, so making one cannot fail.
 template <typename Class, typename... Args>
 int Spawn(const ProjectileKind& kind, int srcX, int srcY, Args... args) {
     const int slot = FindFreeProjectile();
     if (slot == 0) return 0;
     if (kind.launchSound != 0) PlayEffect(kind.launchSound, SoundVolume, srcX / CellPixels, srcY / CellPixels);
-    std::unique_ptr<_Projectile> made(new (std::nothrow) Class(srcX, srcY, args...));
-    if (!made) {
-        ErrorBox(MainWnd.get(), kind.caption);
-        return 0;
-    }
-    ProjectilePool.projectile[slot] = std::move(made);
+    ProjectilePool.projectile[slot].emplace<Class>(srcX, srcY, args...);
     ProjectilePool.used[slot] = 1;
     return 1;
 }

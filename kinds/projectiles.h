@@ -6,8 +6,10 @@
 // They live in a pool of 100 slots (slot 0 never used) and are not saved:
 // the pool is emptied when a game ends and cleared by the reset.
 #include <array>
+#include <cstddef>
 #include <cstdint>
-#include <memory>
+
+#include "kinds/pool_slot.h"
 
 // The most points a path holds; a longer flight ends at its last point and
 // still hits at the target point.
@@ -72,7 +74,6 @@ struct ProjectileKind {
     bool tankSmokeTrail;  // a TankSmoke at every point it passes
     ProjectileLook look;
     int32_t launchSound;  // 0: none
-    const char* caption;  // shown when its spawner cannot make it
 };
 
 class _Projectile : public ProjectileWords {
@@ -141,8 +142,13 @@ void SetCourse(_Projectile& p);
 
 constexpr int ProjectileSlotCount = 100;  // slot 0 is never used
 
+// Room for the largest class: the base and the guided rockets' six words
+// (kinds/projectile_kinds.cpp holds every class to it).
+constexpr std::size_t ProjectileSlotBytes = sizeof(_Projectile) + 6 * sizeof(int32_t);
+using ProjectileSlot = PoolSlot<_Projectile, ProjectileSlotBytes>;
+
 struct ProjectilePoolRecord {
-    std::array<std::unique_ptr<_Projectile>, ProjectileSlotCount> projectile;
+    std::array<ProjectileSlot, ProjectileSlotCount> projectile;
     std::array<int32_t, ProjectileSlotCount> used{};
 };
 extern ProjectilePoolRecord ProjectilePool;
