@@ -67,5 +67,6 @@ uint64_t ComputeLogicDigest() {
     VisitProjectiles(projectiles);
     VisitComPlayers(fields);
     AddDecos(digest);
+    VisitCraters(fields, false);
     return digest.Value();
 }
