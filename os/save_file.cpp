@@ -8,29 +8,35 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <vector>
 
 namespace os {
 namespace {
 
 struct InjectedFailure {
-    bool armed = false;
-    FileStep step = FileStep::Open;
-    int error = 0;
-    int callsLeft = 0;
-    bool sticky = false;
+    const FileFailure* owner;
+    FileStep step;
+    int error;
+    int callsLeft;
+    bool sticky;
+    bool armed;
 };
-InjectedFailure Injected;
+// The failures tests have armed; empty in the game.
+std::vector<InjectedFailure> Injected;
 
-// True when the test's failure is due at this call of the step.
+// True when a test's failure is due at this call of the step.
 bool Fails(FileStep step) {
-    if (!Injected.armed || Injected.step != step) return false;
-    if (Injected.callsLeft > 1) {
-        --Injected.callsLeft;
-        return false;
+    for (InjectedFailure& f : Injected) {
+        if (!f.armed || f.step != step) continue;
+        if (f.callsLeft > 1) {
+            --f.callsLeft;
+            continue;
+        }
+        if (!f.sticky) f.armed = false;
+        errno = f.error;
+        return true;
     }
-    if (!Injected.sticky) Injected.armed = false;
-    errno = Injected.error;
-    return true;
+    return false;
 }
 
 std::string Reason(const char* what, const std::string& path) {
@@ -47,7 +53,8 @@ std::string DirectoryOf(const std::string& path) {
 bool WriteAll(int fd, std::span<const uint8_t> bytes) {
     while (!bytes.empty()) {
         if (Fails(FileStep::Write)) return false;
-        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        const size_t asked = Fails(FileStep::ShortWrite) ? (bytes.size() + 1) / 2 : bytes.size();
+        const ssize_t n = ::write(fd, bytes.data(), asked);
         if (n < 0) {
             if (errno == EINTR) continue;
             return false;
@@ -93,10 +100,12 @@ int FileDescriptor::Close() {
 }
 
 FileFailure::FileFailure(FileStep step, int error, int nth, bool sticky) {
-    Injected = {true, step, error, nth, sticky};
+    Injected.push_back({this, step, error, nth, sticky, true});
 }
 
-FileFailure::~FileFailure() { Injected = {}; }
+FileFailure::~FileFailure() {
+    std::erase_if(Injected, [this](const InjectedFailure& f) { return f.owner == this; });
+}
 
 std::string TemporaryFileFor(const std::string& path) { return path + ".tmp"; }
 

@@ -39,8 +39,10 @@ class FileDescriptor {
     int fd_ = -1;
 };
 
-// The steps of a replacement a test can make fail.
-enum class FileStep { Open, Write, Sync, Close, Rename };
+// The steps of a replacement a test can make fail. ShortWrite does not
+// fail: the write call takes only half of what it is given, as a write to
+// a filling disk or a pipe may.
+enum class FileStep { Open, Write, ShortWrite, Sync, Close, Rename };
 
 // While it lives, the step it names fails with `error` (an errno value) on
 // its `nth` call (1 the next) and every call after when `sticky`.
