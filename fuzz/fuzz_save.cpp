@@ -1,9 +1,10 @@
 // Saved games: a small real save is built once; each input either is a
 // whole file, or patches that save (a new length, then offset and byte
 // pairs). The loader refuses the bytes with the running game untouched, or
-// loads a game whose update order, census and cell marks hold.
+// loads a game whose update order and census hold.
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -23,7 +24,7 @@
 
 namespace {
 
-constexpr int Side = 24;
+constexpr int Side = 40;
 
 std::vector<uint8_t> BuildSave() {
     InitKindTable();
@@ -44,17 +45,18 @@ std::vector<uint8_t> BuildSave() {
     for (int kind : kinds) {
         for (int nation = 0; nation < 2; ++nation) {
             const int id = AllocCharId();
-            CreateMember(kind, nation, {id, x, 4 + 8 * nation, 100, 1 + nation, 100, 0});
+            CreateMember(kind, nation, {id, x, 4 + 12 * nation, 100, 1 + nation, 100, 0});
         }
-        x += 3;
+        x += 5;
     }
-    CreateDeco(50, 1, 20, 20);
+    CreateDeco(50, 1, 30, 30);
+    std::snprintf(Stage.terrainFile, sizeof Stage.terrainFile, "cusmap\\fuzz.trn");
     SaveHeader header{};
     header.nation = 0;
     return WriteSaveImage(header);
 }
 
-// Update order, census and cell marks, from the live objects.
+// Update order and census, from the live objects.
 bool BooksHold() {
     std::vector<int> listed(CharCapacity, 0);
     for (int16_t id : World.updateOrder) {
@@ -67,11 +69,6 @@ bool BooksHold() {
         if (o == nullptr) continue;
         if (listed[id] != 1 || !IsOnMap(o->x, o->y) || o->owner < 0 || o->owner >= PlayerCount) return false;
         if (o->kind != KIND_TREASURE) ++population[o->owner];
-        if (o->onMap == 1 && o->hp > 0 && o->layer == LAYER_GROUND && o->action != ACTION_DIE &&
-            o->action != ACTION_REMOVE) {
-            const int marked = o->kind == KIND_MINE ? GetMineChar(o->x, o->y) : GetGroundChar(o->x, o->y);
-            if (marked != id) return false;
-        }
     }
     for (int p = 0; p < PlayerCount; ++p)
         if (World.population[p] != population[p]) return false;
@@ -100,7 +97,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const std::vector<uint8_t> base = BuildSave();
     static auto staged = std::make_unique<SavedGame>();
     static auto good = std::make_unique<SavedGame>();
-    static const bool ready = !ReadSaveImage(base, *good) && ApplySavedGame(*good) == 1 && BooksHold();
+    static const bool ready = [] {
+        if (auto why = ReadSaveImage(base, *good)) {
+            std::fprintf(stderr, "the base save is refused: %s\n", why->c_str());
+            return false;
+        }
+        return ApplySavedGame(*good) == 1 && BooksHold();
+    }();
     if (!ready) std::abort();
 
     const std::vector<uint8_t> bytes = Patched(base, data, size);

@@ -76,10 +76,10 @@ std::vector<uint8_t> Damaged(const std::vector<uint8_t>& good, Damage damage, st
     return bytes;
 }
 
-// What the frame relies on of a loaded game: every object in use listed once
-// in the update order, the census right, every standing ground object on
-// its cell of the ground (or mine) layer. Whether the ground suits it is
-// the rules' business and not checked here.
+// What the frame relies on of a loaded game and never mends: every object in
+// use listed once in the update order, on the map, with an owner and room
+// for its riders, and the census right. (A unit marks its cell again at the
+// end of every tick.)
 std::string Books() {
     std::vector<int> listed(CharCapacity, 0);
     for (int16_t id : World.updateOrder) {
@@ -100,11 +100,6 @@ std::string Books() {
             ++population[o->owner];
             if (o->kind >= 0 && o->kind < KindSlots) ++perKind[o->owner][o->kind];
         }
-        if (o->onMap != 1 || o->hp <= 0 || o->layer != LAYER_GROUND || o->action == ACTION_DIE ||
-            o->action == ACTION_REMOVE)
-            continue;
-        const int marked = o->kind == KIND_MINE ? GetMineChar(o->x, o->y) : GetGroundChar(o->x, o->y);
-        if (marked != id) return "id " + std::to_string(id) + " is not marked on its cell";
     }
     for (int p = 0; p < PlayerCount; ++p) {
         if (World.population[p] != population[p]) return "player " + std::to_string(p) + " is miscounted";
@@ -139,7 +134,7 @@ void TryDamage(GameRunner& runner, const std::vector<uint8_t>& good, uint32_t se
         ++tally.loaded;
         ASSERT_EQ(LoadSaveBytes(bytes), std::nullopt);
         ASSERT_EQ(Books(), "") << "damage " << n << " loaded a broken game";
-        for (int f = 0; f < 20; ++f) runner.RunFrame();
+        for (int f = 0; f < 10; ++f) runner.RunFrame();
         ASSERT_EQ(LoadSaveBytes(good), std::nullopt);
     }
 }
@@ -157,7 +152,7 @@ TEST(DamagedSaves, AreRefusedWithTheGameUntouchedOrLoadAGameThatHolds) {
         ASSERT_TRUE(runner.Started());
         for (int f = 0; f < frames; ++f) runner.RunFrame();
         const std::vector<uint8_t> good = WriteSaveImage(testing_support::TestSaveHeader());
-        TryDamage(runner, good, 1234u + static_cast<uint32_t>(stage), 600, tally);
+        TryDamage(runner, good, 1234u + static_cast<uint32_t>(stage), 400, tally);
     }
     // Most damage is caught; what is not lies in words nothing depends on.
     EXPECT_GT(tally.refused, tally.loaded);

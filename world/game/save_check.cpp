@@ -250,7 +250,9 @@ Problem CheckWorld(const _World& w, const SavedGame& game) {
 // --- the computer players --------------------------------------------------------
 
 Problem CheckComPlayer(const _ComPlayer& c, int p) {
-    if (c.player != p) return "it names the player " + std::to_string(c.player);
+    // A reset leaves every record naming player 0; a stage start names each
+    // record's own.
+    if (c.player != p && c.player != 0) return "it names the player " + std::to_string(c.player);
     if (auto bad = CheckRanges({{"active", c.active, 0, 1},
                                 {"listCount", c.listCount, 0, ComListCapacity},
                                 {"task", c.task, 0, TASK_COUNT_STRENGTH},
@@ -277,9 +279,9 @@ CharWords RootWords(const SavedGame& game, int id) {
     return c;
 }
 
-// The update order lists every object once and nothing else, the census
-// counts exactly the objects there are, and every object standing on the
-// ground is marked on its cell: what the frame relies on.
+// The update order lists every object once and nothing else, and the census
+// counts exactly the objects there are: what the frame relies on and never
+// mends. (A unit's cell marks it mends itself at the end of its next tick.)
 Problem CheckBooks(const SavedGame& game) {
     const _World& w = game.world;
     std::array<int, CharCapacity> listed{};
@@ -298,11 +300,6 @@ Problem CheckBooks(const SavedGame& game) {
             ++population[c.owner];
             if (c.kind < KindSlots) ++perKind[c.owner][c.kind];
         }
-        if (c.onMap != 1 || c.hp <= 0 || c.layer != LAYER_GROUND || c.action == ACTION_DIE || c.action == ACTION_REMOVE)
-            continue;
-        const int cell = c.y * game.map.width + c.x;
-        const int16_t marked = c.kind == KIND_MINE ? w.MineMap[cell] : w.GroundMap[cell];
-        if (marked != id) return "id " + std::to_string(id) + " is not marked on its cell";
     }
     for (int p = 0; p < PlayerCount; ++p) {
         if (w.population[p] != population[p]) return "player " + std::to_string(p) + " is miscounted";
