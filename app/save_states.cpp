@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "app/app_state.h"
 #include "app/display_mode.h"
 #include "app/states.h"
 #include "os/message_box.h"
@@ -84,7 +85,7 @@ void EnterLoadMenu() {
 }
 
 void RunLoadMenu() {
-    const int slot = SaveSlotMenu();
+    const int slot = App.saveSlotMenu();
     if (slot == -2) {
         ClearSurface(lpDDSPrimary.get());
         SwitchToPalette(TitlePalette);
@@ -121,7 +122,7 @@ void RunGameLoad() {
         CurState = ST_GAME_LOGIC;
         return;
     }
-    const int slot = SaveSlotMenu();
+    const int slot = App.saveSlotMenu();
     if (slot == -2) {
         CurState = ST_GAME_LOGIC;
         FreeFst(&SaveImage);
@@ -149,7 +150,7 @@ void RunGameSave() {
         CurState = ST_GAME_LOGIC;
         return;
     }
-    const int slot = SaveSlotMenu();
+    const int slot = App.saveSlotMenu();
     if (slot == -2) {
         CurState = ST_GAME_LOGIC;
         ClearMouseQueue();

@@ -106,8 +106,11 @@ Problem CheckCharWords(const CharWords& c, int id, int kind, int nation, const T
                                 {"buildPercent", c.buildPercent, 0, 100}}))
         return bad;
     if (auto bad = CheckEach("passengers", c.passengers, 0, LastId)) return bad;
+    // The rocket flyer and the bomber take one cell in the air, whatever the
+    // table gives for their kind.
     const KindInfo& info = KindTable.Get(kind, nation);
-    if (info.width != 0 && (c.footW != info.width || c.footH != info.height))
+    const bool oneCellFlyer = (kind == KIND_ROCKETFLYER || kind == KIND_BOMBER) && c.footW == 1 && c.footH == 1;
+    if (info.width != 0 && !oneCellFlyer && (c.footW != info.width || c.footH != info.height))
         return "the footprint " + std::to_string(c.footW) + " x " + std::to_string(c.footH) + " is not the kind's";
     if (c.footW < 1 || c.footH < 1 || c.footW * c.footH > BuildSavedCells)
         return "the footprint " + std::to_string(c.footW) + " x " + std::to_string(c.footH) + " is not possible";
@@ -322,7 +325,8 @@ std::optional<std::string> ValidateSavedGame(const SavedGame& game) {
         return bad;
     for (int id = 1; id < CharCapacity; ++id)
         if (game.codes[id] != 0)
-            if (auto bad = CheckObject(game, id)) return "id " + std::to_string(id) + ": " + *bad;
+            if (auto bad = CheckObject(game, id))
+                return "id " + std::to_string(id) + " (code " + std::to_string(game.codes[id]) + "): " + *bad;
     for (int slot = 1; slot < DecoSlotCount; ++slot) {
         if (game.decoKinds[slot] == 0) continue;
         const DecoWords& d = game.decos[slot];

@@ -1,6 +1,8 @@
 // Every kind's saved image: its size and a read back over a new object.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -8,6 +10,7 @@
 #include "world/game/save_image.h"
 #include "world/objects/char_factory.h"
 #include "world/objects/char_table.h"
+#include "world/objects/kind_table.h"
 #include "world/record/record_io.h"
 
 namespace {
@@ -44,6 +47,30 @@ TEST_F(EveryKind, WritesExactlyItsImageSizeAndReadsItBack) {
         }
     }
     EXPECT_EQ(kinds, 40) << "kinds 1-39 and the loot crate";
+}
+
+// One object of every kind and nation on a blank map, as the game would
+// save it: the file is taken whole and loads back to the same objects.
+TEST_F(EveryKind, AGameHoldingEveryKindIsSavedAndLoadedBack) {
+    InitKindTable();
+    testing_support::UseBlankMap(60, 40);
+    std::strcpy(Stage.terrainFile, "cusmap\\t.trn");
+    int x = 1, y = 1;
+    for (int kind = 1; kind < CharKindSlots; ++kind)
+        for (int nation = 0; nation < 2; ++nation) {
+            if (!HasCharClass(kind, nation)) continue;
+            CreateMember(kind, nation, {AllocCharId(), x, y, 100, 1 + nation, 100, 0});
+            x += 5;
+            if (x > 55) x = 1, y += 5;
+        }
+    SaveHeader header{};
+    const std::vector<uint8_t> bytes = WriteSaveImage(header);
+    auto game = std::make_unique<SavedGame>();
+    ASSERT_EQ(ReadSaveImage(bytes, *game), std::nullopt);
+    ClearCharTable();
+    World.Reset();
+    ASSERT_EQ(ApplySavedGame(*game), 1);
+    EXPECT_EQ(WriteSaveImage(header), bytes);
 }
 
 }  // namespace
