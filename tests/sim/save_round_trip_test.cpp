@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -68,6 +69,27 @@ TEST(SaveRoundTrip, CampaignStagesPlayOnAsIfNeverSaved) {
     for (const Game& g : {Game{1, "", 0, 3000}, Game{9, "", 0, 2000}, Game{17, "", 0, 2000}}) {
         SCOPED_TRACE("stage " + std::to_string(g.stage));
         CheckRoundTrip(g, 1000);
+    }
+}
+
+// The checks refuse nothing a game gives: every campaign stage and a
+// seven-seat skirmish, saved every 500 frames, are taken back whole.
+TEST(SaveRoundTrip, EveryStagesGameIsTakenBackAtAnyFrame) {
+    auto game = std::make_unique<SavedGame>();
+    for (int stage = 0; stage <= 20; ++stage) {
+        RunnerSetup setup;
+        setup.dataDir = TOVAN_DATA_DIR;
+        setup.stage = stage;
+        setup.mapFile = stage == 0 ? "multi1.stg" : "";
+        setup.seats = 7;
+        GameRunner runner(setup);
+        ASSERT_TRUE(runner.Started()) << stage;
+        for (int f = 1; f <= 5000; ++f) {
+            runner.RunFrame();
+            if (f % 500 != 0) continue;
+            const std::vector<uint8_t> bytes = WriteSaveImage(testing_support::TestSaveHeader());
+            ASSERT_EQ(ReadSaveImage(bytes, *game), std::nullopt) << "stage " << stage << " frame " << f;
+        }
     }
 }
 
