@@ -15,6 +15,7 @@
 #include "world/game/save_image.h"
 #include "world/map/map_layers.h"
 #include "world/map/map_validate.h"
+#include "world/map/minimap.h"
 #include "world/map/terrain.h"
 #include "world/objects/build.h"
 #include "world/objects/char_factory.h"
@@ -219,8 +220,21 @@ Problem CheckWorld(const _World& w, const SavedGame& game) {
                                 {"commandTargetCount", w.commandTargetCount, 0, 20},
                                 {"selectedGroup", w.selectedGroup, -1, 9},
                                 {"ghostSpriteSet", w.ghostSpriteSet, 0, LastSpriteSet},
-                                {"treasureCount", w.treasureCount, 0, CharCapacity}}))
+                                {"treasureCount", w.treasureCount, 0, CharCapacity},
+                                {"miniMapWidth", w.miniMapWidth, 0, MiniMapSide},
+                                {"miniMapHeight", w.miniMapHeight, 0, MiniMapSide},
+                                {"miniMapScaleX", w.miniMapScaleX, 0, MiniMapSide},
+                                {"miniMapScaleY", w.miniMapScaleY, 0, MiniMapSide},
+                                {"rainPhase", w.rainPhase, 0, 7},
+                                {"shake", w.shake, 0, 1},
+                                {"shakeCounter", w.shakeCounter, 0, 11},
+                                {"ghostBuilder", w.ghostBuilder, 0, LastId},
+                                {"PlacementFootprint", w.PlacementFootprint[0], 0, 5},
+                                {"PlacementFootprint", w.PlacementFootprint[1], 0, 5}}))
         return bad;
+    if (auto bad = CheckEach("lastHit", w.lastHit, 0, LastId)) return bad;
+    for (const auto& transports : w.scriptTransports)
+        if (auto bad = CheckEach("scriptTransports", transports, 0, LastId)) return bad;
     if (auto bad =
             CheckEach("PanelButtons", std::span<const int32_t>(w.PanelButtons, static_cast<size_t>(w.panelButtonCount)),
                       0, LastButton))
