@@ -58,10 +58,11 @@ void DrawPanel(int a, int b) {
     UnlockSurface(lpDDSOff2.get());
 }
 
-// The stage within its campaign and the campaign's name.
-void DrawTexts(int a, int b) {
+// The stage within its campaign and the campaign's name; false when the
+// surface gives no device context.
+bool DrawTexts(int a, int b) {
     SurfaceDC dc(lpDDSOff2.get());
-    if (!dc.Valid()) return;
+    if (!dc.Valid()) return false;
     dc.SelectFont(GameFont::Bold14);
     dc.SetTextColor(os::Rgb(0xFF, 0xFF, 0xFF));
     for (int row = 0; row < SaveSlotCount; ++row) {
@@ -79,8 +80,12 @@ void DrawTexts(int a, int b) {
         } else {
             dc.TextOut(a + 216, y, LabelText(stage <= 13 ? 1528 : 1529));
         }
-        dc.TextOut(a + 296, y, std::string_view(header.text, strnlen(header.text, sizeof header.text)));
+        const void* end = std::memchr(header.text, 0, sizeof header.text);
+        const size_t length =
+            end ? static_cast<size_t>(static_cast<const char*>(end) - header.text) : sizeof header.text;
+        dc.TextOut(a + 296, y, std::string_view(header.text, length));
     }
+    return true;
 }
 
 }  // namespace
@@ -106,7 +111,7 @@ int SaveSlotMenu() {
     AddMenuItem(1, a + 20, b + 250, 1, LabelText(1530), 1);
     ChooseRow(a, b);
     DrawPanel(a, b);
-    DrawTexts(a, b);
+    if (!DrawTexts(a, b)) return -1;
     const int clicked = ShowMenu(2);
     if (clicked == 0) return Ui.saveSlotRow;
     if (clicked == 1) return -2;

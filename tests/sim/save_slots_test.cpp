@@ -2,13 +2,20 @@
 // file and header, a load that is refused keeps the running game.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "os/save_file.h"
@@ -112,6 +119,33 @@ TEST_F(SaveSlots, ARefusedLoadNamesTheFileAndLeavesTheGameAsItWas) {
         EXPECT_NE(boxes[0].text.find(dir_.PathOf("save000" + std::to_string(slot) + ".dat")), std::string::npos)
             << boxes[0].text;
     }
+}
+
+// A process that saves over and over into three slots, the game going on
+// between the saves, is killed at a random moment: every slot it had
+// written holds a whole save, the one before or the one after.
+TEST_F(SaveSlots, AGameKilledWhileSavingLeavesEverySlotLoadable) {
+    std::mt19937 random(1224);
+    for (int round = 0; round < 6; ++round) {
+        for (int slot = 0; slot < 3; ++slot) ASSERT_EQ(SaveGame(slot), 1);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            for (int i = 0;; ++i) {
+                runner_->RunFrame();
+                SaveGame(i % 3);
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(2000 + random() % 30'000));
+        kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        for (int slot = 0; slot < 3; ++slot) {
+            auto game = std::make_unique<SavedGame>();
+            EXPECT_EQ(ReadSavedGame(slot, *game), 1) << "round " << round << " slot " << slot;
+        }
+    }
+    EXPECT_TRUE(NewBoxes().empty());
 }
 
 TEST_F(SaveSlots, AnUnwritableFolderIsAFailedSave) {
