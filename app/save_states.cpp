@@ -1,7 +1,5 @@
 #include "app/save_states.h"
 
-#include <memory>
-
 #include "app/app_state.h"
 #include "app/display_mode.h"
 #include "app/states.h"
@@ -20,13 +18,9 @@
 #include "ui/save_slot_menu.h"
 #include "ui/setup_screen.h"
 #include "ui/ui_state.h"
-#include "world/game/reset_game.h"
 #include "world/game/save_game.h"
-#include "world/map/deco.h"
 #include "world/map/terrain.h"
 #include "world/map/weather.h"
-#include "world/objects/char_factory.h"
-#include "world/objects/char_table.h"
 #include "world/record/frame_input.h"
 #include "world/record/screen_layout.h"
 
@@ -58,20 +52,6 @@ void AfterLoad() {
     ClearMouseQueue();
 }
 
-// The slot's file, checked whole; nothing of the game is touched when it is
-// refused (its box has been shown) and the screen stays.
-std::unique_ptr<SavedGame> ReadSlot(int slot) {
-    auto game = std::make_unique<SavedGame>();
-    if (!ReadSavedGame(slot, *game)) return nullptr;
-    return game;
-}
-
-void Apply(int slot, const SavedGame& game) {
-    ApplySavedGame(game);
-    SaveHeaders[slot] = game.header;
-    SaveHeaders[slot].text[sizeof SaveHeaders[slot].text - 1] = 0;
-}
-
 }  // namespace
 
 void EnterLoadMenu() {
@@ -93,9 +73,9 @@ void RunLoadMenu() {
         CurState = ST_TITLE_MENU;
         return;
     }
-    if (!UsableSlot(slot, true)) return;
-    const std::unique_ptr<SavedGame> game = ReadSlot(slot);
-    if (!game) return;
+    // A refused file has shown its box; the screen stays and nothing else
+    // has changed.
+    if (!UsableSlot(slot, true) || LoadGame(slot, LoadFrom::Title) == 0) return;
     FreeFst(&SaveImage);
     StopMusic();
     if (TitleLoaded) {
@@ -105,8 +85,6 @@ void RunLoadMenu() {
     }
     ClearSurface(lpDDSPrimary.get());
     ClearSurface(lpDDSOff2.get());
-    ResetGame();
-    Apply(slot, *game);
     FreeFieldSprites();
     LoadMapTile();
     LoadAllSprites();
@@ -128,16 +106,10 @@ void RunGameLoad() {
         FreeFst(&SaveImage);
         return;
     }
-    if (!UsableSlot(slot, true)) return;
-    const std::unique_ptr<SavedGame> game = ReadSlot(slot);
-    if (!game) return;
+    // The running game goes only once the file was found sound.
+    if (!UsableSlot(slot, true) || LoadGame(slot, LoadFrom::Game) == 0) return;
     FreeFst(&SaveImage);
     ClearSurface(lpDDSPrimary.get());
-    FreeAllChars();
-    ClearCharTable();
-    DeleteAllDecos();
-    ClearKindPools();
-    Apply(slot, *game);
     FreeFieldSprites();
     LoadMapTile();
     AfterLoad();
