@@ -4,6 +4,7 @@
 // game draws on from wherever the generator stands), so a test can put it
 // back and compare a loaded run with the run that was never saved.
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <optional>
 #include <span>
