@@ -140,6 +140,22 @@ TEST_F(SaveStates, ADamagedSaveIsRefusedOnTheSlotScreenWithTheGameUntouched) {
     EXPECT_EQ(Run(ST_GAME_LOAD, -2), ST_GAME_LOGIC) << "cancel";
 }
 
+TEST_F(SaveStates, TheTitlesLoadScreenRefusesADamagedSaveAndLoadsASoundOne) {
+    ASSERT_EQ(Run(ST_GAME_SAVE, 0), ST_GAME_LOGIC);
+    ASSERT_EQ(Run(ST_GAME_SAVE, 1), ST_GAME_LOGIC);
+    std::filesystem::resize_file(dir.PathOf("save0001.dat"), 136);
+    ClearCharTable();
+    World.Reset();
+    EnterLoadMenu();
+    EXPECT_EQ(Run(ST_LOAD_MENU, 1), ST_LOAD_MENU);
+    EXPECT_EQ(BoxesNaming("save0001.dat"), 1);
+    EXPECT_EQ(Run(ST_LOAD_MENU, 0), ST_GAME_LOGIC);
+    ASSERT_NE(CharAt(farmer), nullptr);
+    EXPECT_EQ(CharAt(farmer)->x, 12);
+    EXPECT_EQ(CharAt(hq)->kind, KIND_HQ);
+    EXPECT_EQ(CurStage, 4);
+}
+
 TEST_F(SaveStates, TheTitlesLoadScreenGoesBackOrStaysOnAnEmptySlot) {
     EnterLoadMenu();
     EXPECT_EQ(CurState, ST_LOAD_MENU);

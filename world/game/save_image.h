@@ -36,6 +36,10 @@ constexpr size_t SaveHeaderBytes = sizeof(SaveHeader);
 constexpr size_t SaveFileCap = 1'398'920;
 // The crater pool's block: the used flags and the 50 records.
 constexpr size_t SavedCraterBytes = 200 + 1600;
+static_assert(SaveFileCap == SaveHeaderBytes + 4 + sizeof(TerrainHeader) + 4 * MapCellCount + 2 * 4 * CharCapacity +
+                                 (CharCapacity - 1) * 636 + 4 * DecoSlotCount + (DecoSlotCount - 1) * 72 +
+                                 sizeof(_World) + sizeof(_Stage) + ComPlayerCount * sizeof(_ComPlayer) +
+                                 SavedCraterBytes);
 
 // The bytes of a kind's saved image, class word included; 0 for a kind
 // that has none.
