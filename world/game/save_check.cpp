@@ -113,7 +113,8 @@ Problem CheckCharWords(const CharWords& c, int id, int kind, int nation, const T
     const bool oneCellFlyer = (kind == KIND_ROCKETFLYER || kind == KIND_BOMBER) && c.footW == 1 && c.footH == 1;
     if (info.width != 0 && !oneCellFlyer && (c.footW != info.width || c.footH != info.height))
         return "the footprint " + std::to_string(c.footW) + " x " + std::to_string(c.footH) + " is not the kind's";
-    if (c.footW < 1 || c.footH < 1 || c.footW * c.footH > BuildSavedCells)
+    if (c.footW < 1 || c.footH < 1 || c.footW > BuildSavedCells || c.footH > BuildSavedCells ||
+        c.footW * c.footH > BuildSavedCells)
         return "the footprint " + std::to_string(c.footW) + " x " + std::to_string(c.footH) + " is not possible";
     if (c.buttonCount != ProgressButtonCount) {
         if (c.buttonCount < 0 || c.buttonCount > CharButtonSlots)
@@ -167,8 +168,6 @@ Problem CheckObject(const SavedGame& game, int id) {
         UnitWords u{};
         std::memcpy(&u, rest.data(), sizeof u);
         if (auto bad = CheckUnitWords(u)) return bad;
-        if (u.markPending == 1 && !OnMap(game.map, u.markX, u.markY))
-            return std::string("the marked cell is off the map");
         rest = rest.subspan(UnitWordCount);
     }
     return CheckSavedKindWords(kind, nation, rest);
