@@ -8,6 +8,7 @@
 #include "movie/avi_movie.h"
 #include "ui/front_menus.h"
 #include "ui/menu.h"
+#include "ui/save_slot_menu.h"
 
 struct AppState {
     // The game clock: the clock time of its last second, and of the frame
@@ -29,6 +30,7 @@ struct AppState {
     int (*titleMenu)() = TitleMenu;
     int (*campaignMenu)() = CampaignMenu;
     int (*gameTypeMenu)() = GameTypeMenu;
+    int (*saveSlotMenu)() = SaveSlotMenu;
 };
 extern AppState App;
 

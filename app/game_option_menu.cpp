@@ -2,6 +2,7 @@
 
 #include "app/display_mode.h"
 #include "app/main.h"
+#include "app/save_states.h"
 #include "app/states.h"
 #include "kinds/effects.h"
 #include "platform/display.h"
@@ -98,7 +99,8 @@ int GameOptionMenu() {
         if (OptionDialog() == 0) CloseOptions();
         return stay;
     }
-    switch (InGameMenu(InGameMenuOpen)) {
+    const int clicked = InGameMenu(InGameMenuOpen);
+    switch (clicked) {
         case 10: return BackToTitle();
         case 25: return QuitGame();
         case 140:
@@ -107,9 +109,13 @@ int GameOptionMenu() {
             if (network || SkirmishGame == 1 || CurStage == 0) return stay;
             return ReplayFromBriefing();
         case 170: OpenOptions(); return stay;
-        default:
-            // Nothing chosen yet. Save and load have no screens yet, so
-            // choosing them is nothing chosen too.
-            return stay;
+        case 55:
+        case 60:
+            // Every machine would have to save or load with it.
+            if (network) return 0;
+            InGameMenuOpen = 0;
+            OpenSaveSlots(clicked == 55 ? ST_GAME_SAVE : ST_GAME_LOAD);
+            return 1;
+        default: return stay;  // nothing chosen yet
     }
 }

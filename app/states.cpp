@@ -6,6 +6,7 @@
 #include "app/display_mode.h"
 #include "app/game_frame.h"
 #include "app/game_movies.h"
+#include "app/save_states.h"
 #include "os/clock.h"
 #include "os/message_box.h"
 #include "os/messages.h"
@@ -75,7 +76,8 @@ void RunTitleMenu() {
             CurState = ST_OPENING_MOVIE;
             break;
         case 35: CurState = ST_CAMPAIGN_MENU; break;
-        default: break;  // 12: the saved games are not there yet, so the menu stays
+        case 12: EnterLoadMenu(); break;
+        default: break;
     }
 }
 
@@ -262,6 +264,9 @@ void Step() {
             break;
         case ST_TITLE: EnterTitle(); break;
         case ST_TITLE_MENU: RunTitleMenu(); break;
+        case ST_LOAD_MENU: RunLoadMenu(); break;
+        case ST_GAME_LOAD: RunGameLoad(); break;
+        case ST_GAME_SAVE: RunGameSave(); break;
         case ST_CAMPAIGN_MENU: RunCampaignMenu(); break;
         case ST_GAME_TYPE_MENU: RunGameTypeMenu(); break;
         case ST_SKIRMISH:

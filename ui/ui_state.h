@@ -81,6 +81,8 @@ struct UiState {
     // The armed command came from a pinned button: its target command is
     // for that building, not the selection.
     int targetsFromPin = 0;
+    // The row chosen on the save slot screen.
+    int saveSlotRow = 0;
     // The result screen after a game.
     ResultScreenState result;
     // The options dialog: its working copies and its picture.

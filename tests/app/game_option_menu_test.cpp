@@ -168,16 +168,43 @@ TEST_F(InGameMenuChoice, QuitFadesOutWithTheObjectsFreed) {
     EXPECT_EQ(InGameMenuOpen, 0);
 }
 
-TEST_F(InGameMenuChoice, WhatIsNotThereYetOrNotForThisGameIsNothingChosen) {
+// Save and load open the slot screen over the game, which stays as it is
+// until a slot is chosen there.
+TEST_F(InGameMenuChoice, SaveAndLoadOpenTheSlotScreenAndKeepTheGame) {
+    struct Case {
+        const char* what;
+        int stage, count, item;
+        int state;
+    };
+    for (auto [what, stage, count, item, state] : std::to_array<Case>({
+             {"skirmish: save", 0, 5, 0, ST_GAME_SAVE},
+             {"skirmish: load", 0, 5, 1, ST_GAME_LOAD},
+             {"campaign: save", 4, 7, 0, ST_GAME_SAVE},
+             {"campaign: load", 4, 7, 1, ST_GAME_LOAD},
+         })) {
+        Populate();
+        NetGame = 0;
+        CurStage = stage;
+        SkirmishGame = stage == 0;
+        InGameMenuOpen = 1;
+        CurState = ST_GAME_DRAW;
+        EXPECT_EQ(Choose(count, item), 1) << what;
+        EXPECT_EQ(InGameMenuOpen, 0) << what;
+        EXPECT_EQ(CurState, state) << what;
+        EXPECT_EQ(LiveObjects(), 2) << what;
+        ClearCharTable();
+        DeleteAllDecos();
+        DeleteAllEffects();
+    }
+}
+
+TEST_F(InGameMenuChoice, WhatIsNotThereOrNotForThisGameIsNothingChosen) {
     struct Case {
         const char* what;
         int netGame, stage, count, item;
         int result;
     };
     for (auto [what, netGame, stage, count, item, result] : std::to_array<Case>({
-             {"skirmish: save", 0, 0, 5, 0, 2},
-             {"skirmish: load", 0, 0, 5, 1, 2},
-             {"campaign: save", 0, 4, 7, 0, 2},
              {"below the items", 0, 0, 7, 6, 2},
          })) {
         Populate();

@@ -159,7 +159,7 @@ TEST_F(States, EachMenuOfTheTitleLeadsWhereItsResultSays) {
         Next next;
     };
     for (const Case& c : std::vector<Case>{
-             {"title: load (no saved games yet)", ST_TITLE_MENU, 12, {ST_TITLE_MENU, NotAState}},
+             {"title: load", ST_TITLE_MENU, 12, {ST_LOAD_MENU, NotAState}},
              {"title: multiplayer", ST_TITLE_MENU, 20, {ST_GAME_TYPE_MENU, NotAState}},
              {"title: quit", ST_TITLE_MENU, 25, {ST_FADE, ST_QUIT}},
              {"title: campaign", ST_TITLE_MENU, 35, {ST_CAMPAIGN_MENU, NotAState}},

@@ -76,7 +76,7 @@ TEST(Battle, DrawingSoundAndAnotherMachinesViewLeaveEveryDigestAlone) {
 // reproduce it. It changes only with a change to the rules of the game or
 // to the demo map, and the commit that makes it change says so.
 TEST(Battle, TheReferenceBattleEndsOnItsRecordedDigest) {
-    constexpr uint64_t ReferenceDigest = 0xaf1f9a8d3289d112;
+    constexpr uint64_t ReferenceDigest = 0xb5986ff13c5b292d;
     const std::vector<uint64_t> digests = DigestsOfARun(40, 1200);
     ASSERT_EQ(digests.size(), 1200u);
     EXPECT_EQ(digests.back(), ReferenceDigest) << std::hex << "0x" << digests.back();

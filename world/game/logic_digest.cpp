@@ -9,6 +9,7 @@
 
 #include "world/ai/com_player.h"
 #include "world/map/deco.h"
+#include "world/map/map_layers.h"
 #include "world/objects/char_factory.h"
 #include "world/objects/char_table.h"
 #include "world/record/field_walk.h"
@@ -53,12 +54,22 @@ void AddDecos(LogicDigest& d) {
     }
 }
 
+// The map as saved: its header and the tile of every cell, which crops
+// ripening and harvest change and the workers read.
+void AddMap(LogicDigest& d) {
+    AddWord(d, CurStage);
+    AddBytes(d, MapHeader);
+    const int cells = std::clamp(MapHeader.width, 0, MapMaxSide) * std::clamp(MapHeader.height, 0, MapMaxSide);
+    d.Add(std::span<const int32_t>(TileMap.data(), static_cast<size_t>(cells)));
+}
+
 }  // namespace
 
 uint64_t ComputeLogicDigest() {
     LogicDigest digest;
     AddWord(digest, RandomSeed);
     AddWord(digest, RandomCount);
+    AddMap(digest);
     FieldDigester fields(digest);
     World.VisitFields(fields);
     Stage.VisitFields(fields);
@@ -67,5 +78,6 @@ uint64_t ComputeLogicDigest() {
     VisitProjectiles(projectiles);
     VisitComPlayers(fields);
     AddDecos(digest);
+    VisitCraters(fields, false);
     return digest.Value();
 }

@@ -11,8 +11,12 @@
 // A chooser makes the member of the owner's nation (nothing for a nation
 // other than 0 or 1) and always answers 1.
 #include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
 
 #include "world/objects/char_words.h"
+#include "world/record/field_walk.h"
 #include "world/record/record_io.h"
 
 // The arguments of every member: units ignore buildPercent, only the loot
@@ -386,3 +390,16 @@ void VisitProjectiles(WordVisitor& visitor);
 // The craters' flags cleared, and the effects and projectiles that are still
 // there destroyed, before a stage start or a load from the title.
 void ClearKindPools();
+
+// --- saved games ---------------------------------------------------------------
+// The crater pool's saved block: its 50 used flags, then its 50 records.
+// The free records are kept as they are but nothing reads them: without
+// `freeRecords` they are walked as zeros (for the logic digest).
+void VisitCraters(FieldVisitor& visitor, bool freeRecords = true);
+// Why a saved crater block (as VisitCraters walks it) cannot be loaded, or
+// nothing when it can.
+std::optional<std::string> CheckSavedCraters(std::span<const uint8_t> bytes);
+// Why the words of a saved object image after its unit or building level
+// cannot be those of the kind's class (kind and nation as for
+// CreateMember), or nothing when they can.
+std::optional<std::string> CheckSavedKindWords(int kind, int nation, std::span<const int32_t> words);

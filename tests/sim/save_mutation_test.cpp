@@ -1,0 +1,162 @@
+// Damaged saves: real save files cut short, with bytes flipped, counts made
+// huge, ids gone astray and blocks shifted. Each one is refused with the
+// running game untouched, or loads a game that keeps its books and plays.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <iostream>
+#include <memory>
+#include <random>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "tests/support/save_games.h"
+#include "tools/game_runner.h"
+#include "world/game/logic_digest.h"
+#include "world/game/save_image.h"
+#include "world/map/map_layers.h"
+#include "world/objects/char_table.h"
+#include "world/record/stage.h"
+
+namespace {
+
+using testing_support::LoadSaveBytes;
+
+enum class Damage { Truncate, FlipAnywhere, FlipInImages, HugeCount, StrayId, Shift };
+
+// Where the object images begin: after the header, the stage, the map and
+// the two id arrays.
+size_t ImagesStart(const std::vector<uint8_t>& bytes) {
+    int32_t w = 0, h = 0;
+    std::memcpy(&w, bytes.data() + 140, 4);
+    std::memcpy(&h, bytes.data() + 144, 4);
+    return 136 + 4 + 52 + 4u * w * h + 4800;
+}
+
+std::vector<uint8_t> Damaged(const std::vector<uint8_t>& good, Damage damage, std::mt19937& random) {
+    std::vector<uint8_t> bytes = good;
+    auto at = [&](size_t from, size_t to) { return from + random() % (to - from); };
+    auto putWord = [&](size_t offset, int32_t value) {
+        offset &= ~size_t{3};
+        if (offset + 4 <= bytes.size()) std::memcpy(bytes.data() + offset, &value, 4);
+    };
+    const size_t images = ImagesStart(good);
+    switch (damage) {
+        case Damage::Truncate: bytes.resize(at(0, bytes.size())); break;
+        case Damage::FlipAnywhere:
+            for (auto i = 1 + random() % 4; i > 0; --i)
+                bytes[at(0, bytes.size())] ^= static_cast<uint8_t>(1 + random() % 255);
+            break;
+        case Damage::FlipInImages:
+            for (auto i = 1 + random() % 3; i > 0; --i)
+                bytes[at(images, images + 40'000)] ^= static_cast<uint8_t>(1 << (random() % 8));
+            break;
+        case Damage::HugeCount: {
+            constexpr int32_t huge[] = {0x7fffffff, -1, 600, 10'000, -600, 0x10000};
+            // Anywhere, and the world record's counts near its end.
+            const size_t where = random() % 2 ? at(0, bytes.size()) : at(bytes.size() - 60'000, bytes.size() - 45'000);
+            putWord(where, huge[random() % std::size(huge)]);
+            break;
+        }
+        case Damage::StrayId: putWord(at(images, bytes.size()), static_cast<int32_t>(600 + random() % 70'000)); break;
+        case Damage::Shift: {
+            const size_t where = at(0, bytes.size());
+            const size_t count = 1 + random() % 8;
+            if (random() % 2) {
+                bytes.erase(bytes.begin() + static_cast<std::ptrdiff_t>(where),
+                            bytes.begin() + static_cast<std::ptrdiff_t>(std::min(where + count, bytes.size())));
+            } else {
+                bytes.insert(bytes.begin() + static_cast<std::ptrdiff_t>(where), count, uint8_t{0x5a});
+            }
+            break;
+        }
+    }
+    return bytes;
+}
+
+// What the frame relies on of a loaded game and never mends: every object in
+// use listed once in the update order, on the map, with an owner and room
+// for its riders, and the census right. (A unit marks its cell again at the
+// end of every tick.)
+std::string Books() {
+    std::vector<int> listed(CharCapacity, 0);
+    for (int16_t id : World.updateOrder) {
+        if (id == 0) continue;
+        if (id < 0 || id >= CharCapacity || CharInUse(id) == nullptr) return "a stray id is listed";
+        if (++listed[id] > 1) return "id " + std::to_string(id) + " is listed twice";
+    }
+    std::vector<int32_t> population(PlayerCount, 0);
+    std::vector<std::vector<int32_t>> perKind(PlayerCount, std::vector<int32_t>(KindSlots, 0));
+    for (int id = 1; id < CharCapacity; ++id) {
+        const _Char* o = CharInUse(id);
+        if (o == nullptr) continue;
+        if (listed[id] != 1) return "id " + std::to_string(id) + " is not listed";
+        if (!IsOnMap(o->x, o->y)) return "id " + std::to_string(id) + " is off the map";
+        if (o->owner < 0 || o->owner >= PlayerCount) return "id " + std::to_string(id) + " has no owner";
+        if (o->passengerCount < 0 || o->passengerCount > CharPassengerSlots) return "too many passengers";
+        if (o->kind != KIND_TREASURE) {
+            ++population[o->owner];
+            if (o->kind >= 0 && o->kind < KindSlots) ++perKind[o->owner][o->kind];
+        }
+    }
+    for (int p = 0; p < PlayerCount; ++p) {
+        if (World.population[p] != population[p]) return "player " + std::to_string(p) + " is miscounted";
+        for (int k = 0; k < KindSlots; ++k)
+            if (Stage.players[p].count[k] != perKind[p][k])
+                return "player " + std::to_string(p) + " kind is miscounted";
+    }
+    return {};
+}
+
+struct Tally {
+    int refused = 0;
+    int loaded = 0;
+};
+
+// The game being played is the good save loaded; every damaged copy is
+// tried against it.
+void TryDamage(GameRunner& runner, const std::vector<uint8_t>& good, uint32_t seed, int count, Tally& tally) {
+    std::mt19937 random(seed);
+    ASSERT_EQ(LoadSaveBytes(good), std::nullopt);
+    ASSERT_EQ(Books(), "") << "the good save";
+    for (int n = 0; n < count; ++n) {
+        const Damage damage = static_cast<Damage>(n % 6);
+        const std::vector<uint8_t> bytes = Damaged(good, damage, random);
+        const uint64_t running = ComputeLogicDigest();
+        auto staged = std::make_unique<SavedGame>();
+        if (ReadSaveImage(bytes, *staged)) {
+            ASSERT_EQ(ComputeLogicDigest(), running) << "a refused file changed the game, damage " << n;
+            ++tally.refused;
+            continue;
+        }
+        ++tally.loaded;
+        ASSERT_EQ(LoadSaveBytes(bytes), std::nullopt);
+        ASSERT_EQ(Books(), "") << "damage " << n << " loaded a broken game";
+        for (int f = 0; f < 10; ++f) runner.RunFrame();
+        ASSERT_EQ(LoadSaveBytes(good), std::nullopt);
+    }
+}
+
+TEST(DamagedSaves, AreRefusedWithTheGameUntouchedOrLoadAGameThatHolds) {
+    Tally tally;
+    for (const auto& [stage, map, seats, frames] : {std::tuple{0, "multi1.stg", 7, 3000}, std::tuple{5, "", 0, 1500}}) {
+        SCOPED_TRACE("stage " + std::to_string(stage));
+        RunnerSetup setup;
+        setup.dataDir = TOVAN_DATA_DIR;
+        setup.stage = stage;
+        setup.mapFile = map;
+        setup.seats = seats;
+        GameRunner runner(setup);
+        ASSERT_TRUE(runner.Started());
+        for (int f = 0; f < frames; ++f) runner.RunFrame();
+        const std::vector<uint8_t> good = WriteSaveImage(testing_support::TestSaveHeader());
+        TryDamage(runner, good, 1234u + static_cast<uint32_t>(stage), 400, tally);
+    }
+    // Most damage is caught; what is not lies in words nothing depends on.
+    EXPECT_GT(tally.refused, tally.loaded);
+    std::cout << "damaged saves: " << tally.refused << " refused, " << tally.loaded << " loaded\n";
+}
+
+}  // namespace
