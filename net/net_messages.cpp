@@ -46,7 +46,7 @@ int SlotPlayer(int slot) { return GameSetup.seats[slot].colour; }
 uint32_t FirstBeat(int player) { return CommandBeat - static_cast<uint32_t>(player) % CommandBeat; }
 
 std::string SenderName(int32_t sender) {
-    if (int slot = 0; FindDpidSlot(sender, slot)) return std::string(NetworkName(slot));
+    if (int slot = 0; FindDpidSlot(sender, slot) && !NetworkName(slot).empty()) return std::string(NetworkName(slot));
     std::string name = SessionOpen() ? Net.MultiSession.session->PlayerName(sender) : std::string();
     return name.empty() ? std::string("unknown") : name.substr(0, Cp949Cut(name, SessionPlayerNameBytes));
 }
@@ -107,9 +107,8 @@ void HandleLeave(int32_t player) {
         it = Net.PlayerMsgQueue.erase(it);
         HandlePlayerMessage(m);
     }
-    int slot = 0;
-    if (!FindDpidSlot(player, slot)) return;
-    SetStatusLine(0, std::string(NetworkName(slot)) + " " + std::string(TextCell(LeftTextCell, MessageCellWidth)));
+    if (int slot = 0; !FindDpidSlot(player, slot)) return;
+    SetStatusLine(0, SenderName(player) + " " + std::string(TextCell(LeftTextCell, MessageCellWidth)));
     RemoveDpidSlot(player);
 }
 
