@@ -328,6 +328,7 @@ void SendNetSetup() {
     const auto bytes = NetBytes(GameSetup);
     SendNetMessage(std::vector<uint8_t>(bytes.begin(), bytes.end()));
     Net.lastSetupSent = os::TimeGetTime();
+    Net.lastSetup = GameSetup;
 }
 
 void SendNetRequest(int32_t request, int32_t value) {

@@ -19,6 +19,7 @@ void ResetNetState() {
     Net.setupHeld = 0;
     Net.setupRefused = 0;
     Net.lastSetupSent = 0;
+    Net.lastSetup = GameSetupRecord{};
     Net.commandStackPlayer.fill(0);
     Net.dropLogged.reset();
     Net.noticesLogged.clear();

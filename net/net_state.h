@@ -50,6 +50,7 @@ struct NetState {
     int32_t setupHeld = 0;     // a guest holds a set-up with its own id
     int32_t setupRefused = 0;  // a guest refused the host's set-up: back to the title
     uint32_t lastSetupSent = 0;
+    GameSetupRecord lastSetup{};  // as the host last sent it
     // The lockstep wait of the current frame.
     uint32_t waitStart = 0;
     uint32_t lastResend = 0;

@@ -12,6 +12,7 @@
 #include <array>
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <map>
@@ -500,6 +501,17 @@ uint32_t NewToken() {
 }
 
 }  // namespace
+
+SessionOptions SessionOptionsFromEnvironment() {
+    SessionOptions options;
+    if (const char* port = std::getenv("TOVAN_NET_PORT")) {
+        const long value = std::strtol(port, nullptr, 10);
+        if (value > 0 && value < 65535) options.port = static_cast<uint16_t>(value);
+    }
+    if (const char* broadcast = std::getenv("TOVAN_NET_BROADCAST"))
+        options.broadcast = std::string_view(broadcast) != "0";
+    return options;
+}
 
 std::vector<SessionInfo> SearchSessions(std::string_view typedAddress, uint32_t waitMs, const SessionOptions& options) {
     std::vector<SessionInfo> found;

@@ -69,6 +69,10 @@ struct SessionOptions {
     bool broadcast = true;               // search the local network too, not only the typed address
 };
 
+// The port from TOVAN_NET_PORT, when set; TOVAN_NET_BROADCAST=0 keeps the
+// search to the typed address, for tests that may reach nothing else.
+SessionOptions SessionOptionsFromEnvironment();
+
 // Sessions answering within `waitMs`: the typed address (may be empty) and,
 // when asked, the local network's broadcast address.
 std::vector<SessionInfo> SearchSessions(std::string_view typedAddress, uint32_t waitMs, const SessionOptions& options);

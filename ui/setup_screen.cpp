@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <random>
 
+#include "net/net_message.h"
 #include "os/clock.h"
 #include "os/message_box.h"
 #include "os/messages.h"
@@ -25,6 +26,7 @@
 #include "platform/title_anim.h"
 #include "ui/chat_line.h"
 #include "ui/custom_maps.h"
+#include "ui/lobby.h"
 #include "ui/menu.h"
 #include "ui/player_names.h"
 #include "ui/ui_state.h"
@@ -108,6 +110,11 @@ void EditNation() {
     for (int nation = 0; nation < 2; ++nation) {
         if (!Inside(NationBoxes[static_cast<size_t>(nation)]) || OwnSeat().nation == nation) continue;
         Click();
+        // A guest asks the host, whose next set-up shows the change.
+        if (SetupEditor != 1) {
+            LobbyRequest(REQ_NATION, nation);
+            continue;
+        }
         OwnSeat().nation = static_cast<int16_t>(nation);
     }
 }
@@ -117,6 +124,10 @@ void EditColour() {
     for (int colour = 1; colour <= MaxSeats; ++colour) {
         if (!Inside(ColourBox(colour)) || OwnSeat().colour == colour) continue;
         Click();
+        if (SetupEditor != 1) {
+            LobbyRequest(REQ_COLOR, colour);
+            continue;
+        }
         int holder = -1;
         for (int s = 0; s < SetupSlotCount; ++s)
             if (GameSetup.seats[s].colour == colour) holder = s;
@@ -327,6 +338,9 @@ int SetGameMenu() {
         GameSetup.dpid[0] = 1;
     } else if (NetGame != 1) {
         os::MessageBox("69812", "79658");
+    } else if (const int lobby = LobbyPass(now); lobby != 0) {
+        ChatOff();
+        return lobby;
     }
     const bool editor = SetupEditor == 1;
     MenuItems.count = 0;
@@ -342,6 +356,9 @@ int SetGameMenu() {
         EditColour();
         EditChoice(GameSetup.moneyLevel, 3, MoneyBox);
         EditChoice(GameSetup.comAllied, 2, AlliedBox);
+    } else if (MouseDown && NetGame == 1) {
+        EditNation();
+        EditColour();
     }
     if (LockSurface(lpDDSOff2.get())) {
         DrawBoxes();
