@@ -11,6 +11,7 @@
 #include "net/net_state.h"
 #include "os/clock.h"
 #include "platform/cursor.h"
+#include "platform/display.h"
 #include "platform/text_table.h"
 #include "world/record/net_game.h"
 #include "world/record/record_state.h"
@@ -27,7 +28,9 @@ int OwnSlot() { return std::clamp(WorldRecord.ownSlot, 0, SetupSlotCount - 1); }
 void PollPeers() {
     ReceiveNetMessages();
     ProcessNetMessages();
-    PollCursor();
+    // The cursor follows the mouse while the frame waits; without a screen
+    // there is none to draw.
+    if (lpDDSPrimary && lpDDSOff2) PollCursor();
 }
 
 void ResendBeats() {

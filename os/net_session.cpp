@@ -129,6 +129,15 @@ class Reader {
     size_t at_ = 0;
 };
 
+// The share of received datagrams a test throws away, ENet then sending
+// them again: TOVAN_NET_LOSS, in percent.
+int LossPercent() {
+    const char* loss = std::getenv("TOVAN_NET_LOSS");
+    return loss ? std::clamp(std::atoi(loss), 0, 90) : 0;
+}
+
+int ENET_CALLBACK DropSome(ENetHost*, ENetEvent*) { return std::rand() % 100 < LossPercent() ? 1 : 0; }
+
 bool SendPacket(ENetPeer* peer, const std::vector<uint8_t>& bytes) {
     ENetPacket* packet = enet_packet_create(bytes.data(), bytes.size(), ENET_PACKET_FLAG_RELIABLE);
     if (packet == nullptr) return false;
@@ -160,6 +169,7 @@ class EnetSession final : public NetSession {
     EnetSession(HostHandle host, uint32_t token, std::string ownName)
         : host_(std::move(host)), token_(token), ownName_(std::move(ownName)) {
         host_->maximumPacketSize = SessionPacketLimit;
+        if (LossPercent() > 0) host_->intercept = DropSome;
     }
     ~EnetSession() override { Close(); }
 
@@ -235,9 +245,9 @@ class EnetSession final : public NetSession {
     std::string PlayerName(int32_t id) const override {
         std::lock_guard lock(mutex_);
         if (id == ownId_) return ownName_;
-        for (const auto& [peer, link] : links_)
-            if (link.id == id) return link.name;
-        return {};
+        // Also of a player gone, for the notice of its leaving.
+        auto it = names_.find(id);
+        return it == names_.end() ? std::string() : it->second;
     }
 
     void Close() override {
@@ -304,6 +314,7 @@ class EnetSession final : public NetSession {
                 enet_peer_timeout(event.peer, 0, PeerTimeoutMs / 2, PeerTimeoutMs);
                 if (auto it = meshing_.find(event.peer); it != meshing_.end()) {
                     links_[event.peer] = Link{it->second, pendingNames_[it->second]};
+                    names_[it->second] = pendingNames_[it->second];
                     SendPacket(event.peer, Hello(HelloMesh, token_, ownId_, ownName_));
                     meshing_.erase(it);
                 } else if (!links_.count(event.peer)) {
@@ -351,11 +362,13 @@ class EnetSession final : public NetSession {
             if (CountPlayers() + 1 >= MaxPlayers) return Refuse(peer);
             link.id = nextId_++;
             link.name = name;
+            names_[link.id] = name;
             SendPacket(peer, Welcome(link.id));
             inbox_.push_back(MakeSessionEvent(SessionEvent::PlayerJoined, link.id));
         } else if (kind == HelloMesh && static_cast<int32_t>(id) > 0 && !HasPlayer(static_cast<int32_t>(id))) {
             link.id = static_cast<int32_t>(id);
             link.name = name;
+            names_[link.id] = name;
             nextId_ = std::max(nextId_, link.id + 1);
             inbox_.push_back(MakeSessionEvent(SessionEvent::PlayerJoined, link.id));
         } else {
@@ -407,6 +420,7 @@ class EnetSession final : public NetSession {
         nextId_ = static_cast<int32_t>(next);
         link.id = hostId_;
         link.name = hostName;
+        names_[hostId_] = hostName;
         pending_ = std::move(others);
         pendingNames_ = std::move(names);
     }
@@ -484,6 +498,7 @@ class EnetSession final : public NetSession {
     std::map<int32_t, std::pair<uint32_t, uint16_t>> pending_;
     std::map<int32_t, std::string> pendingNames_;
     std::deque<SessionMessage> inbox_;
+    std::map<int32_t, std::string> names_;  // every player that was in
     int32_t ownId_ = 0;
     int32_t hostId_ = 0;
     int32_t nextId_ = 0;
