@@ -138,6 +138,8 @@ void ChatInput(uint32_t character, int repeat, int limit) {
 
 std::string_view ChatText() { return {ChatLine.text.data(), static_cast<size_t>(ChatLine.length)}; }
 
+std::string ChatShownText() { return std::string(ChatText()) + std::string(os::TextComposition()) + "_"; }
+
 void AddChatHistory(std::string_view line) {
     if (ChatHistory.count < ChatHistoryLines) {
         ++ChatHistory.count;

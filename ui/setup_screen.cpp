@@ -180,7 +180,7 @@ void DrawTexts() {
     dc.TextOut(320, 20, NetworkName(OwnSlot()));
     dc.TextOut(487, 18, NationName(0));
     dc.TextOut(562, 18, NationName(1));
-    dc.TextOut(20, 393, FieldText(ChatLine.text));
+    dc.TextOut(20, 393, ChatShownText());
     for (int k = 0; k < ChatHistoryLines; ++k) dc.TextOut(20, 307 + 25 * k, ChatHistoryLine(k));
 }
 
