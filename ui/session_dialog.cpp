@@ -57,17 +57,10 @@ constexpr std::string_view Provider = "ENet UDP";
 int Px(int x) { return OriginX + 2 * x; }
 int Py(int y) { return OriginY + 2 * y; }
 
-// The palette entry nearest an 8-bit colour.
+// The entry of the palette on show nearest an 8-bit colour, as text picks it.
 int Nearest(int r, int g, int b) {
-    int best = 0;
-    int bestDistance = 1 << 30;
-    for (int i = 0; i < 256; ++i) {
-        const int dr = CurPalette[i * 3] * 4 - r, dg = CurPalette[i * 3 + 1] * 4 - g,
-                  db = CurPalette[i * 3 + 2] * 4 - b;
-        const int d = dr * dr + dg * dg + db * db;
-        if (d < bestDistance) best = i, bestDistance = d;
-    }
-    return best;
+    return os::NearestPaletteIndex(PalEntries,
+                                   os::Rgb(static_cast<uint8_t>(r), static_cast<uint8_t>(g), static_cast<uint8_t>(b)));
 }
 
 bool Enabled(int id) {
@@ -210,6 +203,8 @@ void OpenSessionDialog() {
     SessionDialog.name = user.substr(0, Cp949Cut(user, SessionPlayerNameBytes));
     SetDialogPalette();
     os::ShowCursor(true);
+    // Names and addresses are typed as text, Korean included.
+    os::SetTextInput(true);
 }
 
 int PressSessionControl(int control) {
@@ -258,6 +253,7 @@ int SessionDialogPass() {
     if (result >= 0) {
         SessionDialog.open = false;
         os::ShowCursor(false);
+        os::SetTextInput(false);
         SetGamePalette();
     }
     return result;
