@@ -5,6 +5,7 @@
 
 #include "net/cp949_text.h"
 #include "net/net_state.h"
+#include "os/message_box.h"
 #include "world/record/game_setup.h"
 #include "world/record/record_state.h"
 
@@ -27,6 +28,8 @@ int BeginMulti(std::unique_ptr<os::NetSession> session) {
 }
 
 void CloseMulti() {
+    // Alone again, a box stalls nobody else.
+    if (Net.MultiSession.session) os::SetMessageBoxesModal(true);
     if (Net.MultiSession.session) Net.MultiSession.session->Close();
     Net.MultiSession.session.reset();
     Net.MultiSession.ownId = 0;

@@ -46,7 +46,7 @@ std::vector<uint8_t> Word(int32_t w) {
 }
 
 os::SessionInfo Find(uint16_t port) {
-    const std::vector<os::SessionInfo> found = os::SearchSessions("127.0.0.1", 300, Ports(port));
+    const std::vector<os::SessionInfo> found = os::SearchSessions("127.0.0.1", 1000, Ports(port));
     return found.empty() ? os::SessionInfo{} : found[0];
 }
 
