@@ -136,6 +136,23 @@ void EditColour() {
     }
 }
 
+// Alliances are between people only: the box of every other slot a player holds.
+void EditAlliance(uint32_t now) {
+    for (int i = 0; i < SetupSlotCount; ++i) {
+        if (i == OwnSlot() || GameSetup.dpid[i] == 0) continue;
+        if (!Inside(272, 42 + 36 * i, 292, 62 + 36 * i) || !RepeatDue(now, BoxRepeatMs)) continue;
+        Ui.lastClickTime = now;
+        Click();
+        if (SetupEditor != 1) {
+            LobbyRequest(REQ_ALLY, i);
+        } else if (GetAllyBit(OwnSlot(), i)) {
+            ClearAllyBit(OwnSlot(), i);
+        } else {
+            SetAllyBit(OwnSlot(), i);
+        }
+    }
+}
+
 void EditChoice(int16_t& field, int choices, Box (*box)(int)) {
     for (int n = 0; n < choices; ++n) {
         if (!Inside(box(n)) || field == n) continue;
@@ -356,9 +373,11 @@ int SetGameMenu() {
         EditColour();
         EditChoice(GameSetup.moneyLevel, 3, MoneyBox);
         EditChoice(GameSetup.comAllied, 2, AlliedBox);
+        if (NetGame == 1) EditAlliance(now);
     } else if (MouseDown && NetGame == 1) {
         EditNation();
         EditColour();
+        EditAlliance(now);
     }
     if (LockSurface(lpDDSOff2.get())) {
         DrawBoxes();
@@ -366,7 +385,14 @@ int SetGameMenu() {
     } else {
         os::MessageBox("3234764", "Error");
     }
-    if (editor) MapListBox();
+    if (editor) {
+        MapListBox();
+    } else if (SurfaceDC dc(lpDDSOff2.get()); dc.Valid()) {
+        // A guest sees the host's map.
+        dc.SelectFont(GameFont::Bold15);
+        dc.SetTextColor(Cyan);
+        dc.TextOut(MapListX, MapListY, FieldText(GameSetup.mapText));
+    }
     ComCountBox();
     ReadPlayerNames();
     DrawTexts();
