@@ -41,6 +41,7 @@ constexpr size_t MaxPlayers = 7;
 constexpr size_t NameLimit = 31;
 constexpr uint32_t ConnectWaitMs = 3000;
 constexpr uint32_t CloseFlushMs = 200;
+constexpr size_t InboxLimit = 8192;
 // A peer that answers nothing for this long has gone.
 constexpr uint32_t PeerTimeoutMs = 5000;
 
@@ -336,8 +337,10 @@ class EnetSession final : public NetSession {
         Link& link = it->second;
         switch (bytes[0]) {
             case TagData:
-                // The sender is the link's, never a word of the message.
-                if (link.id != 0) inbox_.push_back({link.id, {bytes.begin() + 1, bytes.end()}});
+                // The sender is the link's, never a word of the message; a
+                // peer flooding a machine that does not read is cut short.
+                if (link.id != 0 && inbox_.size() < InboxLimit)
+                    inbox_.push_back({link.id, {bytes.begin() + 1, bytes.end()}});
                 break;
             case TagHello:
                 if (link.id == 0) OnHello(peer, link, bytes.subspan(1));
