@@ -5,6 +5,7 @@
 #include "app/save_states.h"
 #include "app/states.h"
 #include "kinds/effects.h"
+#include "net/multi_session.h"
 #include "platform/display.h"
 #include "platform/fst_image.h"
 #include "platform/mouse_queue.h"
@@ -46,12 +47,14 @@ int BackToTitle() {
     FreeGameSprites();
     CloseMenu();
     CurState = ST_TITLE;
+    CloseMulti();
     NetGame = 0;
     SkirmishGame = 0;
     return 1;
 }
 
 int QuitGame() {
+    CloseMulti();
     NetGame = 0;
     StopGameMusic();
     FreeGameObjects();

@@ -5,6 +5,7 @@
 #include "app/game_frame.h"
 #include "app/states.h"
 #include "kinds/effects.h"
+#include "net/multi_session.h"
 #include "os/clock.h"
 #include "os/message_box.h"
 #include "platform/display.h"
@@ -104,5 +105,6 @@ void ShowGameResult(int result) {
         PlayWave(wave, 0);
     }
     // A network game's session closes with it.
+    CloseMulti();
     NetGame = 0;
 }

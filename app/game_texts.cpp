@@ -75,7 +75,7 @@ void DrawGameTexts() {
     }
     if (ChatActive) {
         dc.SetTextColor(lineColour);
-        dc.TextOut(170, 50, FieldText(ChatLine.text));
+        dc.TextOut(170, 50, ChatShownText());
     }
     DrawPlayerList(dc);
     if (TooltipOn && Ui.tooltipShown == 1) {

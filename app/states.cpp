@@ -7,6 +7,7 @@
 #include "app/game_frame.h"
 #include "app/game_movies.h"
 #include "app/save_states.h"
+#include "net/multi_session.h"
 #include "os/clock.h"
 #include "os/message_box.h"
 #include "os/messages.h"
@@ -20,7 +21,9 @@
 #include "platform/sound.h"
 #include "platform/title_anim.h"
 #include "ui/briefing.h"
+#include "ui/lobby.h"
 #include "ui/result_screen.h"
+#include "ui/session_dialog.h"
 #include "ui/setup_screen.h"
 #include "ui/staff_roll.h"
 #include "world/game/stage_start.h"
@@ -93,17 +96,27 @@ void RunGameTypeMenu() {
     switch (App.gameTypeMenu()) {
         case 0: FadeTo(ST_SKIRMISH); break;
         case 2: CurState = ST_TITLE; break;
-        default: break;  // 1: network games are not there yet, so the menu stays
+        case 1: FadeTo(ST_NETWORK); break;
+        default: break;
     }
+}
+
+void RunSessionDialog() {
+    const int result = StartMulti();
+    if (result < 0) return;
+    NetGame = result == 1 ? 1 : 0;
+    CurState = result == 1 ? ST_SETGAME_INIT : ST_TITLE;
 }
 
 void RunSetGame() {
     switch (SetGameMenu()) {
         case 1:
+            if (NetGame == 1 && SetupEditor == 1) LobbyStart();
             FreeFst(&ScreenImage);
             FadeTo(ST_STAGE_START);
             break;
         case 2:
+            if (NetGame == 1) CloseMulti();
             NetGame = 0;
             SkirmishGame = 0;
             FreeFst(&ScreenImage);
@@ -165,6 +178,7 @@ void RunStageStart() {
         FadeTo(ST_TITLE);
         return;
     }
+    if (NetGame == 1) BeginNetworkGame();
     LoadPanel();
     SetScreenLayout(ScreenLayout);
     if (CdMusicOn == 1) PlayGameMusic();
@@ -278,6 +292,12 @@ void Step() {
             TitleLoaded = 0;  // the set-up screen freed the title picture for its own
             CurState = ST_SETGAME;
             break;
+        case ST_NETWORK:
+            ClearSurface(lpDDSPrimary.get());
+            StopMusic();
+            CurState = ST_SESSION_DIALOG;
+            break;
+        case ST_SESSION_DIALOG: RunSessionDialog(); break;
         case ST_SETGAME: RunSetGame(); break;
         case ST_BRIEFING: EnterBriefing(); break;
         case ST_BRIEFING_WAIT: RunBriefing(); break;

@@ -5,6 +5,7 @@
 #include "app/main.h"
 #include "app/states.h"
 #include "app/window_icon.h"
+#include "net/multi_session.h"
 #include "os/clock.h"
 #include "os/message_box.h"
 #include "platform/colour_tables.h"
@@ -58,6 +59,7 @@ int RestoreSurfaces() {
 
 // Every step acts only on what still exists, so a second run does nothing.
 void ShutdownApp() {
+    CloseMulti();
     ReleaseDirectDraw();
     ReleaseDirectSound();
     CloseCdAudio();

@@ -10,6 +10,7 @@
 #include "platform/screenshot.h"
 #include "platform/text_table.h"
 #include "ui/chat_line.h"
+#include "ui/session_dialog.h"
 #include "world/map/map_layers.h"
 #include "world/record/game_options.h"
 #include "world/record/net_game.h"
@@ -90,6 +91,10 @@ void OnKeyUp(uint32_t key) {
 bool IsLineEnd(uint32_t c) { return c == '\n' || c == '\r'; }
 
 void OnChar(uint32_t c, int32_t lParam) {
+    if (CurState == ST_SESSION_DIALOG) {
+        for (int i = 0; i < os::LoWord(lParam); ++i) SessionDialogChar(c);
+        return;
+    }
     const bool inGame = InGameState(CurState);
     if (ChatActive) {
         ChatInput(c, os::LoWord(lParam), ChatLimit);

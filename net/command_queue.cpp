@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "net/lockstep.h"
+#include "net/net_state.h"
 #include "os/message_box.h"
 #include "platform/sound.h"
 #include "world/map/map_layers.h"
@@ -146,22 +148,43 @@ int32_t CommandVoice(int code) {
     }
 }
 
-void CommandTick() {
+void CommandTakeBeat() {
     World.sentCommandFlag = 0;
     const bool beat = (static_cast<uint32_t>(World.localPlayer) + World.frame) % CommandBeat == 0;
-    if (beat && QueueCount() > 0) {
-        World.sentCommandFlag = 1;
-        World.SentCommand = World.CommandQueue[0];
-        World.SentCommand.frame = World.frame + CommandDelay;
-        if (const int32_t voice = CommandVoice(World.SentCommand.code)) PlayEffect(voice, SoundVolume, 0, 0);
-        DequeueCommand();
-    }
-    // A game without network runs the command in the frame it is taken.
-    if (World.sentCommandFlag == 1) PushCommand(World.SentCommand);
-    while (PopCommand(World.currentCommand)) {
+    if (!beat || QueueCount() == 0) return;
+    World.sentCommandFlag = 1;
+    World.SentCommand = World.CommandQueue[0];
+    World.SentCommand.frame = World.frame + CommandDelay;
+    if (const int32_t voice = CommandVoice(World.SentCommand.code)) PlayEffect(voice, SoundVolume, 0, 0);
+    DequeueCommand();
+}
+
+void TakeAllDueCommands() {
+    for (int slot = 0; slot < SetupSlotCount; ++slot) TakeDueCommands(slot);
+}
+
+void RunStackedCommands() {
+    while (true) {
+        // The entry PopCommand takes is the one below the next index.
+        const int index = (std::clamp(World.commandStackNext, 0, CommandStackCapacity - 1) + CommandStackCapacity - 1) %
+                          CommandStackCapacity;
+        const int player = Net.commandStackPlayer[static_cast<size_t>(index)];
+        if (!PopCommand(World.currentCommand)) return;
         World.executing = 1;
-        ExecuteCommand(World.localPlayer);
+        ExecuteCommand(player);
     }
+}
+
+void CommandTick() {
+    CommandTakeBeat();
+    if (NetGame == 1) {
+        SyncFrame();
+        TakeAllDueCommands();
+    } else if (World.sentCommandFlag == 1) {
+        // A game without network runs the command in the frame it is taken.
+        PushCommand(World.SentCommand);
+    }
+    RunStackedCommands();
 }
 
 int ScheduleCommand(int slot, const CommandRecord& record) {
@@ -182,22 +205,24 @@ void TakeDueCommands(int slot) {
     for (CommandRecord& entry : World.CommandSchedule[slot]) {
         if (entry.frame == 0 || entry.frame > World.frame) continue;
         if (entry.frame == World.frame) {
-            PushCommand(entry);
+            // A slot's commands move the objects of the player it seats.
+            PushCommand(entry, NetGame == 1 ? GameSetup.seats[slot].colour : World.localPlayer);
         } else {
             char text[128];
-            std::snprintf(text, sizeof text, "내 프레임:%u 명령프레임:%u 차:%d", World.frame, entry.frame,
-                          static_cast<int>(World.frame - entry.frame));
+            std::snprintf(text, sizeof text, "내 프레임:%u 명령프레임:%u 차:%d 0:%u 1:%u", World.frame, entry.frame,
+                          static_cast<int>(World.frame - entry.frame), Net.PeerFrame[0], Net.PeerFrame[1]);
             SetStatusLine(0, text);
         }
         entry = CommandRecord{};
     }
 }
 
-int PushCommand(const CommandRecord& record) {
+int PushCommand(const CommandRecord& record, int player) {
     World.commandStackCount = std::clamp(World.commandStackCount, 0, CommandStackCapacity);
     World.commandStackNext = std::clamp(World.commandStackNext, 0, CommandStackCapacity - 1);
     if (World.commandStackCount >= CommandStackCapacity) return 0;
     World.CommandStack[World.commandStackNext] = record;
+    Net.commandStackPlayer[static_cast<size_t>(World.commandStackNext)] = player < 0 ? World.localPlayer : player;
     ++World.commandStackCount;
     World.commandStackNext = (World.commandStackNext + 1) % CommandStackCapacity;
     return 1;

@@ -22,6 +22,11 @@ int QueueCommand(const CommandRecord& record);
 void DequeueCommand();
 // Once a logic frame, right after the frame counter rose.
 void CommandTick();
+// Its parts: the beat takes a command; the due commands of every slot go
+// onto the stack; the stack runs.
+void CommandTakeBeat();
+void TakeAllDueCommands();
+void RunStackedCommands();
 // The voice a command plays when the player's beat takes it; 0 for none.
 int32_t CommandVoice(int code);
 
@@ -30,7 +35,8 @@ int32_t CommandVoice(int code);
 int ScheduleCommand(int slot, const CommandRecord& record);
 // The slot's records due this frame onto the stack; past ones dropped.
 void TakeDueCommands(int slot);
-int PushCommand(const CommandRecord& record);
+// `player` is whose objects the record commands; -1 the local player.
+int PushCommand(const CommandRecord& record, int player = -1);
 int PopCommand(CommandRecord& out);
 
 // Runs World.currentCommand for the objects of `player` it lists while the

@@ -3,6 +3,9 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <functional>
+#include <set>
+#include <string>
 
 #include "os/message_box_window.h"
 
@@ -12,12 +15,18 @@ namespace {
 MessageSink* currentSink = nullptr;
 SDL_Window* boxWindow = nullptr;
 bool boxesModal = true;
+// While boxes only log, each text is logged once: a peer's bad input could
+// otherwise repeat one every frame.
+std::set<std::string, std::less<>> loggedTexts;
 
 }  // namespace
 
 void SetMessageBoxWindow(SDL_Window* window) { boxWindow = window; }
 
-void SetMessageBoxesModal(bool modal) { boxesModal = modal; }
+void SetMessageBoxesModal(bool modal) {
+    boxesModal = modal;
+    loggedTexts.clear();
+}
 
 void LogMessage(std::string_view text, std::string_view caption) {
     if (currentSink) {
@@ -34,6 +43,7 @@ void LogMessage(std::string_view text, std::string_view caption) {
 }
 
 void MessageBox(std::string_view text, std::string_view caption, BoxOwner owner) {
+    if (!boxesModal && !loggedTexts.emplace(text).second) return;
     LogMessage(text, caption);
     if (currentSink) return;
 

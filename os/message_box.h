@@ -27,7 +27,7 @@ void MessageBox(std::string_view text, std::string_view caption, BoxOwner owner 
 void LogMessage(std::string_view text, std::string_view caption);
 
 // In a network game a modal box would stall every peer: boxes are then only
-// logged.
+// logged, each text once until boxes are modal again.
 void SetMessageBoxesModal(bool modal);
 
 // Collects every box instead of showing it, for as long as it lives.

@@ -131,7 +131,12 @@ void TranslateEvent(const SDL_Event& event, Window* window, std::vector<WindowMe
         }
         case SDL_TEXTINPUT:
             // Game text is CP949; a Hangul syllable arrives as two Char messages.
+            SetTextComposition({});
             for (char c : Utf8ToCp949(event.text.text)) post(Msg::Char, static_cast<uint8_t>(c), 1);
+            break;
+        case SDL_TEXTEDITING:
+            // The syllable being composed: shown, not yet typed.
+            SetTextComposition(Utf8ToCp949(event.edit.text));
             break;
         case SDL_MOUSEMOTION: post(Msg::MouseMove, 0, Position(window, event.motion.x, event.motion.y)); break;
         case SDL_MOUSEBUTTONDOWN:

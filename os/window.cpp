@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <deque>
+#include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "os/clock.h"
@@ -22,6 +24,7 @@ int cursorX = 100;
 int cursorY = 100;
 // SDL turns its text input on when its video starts.
 bool textInputOn = true;
+std::string composition;  // CP949
 // The null back-end's keyboard, by virtual key.
 std::array<bool, 256> headlessKeys{};
 
@@ -229,9 +232,17 @@ void ShowCursor(bool show) {
     if (RealWindow()) SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
 }
 
+void SetTextComposition(std::string cp949) { composition = std::move(cp949); }
+std::string_view TextComposition() { return composition; }
+
 void SetTextInput(bool on) {
     textInputOn = on;
+    composition.clear();
     if (!RealWindow()) return;
+    // Keys SDL took in before the switch are read as they were typed: a key
+    // pressed while the input method was off brings no text event, and
+    // would be lost if it were read after the input method came on.
+    PumpInput();
     if (on)
         SDL_StartTextInput();
     else

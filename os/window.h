@@ -4,6 +4,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "os/messages.h"
 
@@ -95,5 +96,8 @@ void ShowCursor(bool show);
 // The setting holds for later windows too; headless only the setting is kept.
 void SetTextInput(bool on);
 bool TextInputOn();
+// The text the input method is composing and has not committed yet (a
+// Hangul syllable being built), CP949; empty when none.
+std::string_view TextComposition();
 
 }  // namespace os

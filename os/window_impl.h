@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <memory>
+#include <string>
 
 #include "os/window.h"
 
@@ -12,6 +13,9 @@ struct SdlWindowDeleter {
     void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
 };
 using SdlWindowHandle = std::unique_ptr<SDL_Window, SdlWindowDeleter>;
+
+// What the input method is composing, as the pump last heard.
+void SetTextComposition(std::string cp949);
 
 struct Window::Impl {
     bool videoStarted = false;         // this window holds a reference on SDL's video subsystem

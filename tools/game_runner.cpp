@@ -7,6 +7,7 @@
 #include "platform/paths.h"
 #include "platform/sprite_set.h"
 #include "platform/text_table.h"
+#include "world/ai/com_player.h"
 #include "world/game/stage_start.h"
 #include "world/game/world_frame.h"
 #include "world/map/deco.h"
@@ -41,8 +42,11 @@ void UseCustomMap(const RunnerSetup& setup) {
 }  // namespace
 
 GameRunner::GameRunner(const RunnerSetup& setup) {
+    if (!setup.network) clock_.emplace(1'000'000);
     DataPath = setup.dataDir + "/";
-    if (setup.stage == 0)
+    if (setup.network)
+        CurStage = 0;
+    else if (setup.stage == 0)
         UseCustomMap(setup);
     else
         CurStage = setup.stage;
@@ -51,11 +55,19 @@ GameRunner::GameRunner(const RunnerSetup& setup) {
     started_ = StartStage() == 1;
     if (!started_) return;
     // A custom map plays its seats; a stage, every player it has.
-    const int last = setup.stage == 0 ? std::clamp(setup.seats, 1, SetupSlotCount) : PlayerCount - 1;
+    const int last = setup.network      ? GameSetup.humanCount
+                     : setup.stage == 0 ? std::clamp(setup.seats, 1, SetupSlotCount)
+                                        : PlayerCount - 1;
     for (int p = 1; p <= last; ++p) {
         _Player& player = Stage.players[p];
         if (player.controller != PT_HUMAN && player.controller != PT_COM) continue;
-        if (setup.allComputers) player.controller = PT_COM;
+        if (setup.network) {
+            // The seats stay the people's, whose fog is each machine's own;
+            // every machine thinks for every seat alike.
+            if (setup.allComputers) ComPlayers[p].Init(1, p);
+        } else if (setup.allComputers) {
+            player.controller = PT_COM;
+        }
         players_.push_back(p);
         results_.push_back({p});
     }
@@ -73,7 +85,9 @@ void GameRunner::RunFrame() {
 }
 
 void GameRunner::RunLogic() {
-    FrameMark = clock_.Now() - FramePeriod;
+    // Due at once; a network game's period grows with its waits, so its
+    // frames are due a second back.
+    FrameMark = os::TimeGetTime() - (clock_ ? FramePeriod : 1000);
     GameLogic();
 }
 
@@ -83,7 +97,7 @@ void GameRunner::FinishFrame() {
     // starting again.
     RunFrameEvents();
     World.SetPathCount(0);
-    clock_.Advance(FramePeriod);
+    if (clock_) clock_->Advance(FramePeriod);
     if (World.frame % ResultCheckFrames != 0) return;
     for (RunnerResult& r : results_)
         if (r.result == 0) {

@@ -5,6 +5,7 @@
 // rule asked for every seated player. The headless runner and the tests and
 // benchmarks that play whole games use it.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,9 @@ struct RunnerSetup {
     int moneyLevel = 0;
     // The local seat plays too: none of the seated players is a person.
     bool allComputers = true;
+    // A network game: GameSetup comes from the session as it stands, and
+    // frames run on the real clock, which the lockstep waits by.
+    bool network = false;
 };
 
 // Each seated player's first win or loss.
@@ -54,7 +58,7 @@ class GameRunner {
     const os::MessageRecorder& Boxes() const { return boxes_; }
 
   private:
-    os::FakeClock clock_{1'000'000};
+    std::optional<os::FakeClock> clock_;
     os::MessageRecorder boxes_;
     std::vector<int> players_;
     std::vector<RunnerResult> results_;

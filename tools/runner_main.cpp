@@ -4,10 +4,19 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <map>
+#include <sstream>
 #include <string>
+#include <string_view>
+#include <vector>
 
+#include "net/headless_session.h"
+#include "platform/paths.h"
 #include "tools/game_runner.h"
 #include "world/game/logic_digest.h"
+#include "world/record/net_game.h"
+#include "world/record/status_line.h"
 #include "world/record/world.h"
 
 namespace {
@@ -20,6 +29,10 @@ constexpr const char* Usage =
     "  --money L         money level of a custom map: 0, 1 or 2 (default 0)\n"
     "  --until-decided   stop at the first 200th frame on which some player has won\n"
     "  --digest-every N  print the logic digest every N frames\n"
+    "  --net host|join   a network game over ENet: the host waits for --players N (2-7, default 2)\n"
+    "                    and plays --map; a guest joins the host at --address (default 127.0.0.1)\n"
+    "  --port P          the host's port (default 28614)\n"
+    "  --script FILE     lines \"FRAME CODE X Y\": on that frame the local player's objects get the command\n"
     "Prints per player the census by kind, money, statistics and result, then the frames per second\n"
     "and the digest after the last frame. Exit code 0, or 1 when the game could not start.\n";
 
@@ -31,12 +44,33 @@ bool Number(const char* text, int& out) {
     return true;
 }
 
+struct Scripted {
+    int code, x, y;
+};
+
+bool ReadScript(const std::string& path, std::multimap<uint32_t, Scripted>& out) {
+    std::ifstream in(path);
+    if (!in) return false;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream fields(line);
+        uint32_t frame = 0;
+        Scripted c{};
+        if (!(fields >> frame >> c.code >> c.x >> c.y)) return false;
+        out.insert({frame, c});
+    }
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     RunnerSetup setup;
     int frames = 10000, digestEvery = 0;
     bool untilDecided = false;
+    std::string net, script;
+    HeadlessSessionSetup session;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const bool hasValue = i + 1 < argc;
@@ -58,6 +92,19 @@ int main(int argc, char** argv) {
             ok = Number(argv[++i], setup.moneyLevel) && setup.moneyLevel <= 2;
         } else if (arg == "--digest-every" && hasValue) {
             ok = Number(argv[++i], digestEvery);
+        } else if (arg == "--net" && hasValue) {
+            net = argv[++i];
+            ok = net == "host" || net == "join";
+        } else if (arg == "--players" && hasValue) {
+            ok = Number(argv[++i], session.players) && session.players >= 2 && session.players <= 7;
+        } else if (arg == "--port" && hasValue) {
+            int port = 0;
+            ok = Number(argv[++i], port) && port > 0 && port < 65535;
+            session.port = static_cast<uint16_t>(port);
+        } else if (arg == "--address" && hasValue) {
+            session.address = argv[++i];
+        } else if (arg == "--script" && hasValue) {
+            script = argv[++i];
         } else if (arg == "--until-decided") {
             untilDecided = true;
         } else {
@@ -68,9 +115,29 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    if (setup.dataDir.empty() || (setup.stage == 0) == setup.mapFile.empty()) {
+    const bool guest = net == "join";
+    if (setup.dataDir.empty() || (!guest && (setup.stage == 0) == setup.mapFile.empty()) ||
+        (!net.empty() && setup.stage != 0)) {
         std::fputs(Usage, stderr);
         return 2;
+    }
+    std::multimap<uint32_t, Scripted> commands;
+    if (!script.empty() && !ReadScript(script, commands)) {
+        std::fprintf(stderr, "tovan_runner: cannot read the script %s\n", script.c_str());
+        return 2;
+    }
+    if (!net.empty()) {
+        session.host = !guest;
+        session.mapFile = setup.mapFile;
+        session.name = guest ? "guest" : "host";
+        if (session.port == 0) session.port = 28614;
+        setup.network = true;
+        // The lobby reads the map's presence from the data folder.
+        DataPath = setup.dataDir + "/";
+        if (!OpenHeadlessSession(session)) {
+            std::fprintf(stderr, "tovan_runner: no network game\n");
+            return 1;
+        }
     }
 
     GameRunner runner(setup);
@@ -78,10 +145,27 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tovan_runner: the game did not start\n");
         return 1;
     }
+    if (!net.empty()) BeginHeadlessGame();
     const auto start = std::chrono::steady_clock::now();
     int ran = 0;
+    bool networked = !net.empty();
+    std::string lastStatus;
     while (ran < frames) {
+        for (auto [at, end] = commands.equal_range(World.frame + 1); at != end; ++at)
+            QueueOwnCommand(at->second.code, at->second.x, at->second.y);
         runner.RunFrame();
+        if (!net.empty() && std::string_view(StatusLine.text.data()) != lastStatus) {
+            // What the players would read, with the wall clock, for tests
+            // that time when a peer's leaving was noticed.
+            lastStatus = StatusLine.text.data();
+            const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                std::chrono::system_clock::now().time_since_epoch());
+            std::printf("frame %u at %lld: %s\n", World.frame, static_cast<long long>(ms.count()), lastStatus.c_str());
+        }
+        if (networked && NetGame == 0) {
+            networked = false;
+            std::printf("frame %u left the network game\n", World.frame);
+        }
         ++ran;
         if (digestEvery > 0 && World.frame % static_cast<uint32_t>(digestEvery) == 0)
             std::printf("frame %u digest %016llx\n", World.frame,

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <string>
 
+#include "net/cp949_text.h"
+#include "net/net_messages.h"
 #include "os/user_name.h"
 #include "os/window.h"
 #include "platform/text_table.h"
@@ -33,12 +35,12 @@ void RemoveLastByte() {
     ChatLine.highByte[static_cast<size_t>(ChatLine.length)] = 0;
 }
 
+// A trail byte can be a letter, so only a scan from the start tells where
+// the last character begins.
 void TakeBackByte() {
     if (ChatLine.length <= 0) return;
-    const bool high = ChatLine.highByte[static_cast<size_t>(ChatLine.length - 1)] != 0;
-    RemoveLastByte();
-    // A high byte at the end is the trail of a double-byte character.
-    if (high && ChatLine.length > 0) RemoveLastByte();
+    const auto start = static_cast<int32_t>(Cp949LastCharStart(ChatText()));
+    while (ChatLine.length > start) RemoveLastByte();
     ChatLine.highCount = 0;
     ChatLine.PutCursor();
 }
@@ -108,7 +110,8 @@ void SubmitChat() {
     const std::string shown = OwnName() + "> " + text;
     AddChatHistory(shown);
     SetStatusLine(0, ChatHistoryLine(ChatHistory.count - 1));
-    // In a network game the bare text goes to every peer here as NET_CHAT.
+    // Peers are sent the bare text; each shows it under our name.
+    if (NetGame == 1) SendNetChat(text);
     RunChatPhrase(text);
     ClearChat();
 }
@@ -134,6 +137,8 @@ void ChatInput(uint32_t character, int repeat, int limit) {
 }
 
 std::string_view ChatText() { return {ChatLine.text.data(), static_cast<size_t>(ChatLine.length)}; }
+
+std::string ChatShownText() { return std::string(ChatText()) + std::string(os::TextComposition()) + "_"; }
 
 void AddChatHistory(std::string_view line) {
     if (ChatHistory.count < ChatHistoryLines) {

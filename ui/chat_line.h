@@ -4,6 +4,7 @@
 // game.
 #include <array>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "world/record/chat_record.h"
@@ -23,6 +24,9 @@ void ChatInput(uint32_t character, int repeat, int limit);
 
 // The typed text, without the cursor.
 std::string_view ChatText();
+// The line as it shows: the typed text, the syllable the input method is
+// composing, and the cursor.
+std::string ChatShownText();
 
 // Appends a line, dropping the oldest of three. A line longer than an entry
 // is cut to fit, never inside a double-byte character.

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "net/multi_session.h"
 #include "os/gdi_text.h"
 #include "os/user_name.h"
 #include "world/record/game_setup.h"
@@ -22,7 +23,10 @@ void SetName(int slot, const std::string& name) {
 void ReadPlayerNames() {
     for (auto& name : PlayerNames) name.fill('\0');
     // A session's players are named by the session.
-    if (NetGame == 1) return;
+    if (NetGame == 1) {
+        ReadSessionNames();
+        return;
+    }
     // Names are texts of the game, in its code page.
     const std::string name = os::Utf8ToCp949(os::UserName());
     SetName(0, name.empty() || name.size() >= PlayerNameSize ? std::string("unknown") : name);

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <random>
 
+#include "net/net_message.h"
 #include "os/clock.h"
 #include "os/message_box.h"
 #include "os/messages.h"
@@ -25,6 +26,7 @@
 #include "platform/title_anim.h"
 #include "ui/chat_line.h"
 #include "ui/custom_maps.h"
+#include "ui/lobby.h"
 #include "ui/menu.h"
 #include "ui/player_names.h"
 #include "ui/ui_state.h"
@@ -108,6 +110,11 @@ void EditNation() {
     for (int nation = 0; nation < 2; ++nation) {
         if (!Inside(NationBoxes[static_cast<size_t>(nation)]) || OwnSeat().nation == nation) continue;
         Click();
+        // A guest asks the host, whose next set-up shows the change.
+        if (SetupEditor != 1) {
+            LobbyRequest(REQ_NATION, nation);
+            continue;
+        }
         OwnSeat().nation = static_cast<int16_t>(nation);
     }
 }
@@ -117,11 +124,32 @@ void EditColour() {
     for (int colour = 1; colour <= MaxSeats; ++colour) {
         if (!Inside(ColourBox(colour)) || OwnSeat().colour == colour) continue;
         Click();
+        if (SetupEditor != 1) {
+            LobbyRequest(REQ_COLOR, colour);
+            continue;
+        }
         int holder = -1;
         for (int s = 0; s < SetupSlotCount; ++s)
             if (GameSetup.seats[s].colour == colour) holder = s;
         if (holder >= 0) GameSetup.seats[holder].colour = OwnSeat().colour;
         OwnSeat().colour = static_cast<int16_t>(colour);
+    }
+}
+
+// Alliances are between people only: the box of every other slot a player holds.
+void EditAlliance(uint32_t now) {
+    for (int i = 0; i < SetupSlotCount; ++i) {
+        if (i == OwnSlot() || GameSetup.dpid[i] == 0) continue;
+        if (!Inside(272, 42 + 36 * i, 292, 62 + 36 * i) || !RepeatDue(now, BoxRepeatMs)) continue;
+        Ui.lastClickTime = now;
+        Click();
+        if (SetupEditor != 1) {
+            LobbyRequest(REQ_ALLY, i);
+        } else if (GetAllyBit(OwnSlot(), i)) {
+            ClearAllyBit(OwnSlot(), i);
+        } else {
+            SetAllyBit(OwnSlot(), i);
+        }
     }
 }
 
@@ -169,7 +197,7 @@ void DrawTexts() {
     dc.TextOut(320, 20, NetworkName(OwnSlot()));
     dc.TextOut(487, 18, NationName(0));
     dc.TextOut(562, 18, NationName(1));
-    dc.TextOut(20, 393, FieldText(ChatLine.text));
+    dc.TextOut(20, 393, ChatShownText());
     for (int k = 0; k < ChatHistoryLines; ++k) dc.TextOut(20, 307 + 25 * k, ChatHistoryLine(k));
 }
 
@@ -327,6 +355,9 @@ int SetGameMenu() {
         GameSetup.dpid[0] = 1;
     } else if (NetGame != 1) {
         os::MessageBox("69812", "79658");
+    } else if (const int lobby = LobbyPass(now); lobby != 0) {
+        ChatOff();
+        return lobby;
     }
     const bool editor = SetupEditor == 1;
     MenuItems.count = 0;
@@ -342,6 +373,11 @@ int SetGameMenu() {
         EditColour();
         EditChoice(GameSetup.moneyLevel, 3, MoneyBox);
         EditChoice(GameSetup.comAllied, 2, AlliedBox);
+        if (NetGame == 1) EditAlliance(now);
+    } else if (MouseDown && NetGame == 1) {
+        EditNation();
+        EditColour();
+        EditAlliance(now);
     }
     if (LockSurface(lpDDSOff2.get())) {
         DrawBoxes();
@@ -349,7 +385,14 @@ int SetGameMenu() {
     } else {
         os::MessageBox("3234764", "Error");
     }
-    if (editor) MapListBox();
+    if (editor) {
+        MapListBox();
+    } else if (SurfaceDC dc(lpDDSOff2.get()); dc.Valid()) {
+        // A guest sees the host's map.
+        dc.SelectFont(GameFont::Bold15);
+        dc.SetTextColor(Cyan);
+        dc.TextOut(MapListX, MapListY, FieldText(GameSetup.mapText));
+    }
     ComCountBox();
     ReadPlayerNames();
     DrawTexts();

@@ -168,7 +168,7 @@ TEST_F(States, EachMenuOfTheTitleLeadsWhereItsResultSays) {
              {"campaign: back", ST_CAMPAIGN_MENU, 40, {ST_TITLE, NotAState}},
              {"campaign: nothing", ST_CAMPAIGN_MENU, 255, {ST_CAMPAIGN_MENU, NotAState}},
              {"game type: skirmish", ST_GAME_TYPE_MENU, 0, {ST_FADE, ST_SKIRMISH}},
-             {"game type: network (not there yet)", ST_GAME_TYPE_MENU, 1, {ST_GAME_TYPE_MENU, NotAState}},
+             {"game type: network", ST_GAME_TYPE_MENU, 1, {ST_FADE, ST_NETWORK}},
              {"game type: back", ST_GAME_TYPE_MENU, 2, {ST_TITLE, NotAState}},
              {"game type: nothing", ST_GAME_TYPE_MENU, 255, {ST_GAME_TYPE_MENU, NotAState}},
          }) {

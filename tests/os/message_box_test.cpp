@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace os {
 namespace {
@@ -37,6 +38,18 @@ TEST(MessageBox, WithoutARecorderPrintsTheBytesAsGiven) {
     testing::internal::CaptureStderr();
     MessageBox(text, "\xec\x98\xa4\xeb\xa5\x98");
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "\xec\x98\xa4\xeb\xa5\x98: " + text + "\n");
+}
+
+TEST(MessageBox, WhileBoxesOnlyLogEachTextIsLoggedOnce) {
+    MessageRecorder recorder;
+    SetMessageBoxesModal(false);
+    for (int i = 0; i < 3; ++i) MessageBox("com14098", "multi789");
+    MessageBox("buffer128", "11974");
+    SetMessageBoxesModal(true);
+    for (int i = 0; i < 2; ++i) MessageBox("com14098", "multi789");
+    const std::vector<MessageRecorder::Box> want = {
+        {"com14098", "multi789"}, {"buffer128", "11974"}, {"com14098", "multi789"}, {"com14098", "multi789"}};
+    EXPECT_EQ(recorder.Boxes(), want);
 }
 
 }  // namespace

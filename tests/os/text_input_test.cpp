@@ -107,4 +107,36 @@ TEST_F(TextInput, CommittedTextReachesTheQueueAsItsCp949Bytes) {
     EXPECT_EQ(Typed(text), (std::vector<Got>{{Msg::Char, 0xC7}, {Msg::Char, 0xD1}}));
 }
 
+// A key SDL took in while the input method was off brings no text event
+// of its own; switching the input method on must not lose it.
+TEST_F(TextInput, AKeyTypedJustBeforeTheInputMethodComesOnIsKept) {
+    os::SetTextInput(false);
+    SDL_Event key = Key(SDLK_a);
+    ASSERT_EQ(SDL_PushEvent(&key), 1);
+    os::SetTextInput(true);
+    std::vector<Got> got;
+    os::WindowMessage m;
+    while (os::PeekMessage(m, true))
+        if (m.message == Msg::Char) got.push_back({m.message, m.wParam});
+    EXPECT_EQ(got, (std::vector<Got>{{Msg::Char, 'a'}}));
+}
+
+TEST_F(TextInput, TheSyllableBeingComposedShowsUntilItIsCommitted) {
+    os::SetTextInput(true);
+    SDL_Event editing{};
+    editing.type = SDL_TEXTEDITING;
+    std::snprintf(editing.edit.text, sizeof editing.edit.text, "%s", "\xED\x95\x9C");  // U+D55C
+    EXPECT_TRUE(Typed(editing).empty());
+    EXPECT_EQ(os::TextComposition(), "\xC7\xD1");
+    SDL_Event text{};
+    text.type = SDL_TEXTINPUT;
+    std::snprintf(text.text.text, sizeof text.text.text, "%s", "\xED\x95\x9C");
+    EXPECT_EQ(Typed(text).size(), 2u);
+    EXPECT_EQ(os::TextComposition(), "");
+    ASSERT_EQ(SDL_PushEvent(&editing), 1);
+    Drain();
+    os::SetTextInput(false);  // closing the line drops what was composing
+    EXPECT_EQ(os::TextComposition(), "");
+}
+
 }  // namespace

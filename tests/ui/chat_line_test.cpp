@@ -4,12 +4,17 @@
 
 #include <array>
 #include <cstring>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "net/multi_session.h"
+#include "net/net_state.h"
 #include "os/user_name.h"
 #include "os/window.h"
 #include "platform/sound.h"
+#include "tests/support/fake_session.h"
 #include "tests/support/test_kinds.h"
 #include "ui/ui_state.h"
 #include "world/map/map_layers.h"
@@ -137,6 +142,13 @@ TEST_F(Chat, BackspaceTakesBackAWholeDoubleByteCharacter) {
              {"two syllables, two presses", Han + Geul + "\b\b", ""},
              {"an empty line stays empty", "\b", ""},
              {"a lone high byte at the start", "\xC7\b", ""},
+             // A trail byte in the letters still belongs to its lead.
+             {"a letter trail goes with its lead", "a\x81\x41\b", "a"},
+             {"a letter after such a character",
+              "\x81\x41"
+              "b\b",
+              "\x81\x41"},
+             {"two such characters", "\x81\x41\xA1\x61\b\b", ""},
          })) {
         ClearChat();
         Type(typed);
@@ -386,6 +398,22 @@ TEST_F(Chat, TheInputMethodFollowsTheChatLine) {
     EXPECT_FALSE(os::TextInputOn());
     SetImeNative(1);
     EXPECT_TRUE(os::TextInputOn());
+}
+
+TEST_F(Chat, ANetworkGameSendsTheBareLineToEveryPeer) {
+    testing_support::FakeHub hub;
+    BeginMulti(hub.Join("kim"));
+    std::unique_ptr<os::NetSession> peer = hub.Join("lee");
+    NetGame = 1;
+    Type("hi " + Han);
+    Enter();
+    std::optional<os::SessionMessage> m = peer->Receive();
+    while (m && m->sender == 0) m = peer->Receive();  // the session's own notices
+    ASSERT_TRUE(m);
+    const std::string want = std::string("\x06\0\0\0\x06\0\0\0hi ", 11) + Han + std::string(1, '\0');
+    EXPECT_EQ(std::string(m->bytes.begin(), m->bytes.end()), want);
+    CloseMulti();
+    ResetNetState();
 }
 
 }  // namespace

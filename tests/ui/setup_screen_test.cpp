@@ -3,10 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdio>
+#include <cstring>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "net/multi_session.h"
+#include "net/net_message.h"
+#include "net/net_state.h"
 #include "os/clock.h"
 #include "os/gdi_text.h"
 #include "os/message_box.h"
@@ -16,6 +22,7 @@
 #include "platform/paths.h"
 #include "platform/sound.h"
 #include "platform/title_anim.h"
+#include "tests/support/fake_session.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/temp_files.h"
 #include "tests/ui/screen_fixtures.h"
@@ -304,6 +311,80 @@ TEST_F(SetupScreen, WithoutASessionTheFirstSeatIsTheUser) {
     const std::string want = user.empty() || user.size() > 14 ? "unknown" : user;
     EXPECT_EQ(std::string(NetworkName(0)), want);
     for (int s = 1; s < SetupSlotCount; ++s) EXPECT_EQ(NetworkName(s), "") << s;
+}
+
+// This machine a guest of a host the test speaks for over the fake session.
+class Lobby : public SetupScreen {
+  protected:
+    void SetUp() override {
+        SetupScreen::SetUp();
+        WriteMap("m0.stg", "Map 0");
+        host = hub.Join("host");
+        BeginMulti(hub.Join("me"));
+        SkirmishGame = 0;
+        NetGame = 1;
+        InitSetGame();
+    }
+    void TearDown() override {
+        CloseMulti();
+        ResetNetState();
+        NetGame = 0;
+        SetupScreen::TearDown();
+    }
+    // The host seats itself in slot 0 and this machine in slot 1.
+    void HostSetup(const char* map) {
+        GameSetupRecord setup{};
+        setup.messageType = NET_SETUP;
+        for (int s = 0; s < SetupSlotCount; ++s) setup.seats[s] = {0, static_cast<int16_t>(s + 1)};
+        setup.dpid[0] = host->OwnId();
+        setup.dpid[1] = Net.MultiSession.ownId;
+        setup.humanCount = 2;
+        std::snprintf(setup.mapFile, sizeof setup.mapFile, "%s", map);
+        host->Send(NetBytes(setup));
+    }
+    // What the host was sent, without the session's own notices.
+    std::vector<NetRequestMessage> Requests() {
+        std::vector<NetRequestMessage> got;
+        while (auto m = host->Receive())
+            if (m->sender != 0 && m->bytes.size() == sizeof(NetRequestMessage))
+                got.push_back(ReadNetMessage<NetRequestMessage>(m->bytes));
+        return got;
+    }
+
+    testing_support::FakeHub hub;
+    std::unique_ptr<os::NetSession> host;
+};
+
+TEST_F(Lobby, AGuestAsksTheHostAndStartsWhenSeatedAndToldTo) {
+    PointAt(5, 470, false);
+    HostSetup("m0.stg");
+    EXPECT_EQ(SetGameMenu(), 255);
+    EXPECT_EQ(WorldRecord.ownSlot, 1);
+    EXPECT_EQ(SetupEditor, 0);
+    Click(590, 25);   // the second nation
+    Click(340, 205);  // colour 3
+    Click(280, 50);   // allied with the host in slot 0
+    std::vector<NetRequestMessage> want = {
+        {NET_REQUEST, REQ_NATION, 1, 1}, {NET_REQUEST, REQ_COLOR, 1, 3}, {NET_REQUEST, REQ_ALLY, 1, 0}};
+    const std::vector<NetRequestMessage> got = Requests();
+    ASSERT_EQ(got.size(), want.size());
+    for (size_t i = 0; i < want.size(); ++i) EXPECT_EQ(std::memcmp(&got[i], &want[i], sizeof want[i]), 0) << i;
+    EXPECT_EQ(GameSetup.seats[1].nation, 0);  // until the host says so
+    host->Send(std::vector<uint8_t>{NET_START, 0, 0, 0});
+    EXPECT_EQ(SetGameMenu(), 1);
+}
+
+TEST_F(Lobby, AGuestToldToStartBeforeItIsSeatedWaits) {
+    PointAt(5, 470, false);
+    host->Send(std::vector<uint8_t>{NET_START, 0, 0, 0});
+    EXPECT_EQ(SetGameMenu(), 255);
+    EXPECT_EQ(SetGameMenu(), 255);
+}
+
+TEST_F(Lobby, AGuestWithoutTheHostsMapGoesBackToTheTitle) {
+    HostSetup("elsewhere.stg");
+    PointAt(5, 470, false);
+    EXPECT_EQ(SetGameMenu(), 2);
 }
 
 }  // namespace

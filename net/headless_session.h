@@ -1,0 +1,27 @@
+#pragma once
+// A network game set up with nobody at the screen, for the headless runner
+// and the loopback tests: the host waits for its players and starts on a
+// map with every player on a start point of its own; a guest joins over
+// the loopback (or a given) address and waits for the host's start.
+#include <cstdint>
+#include <string>
+
+struct HeadlessSessionSetup {
+    bool host = false;
+    int players = 2;  // the host starts when this many are in
+    uint16_t port = 0;
+    std::string address = "127.0.0.1";  // where a guest searches
+    std::string mapFile;                // the host's map, in cusmap
+    std::string name;
+    uint32_t timeoutMs = 30000;
+};
+
+// 1 when the game can start: NetGame is 1, GameSetup holds the game and
+// this machine's slot is known. 0 with the reason on stderr.
+int OpenHeadlessSession(const HeadlessSessionSetup& setup);
+// After the stage start: the game's queues begin and boxes only log.
+void BeginHeadlessGame();
+// The local player's own objects, the first 20 by id, are given a command.
+void QueueOwnCommand(int code, int x, int y);
+// Still in a session with peers.
+bool HeadlessSessionOpen();

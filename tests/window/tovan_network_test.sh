@@ -1,0 +1,115 @@
+#!/usr/bin/env bash
+# Two games under one Xvfb play a network game over the loopback address,
+# clicked as two players would: the first creates a session, the second
+# types 127.0.0.1, searches, finds it and joins; the host's set-up screen
+# then seats both, its OK starts the game on both machines, and each shows
+# its own first frame. Searches reach only the typed address.
+set -euo pipefail
+tovan=${1:?game program}
+check=${2:?skirmish_shot_check program}
+data=${3:?data folder}
+port=${4:-29610}
+if [[ -z "${WINDOW_TEST_INNER:-}" ]]; then
+  export WINDOW_TEST_INNER=1
+  exec xvfb-run -a -s "-screen 0 640x480x24 -nolisten tcp" "$0" "$@"
+fi
+
+work=$(mktemp -d)
+pids=()
+# The games end with the test, whatever happens.
+trap 'rm -rf "$work"; for p in "${pids[@]}"; do kill -9 "$p" 2>/dev/null || true; done' EXIT
+export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy TOVAN_REGISTRY=/nonexistent/registry.ini TOVAN_WINDOWED=1
+export TOVAN_NET_PORT=$port TOVAN_NET_BROADCAST=0
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+map=$(cd "$data/cusmap" && ls -- *.stg | LC_ALL=C sort | head -n 1)
+
+shot() {
+  import -window root "$work/shot.png" 2>/dev/null &&
+    convert "$work/shot.png" -depth 8 "rgb:$work/shot.rgb" 2>/dev/null
+}
+fail() {
+  echo "$1"
+  [[ -f "$work/shot.png" ]] && cp "$work/shot.png" "${TMPDIR:-/tmp}/tovan_network_fail.png" &&
+    echo "last screenshot: ${TMPDIR:-/tmp}/tovan_network_fail.png"
+  cat "$work"/*.log
+  exit 1
+}
+await() {
+  local what=$1 tries=$2
+  shift 2
+  for _ in $(seq "$tries"); do
+    for p in "${pids[@]}"; do kill -0 "$p" 2>/dev/null || fail "a game ($p of ${pids[*]}) ended while waiting for $what"; done
+    if [[ $1 == gone ]]; then
+      shot && ! "$check" "$data" "${@:2}" "$work/shot.rgb" >"$work/check.out" 2>&1 && return 0
+    elif shot && "$check" "$data" "$@" "$work/shot.rgb" >"$work/check.out" 2>&1; then
+      return 0
+    fi
+    sleep 0.1
+  done
+  cat "$work/check.out"
+  fail "$what never appeared"
+}
+# Press and release on a window, then the pointer off to a corner.
+click() {
+  xdotool mousemove --window "$1" "$2" "$3"
+  sleep 0.2
+  xdotool mousedown 1 mouseup 1
+  sleep 0.3
+  xdotool mousemove --window "$1" 630 10
+}
+front() {
+  xdotool windowraise "$1"
+  xdotool windowactivate --sync "$1" 2>/dev/null || xdotool windowfocus --sync "$1"
+  sleep 0.5
+}
+# Starts a game; its window in `window`.
+launch() {
+  (cd "$data" && exec "$tovan") >"$work/$1.log" 2>&1 &
+  pids+=($!)
+  window=$(timeout 20 xdotool search --sync --all --pid "$!" --name QEL | tail -n 1 || true)
+  [[ -n $window ]] || fail "no window for the $1"
+  xdotool windowmove "$window" 0 0
+  sleep 0.5
+  xdotool mousemove --window "$window" 600 30
+  xdotool mousemove --window "$window" 630 10
+}
+# The dialog's controls, from its layout at two pixels a unit from (60, 55).
+create=(126 385) search=(246 385) join=(366 385) address=(460 79)
+title=(picture 'fst\title.fst' 'fst\title.pal' 160 250 630 470)
+setgame=(picture 'fst\setgame.fst' 'fnt1\knight.pal' 400 300 630 430)
+
+to_dialog() {
+  await "the title menu" 300 "${title[@]}"
+  click "$1" 74 378  # multiplayer
+  await "the game-type menu" 50 picture 'fst\title.fst' 'fst\title.pal' 12 400 136 428
+  click "$1" 74 342  # network game
+  sleep 1
+}
+
+launch host
+host=$window
+to_dialog "$host"
+click "$host" "${create[@]}"
+await "the host's set-up screen" 100 "${setgame[@]}"
+
+launch guest
+guest=$window
+front "$guest"
+to_dialog "$guest"
+click "$guest" "${address[@]}"
+xdotool type --window "$guest" "127.0.0.1"
+click "$guest" "${search[@]}"
+sleep 1.5
+click "$guest" "${join[@]}"
+await "the guest's set-up screen" 100 "${setgame[@]}"
+
+front "$host"
+sleep 1
+click "$host" 234 456  # OK
+await "the host's first frame" 150 start "$map" 630 10
+# The guest plays another colour than the checker's player, whose
+# headquarters it looks for: its set-up screen leaves for the game instead.
+front "$guest"
+await "the guest's game" 150 gone "${setgame[@]}"
+for p in "${pids[@]}"; do kill -0 "$p" 2>/dev/null || fail "a game ended"; done
+echo "network window test: ok"
