@@ -64,17 +64,7 @@ steer() {
 start_tovan "$tovan" 170
 
 # The road into the game.
-title=("$screens" "$data" picture 'fst\title.fst' 'fst\title.pal' 160 250 630 470)
-await "the title menu" 30 "${title[@]}"
-click 74 378  # multiplayer
-await "the game-type menu" 5 "$screens" "$data" picture 'fst\title.fst' 'fst\title.pal' 12 400 136 428
-click 74 306 20 470  # skirmish
-await "the set-up screen" 10 "$screens" "$data" picture 'fst\setgame.fst' 'fnt1\knight.pal' 400 300 630 430
-# One computer rival: the minus button five times from six, which leaves
-# the set-up picture where the other five boxes were.
-for _ in 1 2 3 4 5; do click 505 136 80 300; done
-await "one rival" 5 "$screens" "$data" picture 'fst\setgame.fst' 'fnt1\knight.pal' 529 127 602 145
-click 234 456  # OK
+skirmish_against_one "$screens"
 await "the game's first frame" 15 "$play" "$data" "$map" start "${park[@]}"
 k=$(sed -n 's/^start=//p' "$work/check.log")
 

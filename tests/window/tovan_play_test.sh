@@ -26,35 +26,11 @@ map=$(cd "$data/cusmap" && ls -- *.stg | LC_ALL=C sort | head -n 1)
 # The play checker's command for a mode on the map, into `cmd`; the
 # pointer's place comes last, and the screenshot is added by await.
 playing() { cmd=("$check" "$data" "$map" "$@"); }
-# A box dragged from one corner to the other, as a hand would.
-drag() {
-  xdotool mousemove "$1" "$2"
-  sleep 0.2
-  xdotool mousedown 1
-  sleep 0.1
-  xdotool mousemove $((($1 + $3) / 2)) $((($2 + $4) / 2))
-  sleep 0.1
-  xdotool mousemove "$3" "$4"
-  sleep 0.2
-  xdotool mouseup 1
-  sleep 0.3
-  xdotool mousemove "${park[@]}"
-}
 
 start_tovan "$tovan" 200
 
 # The road into the game.
-title=("$screens" "$data" picture 'fst\title.fst' 'fst\title.pal' 160 250 630 470)
-await "the title menu" 30 "${title[@]}"
-click 74 378  # multiplayer
-await "the game-type menu" 5 "$screens" "$data" picture 'fst\title.fst' 'fst\title.pal' 12 400 136 428
-click 74 306 20 470  # skirmish
-await "the set-up screen" 10 "$screens" "$data" picture 'fst\setgame.fst' 'fnt1\knight.pal' 400 300 630 430
-# One computer rival: the minus button five times from six, which leaves
-# the set-up picture where the other five boxes were.
-for _ in 1 2 3 4 5; do click 505 136 80 300; done
-await "one rival" 5 "$screens" "$data" picture 'fst\setgame.fst' 'fnt1\knight.pal' 529 127 602 145
-click 234 456  # OK
+skirmish_against_one "$screens"
 playing start "${park[@]}"
 await "the game's first frame" 15 "${cmd[@]}"
 k=$(sed -n 's/^start=//p' "$work/check.log")

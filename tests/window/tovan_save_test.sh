@@ -17,101 +17,21 @@ if [[ -z "${WINDOW_TEST_INNER:-}" ]]; then
   exec xvfb-run -a -s "-screen 0 640x480x24 -nolisten tcp" "$0" "$@"
 fi
 
-work=$(mktemp -d)
+test_name=save
+# shellcheck source=tovan_window.sh
+source "$(dirname "$0")/tovan_window.sh"
 cp -rs "$(cd "$data" && pwd)" "$work/data"
 data=$work/data
-trap 'rm -rf "$work"; [[ -n "${pid:-}" ]] && kill -9 "$pid" 2>/dev/null || true' EXIT
-export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy TOVAN_REGISTRY=/nonexistent/registry.ini
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 # The first custom map by name is the one the set-up screen starts on.
 map=$(cd "$data/cusmap" && ls -- *.stg | LC_ALL=C sort | head -n 1)
-started=$(date +%s)
-
-shot() {
-  import -window root "$work/shot.png" 2>/dev/null &&
-    convert "$work/shot.png" -depth 8 "rgb:$work/shot.rgb" 2>/dev/null
-}
-fail() {
-  echo "$1"
-  [[ -f "$work/shot.png" ]] && cp "$work/shot.png" "${TMPDIR:-/tmp}/tovan_save_fail.png" &&
-    echo "last screenshot: ${TMPDIR:-/tmp}/tovan_save_fail.png"
-  cat "$work/tovan.log"
-  exit 1
-}
-# Polls until the check passes or `seconds` have gone; the check's words
-# are kept in check.log and shown. With TOVAN_PLAY_SHOTS naming a folder,
-# the screenshot that passed is kept there.
-shots=0
-await() {
-  local what=$1 seconds=$2
-  shift 2
-  local deadline=$(($(date +%s) + seconds))
-  while :; do
-    kill -0 "$pid" 2>/dev/null || fail "tovan ended while waiting for $what"
-    if shot && "$@" "$work/shot.rgb" >"$work/check.log" 2>&1; then
-      echo "== $what ($(($(date +%s) - started)) s)"
-      cat "$work/check.log"
-      shots=$((shots + 1))
-      [[ -n "${TOVAN_PLAY_SHOTS:-}" ]] && cp "$work/shot.png" "$TOVAN_PLAY_SHOTS/$(printf %02d $shots) $what.png"
-      return 0
-    fi
-    if (($(date +%s) >= deadline)); then
-      cat "$work/check.log"
-      fail "$what never appeared"
-    fi
-    sleep 0.1
-  done
-}
 # The play checker's command for a mode on the map, into `cmd`; the
 # pointer's place comes last, and the screenshot is added by await.
 playing() { cmd=("$check" "$data" "$map" "$@"); }
-# A click with no pause between press and release, then the pointer moved
-# off once the game has taken it.
-park=(620 20)
-click() {
-  xdotool mousemove "$1" "$2"
-  sleep 0.2
-  xdotool mousedown 1 mouseup 1
-  sleep 0.3
-  xdotool mousemove "${3:-${park[0]}}" "${4:-${park[1]}}"
-}
-# A box dragged from one corner to the other, as a hand would.
-drag() {
-  xdotool mousemove "$1" "$2"
-  sleep 0.2
-  xdotool mousedown 1
-  sleep 0.1
-  xdotool mousemove $((($1 + $3) / 2)) $((($2 + $4) / 2))
-  sleep 0.1
-  xdotool mousemove "$3" "$4"
-  sleep 0.2
-  xdotool mouseup 1
-  sleep 0.3
-  xdotool mousemove "${park[@]}"
-}
 
-(cd "$data" && exec timeout -s KILL 200 "$tovan") >"$work/tovan.log" 2>&1 &
-pid=$!
-for _ in $(seq 100); do
-  xdotool search --name 'QEL' >/dev/null 2>&1 && break
-  sleep 0.1
-done
-sleep 0.5
-xdotool mousemove 600 30
-xdotool mousemove "${park[@]}"
+start_tovan "$tovan" 200
 
 # The road into the game.
-title=("$screens" "$data" picture 'fst\title.fst' 'fst\title.pal' 160 250 630 470)
-await "the title menu" 30 "${title[@]}"
-click 74 378  # multiplayer
-await "the game-type menu" 5 "$screens" "$data" picture 'fst\title.fst' 'fst\title.pal' 12 400 136 428
-click 74 306 20 470  # skirmish
-await "the set-up screen" 10 "$screens" "$data" picture 'fst\setgame.fst' 'fnt1\knight.pal' 400 300 630 430
-# One computer rival: the minus button five times from six, which leaves
-# the set-up picture where the other five boxes were.
-for _ in 1 2 3 4 5; do click 505 136 80 300; done
-await "one rival" 5 "$screens" "$data" picture 'fst\setgame.fst' 'fnt1\knight.pal' 529 127 602 145
-click 234 456  # OK
+skirmish_against_one "$screens"
 playing start "${park[@]}"
 await "the game's first frame" 15 "${cmd[@]}"
 k=$(sed -n 's/^start=//p' "$work/check.log")
@@ -168,17 +88,4 @@ sleep 0.5
 click 320 276 150 20
 await "the title once more" 15 "${title[@]}"
 click 74 450 150 20  # quit
-for _ in $(seq 100); do
-  if ! kill -0 "$pid" 2>/dev/null; then
-    status=0
-    wait "$pid" || status=$?
-    pid=
-    [[ $status -eq 0 ]] || fail "tovan exited with $status"
-    if grep -v '^Fontconfig' "$work/tovan.log" | grep -q .; then fail "tovan reported:"; fi
-    echo "tovan: nothing on its log, no message box"
-    echo "tovan: a skirmish on $map saved, left and loaded again in $(($(date +%s) - started)) s, and quit"
-    exit 0
-  fi
-  sleep 0.1
-done
-fail "tovan did not leave through the exit item"
+await_exit "a skirmish on $map saved, left and loaded again, and quit" clean

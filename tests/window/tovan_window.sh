@@ -55,6 +55,37 @@ click() {
   sleep 0.3
   xdotool mousemove "${3:-${park[0]}}" "${4:-${park[1]}}"
 }
+# drag X1 Y1 X2 Y2: a box dragged from one corner to the other, as a hand
+# would.
+drag() {
+  xdotool mousemove "$1" "$2"
+  sleep 0.2
+  xdotool mousedown 1
+  sleep 0.1
+  xdotool mousemove $((($1 + $3) / 2)) $((($2 + $4) / 2))
+  sleep 0.1
+  xdotool mousemove "$3" "$4"
+  sleep 0.2
+  xdotool mouseup 1
+  sleep 0.3
+  xdotool mousemove "${park[@]}"
+}
+# skirmish_against_one SCREENS: from the title, multiplayer, skirmish and
+# one computer rival on the set-up screen (the minus button five times from
+# six, which leaves the set-up picture where the other five boxes were),
+# then OK; SCREENS is the skirmish screen checker. Leaves `title` holding
+# the title screen's check.
+skirmish_against_one() {
+  title=("$1" "$data" picture 'fst\title.fst' 'fst\title.pal' 160 250 630 470)
+  await "the title menu" 30 "${title[@]}"
+  click 74 378  # multiplayer
+  await "the game-type menu" 5 "$1" "$data" picture 'fst\title.fst' 'fst\title.pal' 12 400 136 428
+  click 74 306 20 470  # skirmish
+  await "the set-up screen" 10 "$1" "$data" picture 'fst\setgame.fst' 'fnt1\knight.pal' 400 300 630 430
+  for _ in 1 2 3 4 5; do click 505 136 80 300; done
+  await "one rival" 5 "$1" "$data" picture 'fst\setgame.fst' 'fnt1\knight.pal' 529 127 602 145
+  click 234 456  # OK
+}
 # start_tovan PROGRAM SECONDS: the game started in the data folder, killed
 # after SECONDS, and its window waited for with the pointer parked.
 start_tovan() {
