@@ -24,37 +24,15 @@ cp -rs "$(cd "$data" && pwd)" "$work/data"
 data=$work/data
 # The first custom map by name is the one the set-up screen starts on.
 map=$(cd "$data/cusmap" && ls -- *.stg | LC_ALL=C sort | head -n 1)
-# The play checker's command for a mode on the map, into `cmd`; the
-# pointer's place comes last, and the screenshot is added by await.
-playing() { cmd=("$check" "$data" "$map" "$@"); }
 
 start_tovan "$tovan" 200
 
 # The road into the game.
 skirmish_against_one "$screens"
-playing start "${park[@]}"
-await "the game's first frame" 15 "${cmd[@]}"
-k=$(sed -n 's/^start=//p' "$work/check.log")
-playing plan "$k" "${park[@]}"
-plan=$("${cmd[@]}" "$work/shot.rgb") || fail "no plan on the first frame: $plan"
-eval "$plan"
-# shellcheck disable=SC2154  # the plan's assignments
-echo "start point $k: box $box, goal $goal, build menu at $build_menu_at, Barrack at $barrack_at"
-read -r -a box <<<"$box"
-read -r -a goal <<<"$goal"
-read -r -a goal_at <<<"$goal_at"
-read -r -a build_menu_at <<<"$build_menu_at"
-read -r -a barrack_at <<<"$barrack_at"
+first_frame_plan
 
 # The three farmers selected by a box, and sent to the goal.
-drag "${box[@]}"
-playing selected "$k" "${park[@]}"
-await "the farmers selected" 5 "${cmd[@]}"
-click "${goal_at[@]}"
-playing moved "$k" "${goal[@]}" "${park[@]}"
-await "the farmers at the goal" 20 "${cmd[@]}"
-sleep 1
-await "the farmers still at the goal" 10 "${cmd[@]}"
+farmers_to_goal
 
 # Saved into the first slot: the in-game menu's first item, then OK on the
 # slot screen, whose first row is chosen.

@@ -120,3 +120,40 @@ await_exit() {
   done
   fail "tovan did not leave through the exit item"
 }
+
+# --- a skirmish's first steps, checked by the play checker ----------------
+# The test sets `check` (play_shot_check) and `map` first.
+# playing MODE ARGS...: the checker's command for a mode on the map, into
+# `cmd`; the pointer's place comes last, and the screenshot is added by await.
+playing() { cmd=("$check" "$data" "$map" "$@"); }
+# first_frame_plan: the game's first frame awaited; `k` is its start point,
+# and the plan the checker reads from it gives the arrays box, goal,
+# goal_at, build_menu_at and barrack_at.
+first_frame_plan() {
+  playing start "${park[@]}"
+  await "the game's first frame" 15 "${cmd[@]}"
+  k=$(sed -n 's/^start=//p' "$work/check.log")
+  playing plan "$k" "${park[@]}"
+  local plan
+  plan=$("${cmd[@]}" "$work/shot.rgb") || fail "no plan on the first frame: $plan"
+  eval "$plan"
+  # shellcheck disable=SC2154  # the plan's assignments
+  echo "start point $k: box $box, goal $goal, build menu at $build_menu_at, Barrack at $barrack_at"
+  read -r -a box <<<"$box"
+  read -r -a goal <<<"$goal"
+  read -r -a goal_at <<<"$goal_at"
+  read -r -a build_menu_at <<<"$build_menu_at"
+  read -r -a barrack_at <<<"$barrack_at"
+}
+# farmers_to_goal: the three farmers selected by a box and sent to the goal,
+# where they must stay (a farmer may rest on a cell of its way first).
+farmers_to_goal() {
+  drag "${box[@]}"
+  playing selected "$k" "${park[@]}"
+  await "the farmers selected" 5 "${cmd[@]}"
+  click "${goal_at[@]}"
+  playing moved "$k" "${goal[@]}" "${park[@]}"
+  await "the farmers at the goal" 20 "${cmd[@]}"
+  sleep 1
+  await "the farmers still at the goal" 10 "${cmd[@]}"
+}
