@@ -207,6 +207,7 @@ void TakeDueCommands(int slot) {
         if (entry.frame == World.frame) {
             // A slot's commands move the objects of the player it seats.
             PushCommand(entry, NetGame == 1 ? GameSetup.seats[slot].colour : World.localPlayer);
+            if (Net.onCommandRun) Net.onCommandRun(slot, entry);
         } else {
             char text[128];
             std::snprintf(text, sizeof text, "내 프레임:%u 명령프레임:%u 차:%d 0:%u 1:%u", World.frame, entry.frame,

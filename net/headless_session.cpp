@@ -78,6 +78,8 @@ int OpenHeadlessSession(const HeadlessSessionSetup& setup) {
         }
     }
     if (!session) return std::fprintf(stderr, "no session\n"), 0;
+    // Tests that need a join order wait for this line.
+    if (!setup.host) std::fprintf(stderr, "joined the session as player %d\n", session->OwnId());
     BeginMulti(std::move(session));
     NetGame = 1;
     return setup.host ? HostLobby(setup, start) : GuestLobby(setup, start);

@@ -42,6 +42,7 @@ void ResendBeats() {
         type = type == NET_FRAME ? NET_FRAME_AGAIN : NET_COMMAND_AGAIN;
         std::memcpy(m.data(), &type, sizeof type);
         SendNetMessage(std::move(m));
+        ++Net.beatsResent;
     }
 }
 
@@ -100,6 +101,7 @@ bool SyncFrameWaitStep() {
 
 void SyncFrameFinish() {
     NetWaitTime = static_cast<int32_t>(std::abs(static_cast<int32_t>(Net.frameTime - Net.lastResend)) / 5);
+    Net.longestWaitMs = std::max(Net.longestWaitMs, Net.frameTime - Net.waitStart);
     if (World.sentCommandFlag == 1) {
         ScheduleCommand(OwnSlot(), World.SentCommand);
         NetCommandMessage m{NET_COMMAND, 0, NetCommandPayload, World.SentCommand};

@@ -20,6 +20,8 @@ void ResetNetState() {
     Net.setupRefused = 0;
     Net.lastSetupSent = 0;
     Net.lastSetup = GameSetupRecord{};
+    Net.longestWaitMs = 0;
+    Net.beatsResent = 0;
     Net.commandStackPlayer.fill(0);
     Net.dropLogged.reset();
     Net.noticesLogged.clear();

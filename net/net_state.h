@@ -7,6 +7,7 @@
 #include <bitset>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -55,6 +56,12 @@ struct NetState {
     uint32_t waitStart = 0;
     uint32_t lastResend = 0;
     uint32_t frameTime = 0;
+    // What the waits came to, for the headless runner's report.
+    uint32_t longestWaitMs = 0;
+    uint32_t beatsResent = 0;
+    // Told of each scheduled command as it runs, for a tool that logs a
+    // game; the game itself sets none.
+    std::function<void(int slot, const CommandRecord& record)> onCommandRun;
     // The player whose objects each entry of the world's command stack commands.
     std::array<int32_t, 50> commandStackPlayer{};
     std::bitset<static_cast<size_t>(NetDrop::Count)> dropLogged;

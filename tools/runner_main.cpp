@@ -12,10 +12,14 @@
 #include <vector>
 
 #include "net/headless_session.h"
+#include "net/net_state.h"
 #include "platform/paths.h"
 #include "tools/game_runner.h"
 #include "world/game/logic_digest.h"
+#include "world/record/game_setup.h"
 #include "world/record/net_game.h"
+#include "world/record/record_io.h"
+#include "world/record/record_state.h"
 #include "world/record/status_line.h"
 #include "world/record/world.h"
 
@@ -34,7 +38,9 @@ constexpr const char* Usage =
     "  --port P          the host's port (default 28614)\n"
     "  --script FILE     lines \"FRAME CODE X Y\": on that frame the local player's objects get the command\n"
     "Prints per player the census by kind, money, statistics and result, then the frames per second\n"
-    "and the digest after the last frame. Exit code 0, or 1 when the game could not start.\n";
+    "and the digest after the last frame. Exit code 0, or 1 when the game could not start.\n"
+    "A network game also prints its set-up's digest and this machine's seat, each command as it is\n"
+    "taken and as it runs, what the status line shows, and at the end the longest wait for peers.\n";
 
 bool Number(const char* text, int& out) {
     char* end = nullptr;
@@ -47,6 +53,21 @@ bool Number(const char* text, int& out) {
 struct Scripted {
     int code, x, y;
 };
+
+uint64_t SetupDigest() {
+    LogicDigest digest;
+    digest.AddBytes({reinterpret_cast<const uint8_t*>(&GameSetup), sizeof GameSetup});
+    return digest.Value();
+}
+
+// What a network test compares between machines: the set-up every machine
+// plays, and each command's frames.
+void LogNetworkGame() {
+    std::printf("setup %016llx seat %d\n", static_cast<unsigned long long>(SetupDigest()), WorldRecord.ownSlot);
+    Net.onCommandRun = [](int slot, const CommandRecord& record) {
+        std::printf("frame %u slot %d ran command %d\n", World.frame, slot, record.code);
+    };
+}
 
 bool ReadScript(const std::string& path, std::multimap<uint32_t, Scripted>& out) {
     std::ifstream in(path);
@@ -145,7 +166,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tovan_runner: the game did not start\n");
         return 1;
     }
-    if (!net.empty()) BeginHeadlessGame();
+    if (!net.empty()) {
+        BeginHeadlessGame();
+        LogNetworkGame();
+    }
     const auto start = std::chrono::steady_clock::now();
     int ran = 0;
     bool networked = !net.empty();
@@ -154,6 +178,9 @@ int main(int argc, char** argv) {
         for (auto [at, end] = commands.equal_range(World.frame + 1); at != end; ++at)
             QueueOwnCommand(at->second.code, at->second.x, at->second.y);
         runner.RunFrame();
+        if (networked && World.sentCommandFlag == 1)
+            std::printf("frame %u took command %d for frame %u\n", World.frame, World.SentCommand.code,
+                        World.SentCommand.frame);
         if (!net.empty() && std::string_view(StatusLine.text.data()) != lastStatus) {
             // What the players would read, with the wall clock, for tests
             // that time when a peer's leaving was noticed.
@@ -174,6 +201,7 @@ int main(int argc, char** argv) {
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::fputs(RunnerReport(runner).c_str(), stdout);
+    if (!net.empty()) std::printf("longest wait %u ms, beats resent %u\n", Net.longestWaitMs, Net.beatsResent);
     std::printf("frames %d, %.0f frames/s, digest %016llx\n", ran, seconds > 0 ? ran / seconds : 0.0,
                 static_cast<unsigned long long>(ComputeLogicDigest()));
     for (const auto& box : runner.Boxes().Boxes())
