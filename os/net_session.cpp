@@ -137,6 +137,20 @@ int LossPercent() {
     return loss ? std::clamp(std::atoi(loss), 0, 90) : 0;
 }
 
+// How long a test holds each received message at most before the game may
+// see it, in milliseconds: TOVAN_NET_DELAY. Each is held a random share of
+// it, never passing one received before it.
+uint32_t DelayLimitMs() {
+    const char* delay = std::getenv("TOVAN_NET_DELAY");
+    return delay ? static_cast<uint32_t>(std::clamp(std::atoi(delay), 0, 1000)) : 0;
+}
+
+uint64_t SteadyMs() {
+    return static_cast<uint64_t>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+            .count());
+}
+
 int ENET_CALLBACK DropSome(ENetHost*, ENetEvent*) { return std::rand() % 100 < LossPercent() ? 1 : 0; }
 
 bool SendPacket(ENetPeer* peer, const std::vector<uint8_t>& bytes) {
@@ -237,8 +251,8 @@ class EnetSession final : public NetSession {
 
     std::optional<SessionMessage> Receive() override {
         std::lock_guard lock(mutex_);
-        if (inbox_.empty()) return std::nullopt;
-        SessionMessage m = std::move(inbox_.front());
+        if (inbox_.empty() || inbox_.front().due > SteadyMs()) return std::nullopt;
+        SessionMessage m = std::move(inbox_.front().message);
         inbox_.pop_front();
         return m;
     }
@@ -249,6 +263,11 @@ class EnetSession final : public NetSession {
         // Also of a player gone, for the notice of its leaving.
         auto it = names_.find(id);
         return it == names_.end() ? std::string() : it->second;
+    }
+
+    uint32_t DatagramsResent() const override {
+        std::lock_guard lock(mutex_);
+        return resent_;
     }
 
     void Close() override {
@@ -291,6 +310,7 @@ class EnetSession final : public NetSession {
                 std::lock_guard lock(mutex_);
                 Service(0);
                 AnswerQueries();
+                CountResends();
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
@@ -305,7 +325,7 @@ class EnetSession final : public NetSession {
         }
         if (got < 0 && !lost_) {
             lost_ = true;
-            inbox_.push_back(MakeSessionEvent(SessionEvent::SessionLost, 0));
+            Deliver(MakeSessionEvent(SessionEvent::SessionLost, 0));
         }
     }
 
@@ -339,8 +359,7 @@ class EnetSession final : public NetSession {
             case TagData:
                 // The sender is the link's, never a word of the message; a
                 // peer flooding a machine that does not read is cut short.
-                if (link.id != 0 && inbox_.size() < InboxLimit)
-                    inbox_.push_back({link.id, {bytes.begin() + 1, bytes.end()}});
+                if (link.id != 0 && inbox_.size() < InboxLimit) Deliver({link.id, {bytes.begin() + 1, bytes.end()}});
                 break;
             case TagHello:
                 if (link.id == 0) OnHello(peer, link, bytes.subspan(1));
@@ -367,13 +386,13 @@ class EnetSession final : public NetSession {
             link.name = name;
             names_[link.id] = name;
             SendPacket(peer, Welcome(link.id));
-            inbox_.push_back(MakeSessionEvent(SessionEvent::PlayerJoined, link.id));
+            Deliver(MakeSessionEvent(SessionEvent::PlayerJoined, link.id));
         } else if (kind == HelloMesh && static_cast<int32_t>(id) > 0 && !HasPlayer(static_cast<int32_t>(id))) {
             link.id = static_cast<int32_t>(id);
             link.name = name;
             names_[link.id] = name;
             nextId_ = std::max(nextId_, link.id + 1);
-            inbox_.push_back(MakeSessionEvent(SessionEvent::PlayerJoined, link.id));
+            Deliver(MakeSessionEvent(SessionEvent::PlayerJoined, link.id));
         } else {
             Refuse(peer);
         }
@@ -441,13 +460,33 @@ class EnetSession final : public NetSession {
         links_.erase(it);
         if (id == 0) return;
         // Whatever it sent is in the inbox already, before this.
-        inbox_.push_back(MakeSessionEvent(SessionEvent::PlayerLeft, id));
+        Deliver(MakeSessionEvent(SessionEvent::PlayerLeft, id));
         if (id != hostId_) return;
         int32_t lowest = ownId_;
         for (const auto& [p, link] : links_)
             if (link.id != 0) lowest = std::min(lowest, link.id);
         hostId_ = lowest;
-        if (hostId_ == ownId_) inbox_.push_back(MakeSessionEvent(SessionEvent::BecameHost, ownId_));
+        if (hostId_ == ownId_) Deliver(MakeSessionEvent(SessionEvent::BecameHost, ownId_));
+    }
+
+    // ENet counts each peer's resends and starts the count again every few
+    // seconds; a smaller count than last seen is a new one.
+    void CountResends() {
+        for (const auto& [peer, link] : links_) {
+            uint32_t& seen = lostSeen_[peer];
+            resent_ += peer->packetsLost >= seen ? peer->packetsLost - seen : peer->packetsLost;
+            seen = peer->packetsLost;
+        }
+        std::erase_if(lostSeen_, [this](const auto& entry) { return !links_.count(entry.first); });
+    }
+
+    void Deliver(SessionMessage m) {
+        uint64_t due = 0;
+        if (delayLimitMs_ > 0) {
+            due = std::max(lastDue_, SteadyMs() + static_cast<uint64_t>(std::rand()) % (delayLimitMs_ + 1));
+            lastDue_ = due;
+        }
+        inbox_.push_back({std::move(m), due});
     }
 
     size_t CountPlayers() const {
@@ -500,7 +539,15 @@ class EnetSession final : public NetSession {
     std::map<ENetPeer*, int32_t> meshing_;  // links this guest opened, not yet up
     std::map<int32_t, std::pair<uint32_t, uint16_t>> pending_;
     std::map<int32_t, std::string> pendingNames_;
-    std::deque<SessionMessage> inbox_;
+    struct Inbound {
+        SessionMessage message;
+        uint64_t due = 0;  // not seen before this steady-clock millisecond
+    };
+    std::deque<Inbound> inbox_;
+    const uint32_t delayLimitMs_ = DelayLimitMs();
+    std::map<ENetPeer*, uint32_t> lostSeen_;
+    uint32_t resent_ = 0;
+    uint64_t lastDue_ = 0;
     std::map<int32_t, std::string> names_;  // every player that was in
     int32_t ownId_ = 0;
     int32_t hostId_ = 0;

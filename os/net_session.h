@@ -52,6 +52,9 @@ class NetSession {
     // Leaves the session; afterwards nothing is sent or received. Twice is
     // once.
     virtual void Close() = 0;
+    // Datagrams the transport had to send again, unacknowledged, so far:
+    // for reports on a link's quality.
+    virtual uint32_t DatagramsResent() const { return 0; }
 };
 
 // A session found by a search.

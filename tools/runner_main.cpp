@@ -201,7 +201,9 @@ int main(int argc, char** argv) {
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::fputs(RunnerReport(runner).c_str(), stdout);
-    if (!net.empty()) std::printf("longest wait %u ms, beats resent %u\n", Net.longestWaitMs, Net.beatsResent);
+    if (!net.empty())
+        std::printf("longest wait %u ms, beats resent %u, datagrams resent %u\n", Net.longestWaitMs, Net.beatsResent,
+                    Net.MultiSession.session ? Net.MultiSession.session->DatagramsResent() : 0);
     std::printf("frames %d, %.0f frames/s, digest %016llx\n", ran, seconds > 0 ? ran / seconds : 0.0,
                 static_cast<unsigned long long>(ComputeLogicDigest()));
     for (const auto& box : runner.Boxes().Boxes())

@@ -24,4 +24,22 @@ out=$("$runner" --data "$data" --map duel2.stg --seats 2 --frames 400 --digest-e
 for want in "player 1 (computer" "player 2 (computer" "frame 200 digest" "frame 400 digest" "frames 400,"; do
   grep -qF "$want" <<<"$out" || { echo "the report lacks '$want':"; echo "$out"; exit 1; }
 done
+# A script's commands reach the local player's objects: its game parts from
+# the plain one, and plays the same each time.
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+printf '# farmers walk off\n20 4 30 30\n' >"$work/moves.txt"
+printf '20 4 thirty 30\n' >"$work/bad.txt"
+last() { "$runner" --data "$data" --map duel2.stg --seats 2 --frames 300 "$@" | grep -oE 'digest [0-9a-f]+$'; }
+plain=$(last)
+moved=$(last --script "$work/moves.txt")
+[[ $moved != "$plain" ]] || { echo "the scripted move changed nothing"; exit 1; }
+[[ $(last --script "$work/moves.txt") == "$moved" ]] || { echo "the same script played two games"; exit 1; }
+for script in "$work/bad.txt" "$work/missing.txt"; do
+  set +e
+  "$runner" --data "$data" --map duel2.stg --script "$script" >/dev/null 2>&1
+  code=$?
+  set -e
+  [[ $code -eq 2 ]] || { echo "the script $script gave exit code $code, not 2"; exit 1; }
+done
 echo "runner program: ok"
