@@ -103,3 +103,12 @@ void QueueOwnCommand(int code, int x, int y) {
 }
 
 bool HeadlessSessionOpen() { return SessionOpen() && NetGame == 1; }
+
+void ObserveCommandsRun(std::function<void(int slot, const CommandRecord& record)> observer) {
+    Net.onCommandRun = std::move(observer);
+}
+
+HeadlessNetReport ReadHeadlessNetReport() {
+    return {Net.longestWaitMs, Net.beatsResent,
+            Net.MultiSession.session ? Net.MultiSession.session->DatagramsResent() : 0};
+}

@@ -4,7 +4,10 @@
 // map with every player on a start point of its own; a guest joins over
 // the loopback (or a given) address and waits for the host's start.
 #include <cstdint>
+#include <functional>
 #include <string>
+
+#include "world/record/world.h"
 
 struct HeadlessSessionSetup {
     bool host = false;
@@ -25,3 +28,14 @@ void BeginHeadlessGame();
 void QueueOwnCommand(int code, int x, int y);
 // Still in a session with peers.
 bool HeadlessSessionOpen();
+
+// Told of each scheduled command as it runs: the slot it came from.
+void ObserveCommandsRun(std::function<void(int slot, const CommandRecord& record)> observer);
+
+// What the lockstep's waits came to so far.
+struct HeadlessNetReport {
+    uint32_t longestWaitMs = 0;
+    uint32_t beatsResent = 0;
+    uint32_t datagramsResent = 0;  // by the transport; 0 once the session is closed
+};
+HeadlessNetReport ReadHeadlessNetReport();

@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "net/headless_session.h"
-#include "net/net_state.h"
 #include "platform/paths.h"
 #include "tools/game_runner.h"
 #include "world/game/logic_digest.h"
@@ -64,9 +63,9 @@ uint64_t SetupDigest() {
 // plays, and each command's frames.
 void LogNetworkGame() {
     std::printf("setup %016llx seat %d\n", static_cast<unsigned long long>(SetupDigest()), WorldRecord.ownSlot);
-    Net.onCommandRun = [](int slot, const CommandRecord& record) {
+    ObserveCommandsRun([](int slot, const CommandRecord& record) {
         std::printf("frame %u slot %d ran command %d\n", World.frame, slot, record.code);
-    };
+    });
 }
 
 bool ReadScript(const std::string& path, std::multimap<uint32_t, Scripted>& out) {
@@ -201,9 +200,11 @@ int main(int argc, char** argv) {
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::fputs(RunnerReport(runner).c_str(), stdout);
-    if (!net.empty())
-        std::printf("longest wait %u ms, beats resent %u, datagrams resent %u\n", Net.longestWaitMs, Net.beatsResent,
-                    Net.MultiSession.session ? Net.MultiSession.session->DatagramsResent() : 0);
+    if (!net.empty()) {
+        const HeadlessNetReport report = ReadHeadlessNetReport();
+        std::printf("longest wait %u ms, beats resent %u, datagrams resent %u\n", report.longestWaitMs,
+                    report.beatsResent, report.datagramsResent);
+    }
     std::printf("frames %d, %.0f frames/s, digest %016llx\n", ran, seconds > 0 ? ran / seconds : 0.0,
                 static_cast<unsigned long long>(ComputeLogicDigest()));
     for (const auto& box : runner.Boxes().Boxes())
