@@ -41,6 +41,24 @@ Aim Scattered(int32_t targetX, int32_t targetY, int32_t span) {
 
 }  // namespace
 
+// --- the salvo ------------------------------------------------------------------------
+
+int _Flyer::SalvoTick(int32_t shots, bool& shoot) {
+    shoot = false;
+    if (shotsFired >= shots) {
+        shotsFired = 0;
+        reloadCount = 0;
+        busy = 0;
+        return 1;
+    }
+    busy = 1;
+    CountUp(shotCounter);
+    if (shotCounter < shotInterval) return 0;
+    shotCounter = 0;
+    shoot = true;
+    return 0;
+}
+
 // --- the bomber ------------------------------------------------------------------------
 
 int Bomber::IsObjectWithin(int objectId, int, int, int) {
@@ -53,16 +71,8 @@ int Bomber::IsObjectWithin(int objectId, int, int, int) {
 
 int Bomber::Fire() {
     if (reloadCount < reloadTime) return 1;
-    if (shotsFired >= BombsPerRun) {
-        shotsFired = 0;
-        reloadCount = 0;
-        busy = 0;
-        return 1;
-    }
-    busy = 1;
-    CountUp(shotCounter);
-    if (shotCounter < shotInterval) return 0;
-    shotCounter = 0;
+    bool shoot = false;
+    if (const int result = SalvoTick(BombsPerRun, shoot); !shoot) return result;
     if (shotsFired <= 0) PlayEffect(EF_BOMBDROP, SoundVolume, x, y);
     shotsFired = shotsFired < 0 ? 1 : shotsFired + 1;
     _Char::Fire();
@@ -77,16 +87,8 @@ int Bomber::Fire() {
 
 int _Flyer::RocketPair() {
     if (reloadCount < reloadTime) return 1;
-    if (shotsFired >= RocketsPerPair) {
-        shotsFired = 0;
-        reloadCount = 0;
-        busy = 0;
-        return 1;
-    }
-    busy = 1;
-    CountUp(shotCounter);
-    if (shotCounter < shotInterval) return 0;
-    shotCounter = 0;
+    bool shoot = false;
+    if (const int result = SalvoTick(RocketsPerPair, shoot); !shoot) return result;
     CountUp(shotsFired);
     _Char::Fire();
     PlayEffect(EF_TANK, SoundVolume, x, y);
@@ -115,16 +117,9 @@ void NuclearBomber::IdleThink() {
 }
 
 int NuclearBomber::Launch() {
-    if (shotsFired >= 1) {
-        shotsFired = 0;
-        reloadCount = 0;
-        busy = 0;
-        return 1;
-    }
-    busy = 1;
-    CountUp(shotCounter);
-    if (shotCounter < shotInterval) return 0;
-    shotCounter = 0;
+    // The missile does not wait for the reload.
+    bool shoot = false;
+    if (const int result = SalvoTick(1, shoot); !shoot) return result;
     shotsFired = 1;
     _Char::Fire();
     const int64_t cells = std::abs(int64_t{goalX} - x) + std::abs(int64_t{goalY} - y);
