@@ -95,16 +95,9 @@ int _Tank::AttackStep() {
             ApproachTarget(TANK_RANGE_TEST);
             break;
         case TANK_RANGE_TEST: {
-            if (targetType == TARGET_GROUND) {
-                step = TANK_APPROACH;
-                break;
-            }
-            if (targetType != TARGET_OBJECT) break;
-            if (!IsCharOnMap(targetId)) {
-                SetOrderStop(id, SRC_AUTO);
-                break;
-            }
-            _Char& target = *CharAt(targetId);
+            _Char* const found = RangeTestTarget(TANK_APPROACH);
+            if (found == nullptr) break;
+            _Char& target = *found;
             if (IsObjectWithin(targetId, x, y, CellReach(range))) {
                 wasInRange = 1;
                 // Friends and the neutral player are never shot at.
@@ -113,12 +106,7 @@ int _Tank::AttackStep() {
                     break;
                 }
                 animStep = 0;
-                goalX = target.x;
-                goalY = target.y;
-                target.GetCenter(targetPixelX, targetPixelY);
-                targetLayer = target.layer;
-                // The stop is taken next tick.
-                if (targetLayer == LAYER_AIR && !HasFlag(CF_HITS_AIR)) SetOrderStop(id, SRC_AUTO);
+                TakeAimAt(target);
                 const int32_t fromX = Saturate(int64_t{x} * CellPixels + AimFromPixels);
                 const int32_t fromY = Saturate(int64_t{y} * CellPixels + AimFromPixels);
                 wantedFacing = GetDirection16(fromX, fromY, targetPixelX, targetPixelY);
@@ -127,7 +115,8 @@ int _Tank::AttackStep() {
             }
             // An automatic attack gives up a target that got away after it
             // had been in range, unless either side could still reach the
-            // other; a commanded one chases it anywhere.
+            // other; a commanded one chases it anywhere. Unlike the common
+            // chase, any range memory but 1 chases, so it is not shared.
             if (actionSource != SRC_COMMAND && wasInRange == 1 &&
                 !IsObjectWithin(targetId, x, y, CellReach(std::max(range, target.range)))) {
                 SetOrderStop(id, SRC_AUTO);

@@ -46,6 +46,14 @@ class _Char : public CharWords {
     // stops where it ends.
     void ApproachTarget(int32_t rangeTestStep, int32_t reach);
     void ApproachTarget(int32_t rangeTestStep) { ApproachTarget(rangeTestStep, range); }
+    // The opening of a range test: a ground point goes back to
+    // `approachStep` and a target gone from the map ends the attack; the
+    // target to measure, else null with the step settled for this tick.
+    _Char* RangeTestTarget(int32_t approachStep);
+    // The target within range: its cell becomes the goal, its centre and
+    // layer what is shot at; a flyer ends the attack of one that cannot hit
+    // the air.
+    void TakeAimAt(_Char& target);
     // The target out of range, measured from (fromX, fromY): an automatic
     // attack gives up a target that got away after it had been in range,
     // unless either side could still reach the other; otherwise, and for a
