@@ -253,20 +253,14 @@ int _Flyer::AttackStep() {
     switch (step) {
         case ApproachStep: ApproachTarget(RangeTestStep, reach); break;
         case RangeTestStep: {
-            if (targetType == TARGET_GROUND) {
-                // The nuclear bomber launches only at an object.
-                if (action == ACTION_NUCLEAR)
-                    SetOrderStop(id, SRC_AUTO);
-                else
-                    step = ApproachStep;
-                break;
-            }
-            if (targetType != TARGET_OBJECT) break;
-            if (!IsCharOnMap(targetId)) {
+            // The nuclear bomber launches only at an object.
+            if (targetType == TARGET_GROUND && action == ACTION_NUCLEAR) {
                 SetOrderStop(id, SRC_AUTO);
                 break;
             }
-            _Char& target = *CharAt(targetId);
+            _Char* const found = RangeTestTarget(ApproachStep);
+            if (found == nullptr) break;
+            _Char& target = *found;
             if (kind == KIND_NUCLEARBOMBER && scripted == 0 && IsComputer(owner) && action == ACTION_ATTACK &&
                 IsLaunchReady() == 1) {
                 SetOrderNuclear(id, target.x, target.y, SRC_COMMAND);
@@ -282,12 +276,7 @@ int _Flyer::AttackStep() {
                     break;
                 }
                 animStep = 0;
-                goalX = target.x;
-                goalY = target.y;
-                target.GetCenter(targetPixelX, targetPixelY);
-                targetLayer = target.layer;
-                // The stop is taken next tick.
-                if (targetLayer == LAYER_AIR && !HasFlag(CF_HITS_AIR)) SetOrderStop(id, SRC_AUTO);
+                TakeAimAt(target);
                 const SetFrameSize size = FrameSizeOf(spriteSet);
                 wantedFacing =
                     GetDirection8(Saturate(int64_t{x} * CellPixels + size.width / 2),
