@@ -198,15 +198,11 @@ int _Ship::Dying() {
     return 1;
 }
 
-// --- the warship's tick ----------------------------------------------------------------
+// --- the rest of every ship's tick ----------------------------------------------------
 
-int _WarShip::Act() {
-    shipDrawn = 0;
-    TickWaves();
-    if (Leaf().alternates) SetFirstFrame((World.frame / 3) % 2 == 1 ? 0 : HullPictures);
-    TickBlink();
-    AutoScan(HasFlag(CF_HITS_AIR) ? ScanGroundAndAir : ScanGround);
-    Retaliate(HitBack);
+void _Ship::ReactAndTurn(int scanFlags, int hitBackFlags) {
+    AutoScan(scanFlags);
+    Retaliate(hitBackFlags);
     TakeOrder();
     RefreshSight();
     TickSeenTimers();
@@ -215,6 +211,9 @@ int _WarShip::Act() {
     UnmarkTiles();
     TurnStep(facing);
     if (hp <= 0 && action != ACTION_DIE && action != ACTION_REMOVE) action = ACTION_DIE;
+}
+
+int _Ship::ShipAction() {
     switch (action) {
         case ACTION_IDLE: ResumeOrder(); break;
         case ACTION_MOVE: {
@@ -233,6 +232,17 @@ int _WarShip::Act() {
         default: action = ACTION_IDLE; break;
     }
     return EndShipTick();
+}
+
+// --- the warship's tick ----------------------------------------------------------------
+
+int _WarShip::Act() {
+    shipDrawn = 0;
+    TickWaves();
+    if (Leaf().alternates) SetFirstFrame((World.frame / 3) % 2 == 1 ? 0 : HullPictures);
+    TickBlink();
+    ReactAndTurn(HasFlag(CF_HITS_AIR) ? ScanGroundAndAir : ScanGround, HitBack);
+    return ShipAction();
 }
 
 // --- the burst --------------------------------------------------------------------------
