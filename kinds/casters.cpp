@@ -134,16 +134,7 @@ WarBuda2::WarBuda2(int newId, int cellX, int cellY, int player) : _Buda(Row("War
 // --- the tick ----------------------------------------------------------------------------
 
 int _Buda::Act() {
-    TickBlink();
-    AutoScan(ScanGround);
-    Retaliate(HitBack);
-    TakeOrder();
-    RefreshSight();
-    TickSeenTimers();
-    UpdateFade();
-    TickStats();
-    UnmarkTiles();
-    if (hp <= 0 && action != ACTION_DIE && action != ACTION_REMOVE) action = ACTION_DIE;
+    BeginTick(ScanGround, HitBack);
     switch (action) {
         case ACTION_IDLE:
             ResumeOrder();

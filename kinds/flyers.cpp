@@ -123,22 +123,12 @@ int _Flyer::Act() {
         bobIndex = static_cast<int32_t>((static_cast<uint32_t>(id) + World.frame) / BobTicks % BobSteps);
     if (kind == KIND_BOMBER) sight = IsComputer(owner) ? ComputerBomberSight : BomberSight;
     drawn = 0;
-    TickBlink();
+    // A carrier raises the alarm when hit but never fights back.
     const bool carrier = HasFlag(CF_CARRIER_SMALL | CF_CARRIER_LARGE);
-    if (carrier) {
-        AutoScan(ScanGround);
-        Retaliate(NoHitBack);
-    } else {
-        AutoScan(HasFlag(CF_HITS_AIR) ? ScanGroundAndAir : ScanGround);
-        Retaliate(HitBack);
-    }
-    TakeOrder();
-    RefreshSight();
-    TickSeenTimers();
-    UpdateFade();
-    TickStats();
-    UnmarkTiles();
-    if (hp <= 0 && action != ACTION_DIE && action != ACTION_REMOVE) action = ACTION_DIE;
+    if (carrier)
+        BeginTick(ScanGround, NoHitBack);
+    else
+        BeginTick(HasFlag(CF_HITS_AIR) ? ScanGroundAndAir : ScanGround, HitBack);
 
     switch (action) {
         case ACTION_IDLE:

@@ -235,12 +235,7 @@ MineLayer2::MineLayer2(int newId, int cellX, int cellY, int player)
 int MineLayer::Act() {
     TickBlink();
     Retaliate(NoHitBack);
-    TakeOrder();
-    RefreshSight();
-    TickSeenTimers();
-    UpdateFade();
-    TickStats();
-    UnmarkTiles();
+    TickUpkeep();
     // While it waits off the map for a mine it cannot die.
     if (hp <= 0 && action != ACTION_DIE && action != ACTION_REMOVE && busy == 0) action = ACTION_DIE;
     switch (action) {

@@ -200,17 +200,9 @@ int _Ship::Dying() {
 
 // --- the rest of every ship's tick ----------------------------------------------------
 
-void _Ship::ReactAndTurn(int scanFlags, int hitBackFlags) {
-    AutoScan(scanFlags);
-    Retaliate(hitBackFlags);
-    TakeOrder();
-    RefreshSight();
-    TickSeenTimers();
-    UpdateFade();
-    TickStats();
-    UnmarkTiles();
+void _Ship::BeginShipTick(int scanFlags, int hitBackFlags) {
+    BeginTick(scanFlags, hitBackFlags);
     TurnStep(facing);
-    if (hp <= 0 && action != ACTION_DIE && action != ACTION_REMOVE) action = ACTION_DIE;
 }
 
 int _Ship::ShipAction() {
@@ -240,8 +232,7 @@ int _WarShip::Act() {
     shipDrawn = 0;
     TickWaves();
     if (Leaf().alternates) SetFirstFrame((World.frame / 3) % 2 == 1 ? 0 : HullPictures);
-    TickBlink();
-    ReactAndTurn(HasFlag(CF_HITS_AIR) ? ScanGroundAndAir : ScanGround, HitBack);
+    BeginShipTick(HasFlag(CF_HITS_AIR) ? ScanGroundAndAir : ScanGround, HitBack);
     return ShipAction();
 }
 

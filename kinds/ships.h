@@ -141,10 +141,9 @@ class _Ship : public _Unit, public ShipWords {
     void TickWaves();
     // A new first frame moves the picture shown by as much.
     void SetFirstFrame(int32_t first);
-    // The middle of a tick, after the ship's own picture and reload: the
-    // reactions, the order, sight, fade and stats, the footprint lifted and
-    // the hull's turn; with no hit points left it dies.
-    void ReactAndTurn(int scanFlags, int hitBackFlags);
+    // The opening every unit's tick shares, after the ship's own picture
+    // and reload, then the hull's turn.
+    void BeginShipTick(int scanFlags, int hitBackFlags);
     // The actions every ship takes the same way, then the end of the tick;
     // 0 once it is removed.
     int ShipAction();

@@ -149,12 +149,7 @@ void _Soldier::OpenTick(int scanFlags, int retaliateFlags) {
     TickBlink();
     if (scanFlags != 0) AutoScan(scanFlags);
     if (retaliateFlags != 0) Retaliate(retaliateFlags);
-    TakeOrder();
-    RefreshSight();
-    TickSeenTimers();
-    UpdateFade();
-    TickStats();
-    UnmarkTiles();
+    TickUpkeep();
     const bool mayDie = !leaf_.numbers->diesOnCell || busy == 0;
     if (hp <= 0 && action != ACTION_DIE && action != ACTION_REMOVE && mayDie) action = ACTION_DIE;
 }

@@ -66,10 +66,9 @@ int TransportShip::Act() {
     TickWaves();
     const bool armed = HasFlag(CF_CAN_ATTACK) != 0;
     if (!armed) SetFirstFrame(World.frame % 2 == 1 ? OddFirstFrame : EvenFirstFrame);
-    TickBlink();
     // With the stats' own count it reloads two ticks in one.
     if (reloadCount < reloadTime) ++reloadCount;
-    ReactAndTurn(armed ? ScanGroundAndAir : ScanGround, armed ? HitBack : NoHitBack);
+    BeginShipTick(armed ? ScanGroundAndAir : ScanGround, armed ? HitBack : NoHitBack);
     switch (action) {
         case ACTION_IDLE:
             ResumeOrder();

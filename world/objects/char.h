@@ -227,10 +227,13 @@ class _Char : public CharWords {
 
   protected:
     // The steps every concrete unit's Act starts a tick with: blink, the
-    // automatic reactions with the kind's flags, taking the pending order,
-    // sight, being seen and the fade, the stats, clearing the unit's marks,
-    // and turning a dead object to dying.
-    void BeginTick(int scanFlags);
+    // automatic reactions with the kind's flags (the scan's, unless hitting
+    // back has its own), the upkeep, and turning a dead object to dying.
+    void BeginTick(int scanFlags, int hitBackFlags);
+    void BeginTick(int scanFlags) { BeginTick(scanFlags, scanFlags); }
+    // The middle of every unit's tick: taking the pending order, sight,
+    // being seen and the fade, the stats, and clearing the unit's marks.
+    void TickUpkeep();
     // The actions every kind shares, after the kind's own: idle (nothing
     // here), move, attack, dying and removal; any other becomes idle. 0
     // when the object has been destroyed and is to be freed.
