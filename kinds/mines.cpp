@@ -281,6 +281,24 @@ _Char* AwaitedMine(int32_t madeId) {
 
 }  // namespace
 
+bool MineLayer::WaitForMine() {
+    _Char* mine = AwaitedMine(madeId);
+    if (mine == nullptr) {
+        SetOnMap(1);  // on the cell it left
+        busy = 0;
+        SetOrderStop(id, SRC_AUTO);
+        return false;
+    }
+    if (mine->buildPercent < 100) return false;
+    int freeX = 0, freeY = 0;
+    if (mine->FindFreeTileAround(freeX, freeY) == 0) return false;
+    x = nextX = freeX;
+    y = nextY = freeY;
+    SetOnMap(1);
+    busy = 0;
+    return true;
+}
+
 void MineLayer::LayMineStep() {
     switch (step) {
         case LAY_WALK: {
@@ -340,24 +358,9 @@ void MineLayer::LayMineStep() {
             step = LAY_WAIT;
             break;
         }
-        case LAY_WAIT: {
-            _Char* mine = AwaitedMine(madeId);
-            if (mine == nullptr) {
-                SetOnMap(1);  // on the cell it left
-                busy = 0;
-                SetOrderStop(id, SRC_AUTO);
-                break;
-            }
-            if (mine->buildPercent < 100) break;
-            int freeX = 0, freeY = 0;
-            if (mine->FindFreeTileAround(freeX, freeY) == 0) break;
-            x = nextX = freeX;
-            y = nextY = freeY;
-            SetOnMap(1);
-            busy = 0;
-            SetOrderStop(id, SRC_AUTO);
+        case LAY_WAIT:
+            if (WaitForMine()) SetOrderStop(id, SRC_AUTO);
             break;
-        }
         default: break;
     }
 }
@@ -377,24 +380,9 @@ void MineLayer::PatternStep() {
             busy = 1;
             step = LAY_WAIT;
             break;
-        case LAY_WAIT: {
-            _Char* mine = AwaitedMine(madeId);
-            if (mine == nullptr) {
-                SetOnMap(1);
-                busy = 0;
-                SetOrderStop(id, SRC_AUTO);
-                break;
-            }
-            if (mine->buildPercent < 100) break;
-            int freeX = 0, freeY = 0;
-            if (mine->FindFreeTileAround(freeX, freeY) == 0) break;
-            x = nextX = freeX;
-            y = nextY = freeY;
-            SetOnMap(1);
-            busy = 0;
-            step = PATTERN_NEXT;
+        case LAY_WAIT:
+            if (WaitForMine()) step = PATTERN_NEXT;
             break;
-        }
         case PATTERN_NEXT: {
             CountUp(patternIndex);
             const MineOffset* point = MinePatternEntry(patternTable, patternIndex);
