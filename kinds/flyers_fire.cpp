@@ -9,7 +9,6 @@
 #include "platform/sound.h"
 #include "world/map/map_layers.h"
 #include "world/objects/char_table.h"
-#include "world/record/random.h"
 #include "world/record/saturate.h"
 #include "world/record/world.h"
 
@@ -26,18 +25,6 @@ constexpr int32_t FarScatter = 16;
 
 int32_t CellCentre(int32_t cell) { return Saturate(int64_t{cell} * CellPixels + CellPixels / 2); }
 int32_t CellCorner(int32_t cell, int32_t add) { return Saturate(int64_t{cell} * CellPixels + add); }
-
-// The aim point moved by u/2 - (Random % u) on each axis, the row's number
-// drawn first.
-struct Aim {
-    int32_t x;
-    int32_t y;
-};
-Aim Scattered(int32_t targetX, int32_t targetY, int32_t span) {
-    const int32_t toY = Saturate(int64_t{targetY} + span / 2 - Random() % span);
-    const int32_t toX = Saturate(int64_t{targetX} + span / 2 - Random() % span);
-    return {toX, toY};
-}
 
 }  // namespace
 
@@ -93,7 +80,7 @@ int _Flyer::RocketPair() {
     _Char::Fire();
     PlayEffect(EF_TANK, SoundVolume, x, y);
     const int64_t cells = std::abs(int64_t{goalX} - x) + std::abs(int64_t{goalY} - y);
-    const Aim aim = Scattered(targetPixelX, targetPixelY, cells <= NearCells ? NearScatter : FarScatter);
+    const PixelPoint aim = ScatteredAim(targetPixelX, targetPixelY, cells <= NearCells ? NearScatter : FarScatter);
     SetTankArrow(CellCentre(x), CellCentre(y), aim.x, aim.y, id, power, targetLayer);
     return 0;
 }
@@ -123,7 +110,7 @@ int NuclearBomber::Launch() {
     shotsFired = 1;
     _Char::Fire();
     const int64_t cells = std::abs(int64_t{goalX} - x) + std::abs(int64_t{goalY} - y);
-    const Aim aim = Scattered(targetPixelX, targetPixelY, cells <= NearCells ? NearScatter : FarScatter);
+    const PixelPoint aim = ScatteredAim(targetPixelX, targetPixelY, cells <= NearCells ? NearScatter : FarScatter);
     SetNuclearMissile(CellCentre(x), CellCentre(y), aim.x, aim.y, id, power);
     charge = 0;
     launchReady = 0;

@@ -18,7 +18,6 @@
 #include "world/objects/orders.h"
 #include "world/objects/rules.h"
 #include "world/record/map_size.h"
-#include "world/record/random.h"
 #include "world/record/saturate.h"
 #include "world/record/world.h"
 
@@ -68,18 +67,6 @@ constexpr int32_t NearCells = 4;  // the close spread up to here
 constexpr int32_t NearSpread = 16;
 constexpr int32_t FarSpread = 32;
 constexpr int32_t MuzzleInset = 31;  // the pixel above and left of the footprint's centre
-
-struct Point {
-    int32_t x;
-    int32_t y;
-};
-
-// The aim point moved by u/2 - (Random % u) on each axis, the row first.
-Point Scattered(int32_t aimX, int32_t aimY, int32_t u) {
-    const int32_t toY = Saturate(int64_t{aimY} + u / 2 - Random() % u);
-    const int32_t toX = Saturate(int64_t{aimX} + u / 2 - Random() % u);
-    return {toX, toY};
-}
 
 }  // namespace
 
@@ -256,7 +243,7 @@ void _WarShip::Shoot() {
             _Char::Fire();
             break;
         case ShipShot::Rocket: {
-            const Point aim = Scattered(targetPixelX, targetPixelY, spread);
+            const PixelPoint aim = ScatteredAim(targetPixelX, targetPixelY, spread);
             SetShipTankArrow(muzzleX, muzzleY, aim.x, aim.y, id, targetId, power, targetLayer);
             _Char::Fire();
             break;
@@ -275,7 +262,7 @@ void _WarShip::Shoot() {
         case ShipShot::CannonBall: {
             SetSmoke(muzzleX, muzzleY);
             _Char::Fire();
-            const Point aim = Scattered(targetPixelX, targetPixelY, spread);
+            const PixelPoint aim = ScatteredAim(targetPixelX, targetPixelY, spread);
             SetCannonBall(muzzleX, muzzleY, aim.x, aim.y, id, power);
             break;
         }
