@@ -112,6 +112,9 @@ class _Unit : public _Char, public UnitWords {
     // (1) at the goal or after `giveUp` failed searches in a row, else it
     // tries again later (0).
     int SeekWaypoint(int32_t giveUp);
+    // The pace of a machine's move: a path wait runs out first, then it
+    // steps once every moveTicks ticks; true on a tick that steps.
+    bool MovePaceDue();
     // A step that ran into a blocked cell, taken back to where it started:
     // the unit waits between tries and after a few asks for a fresh route.
     void TakeBackBlockedStep(int32_t oldX, int32_t oldY, int32_t oldOffsetX, int32_t oldOffsetY);
