@@ -204,13 +204,8 @@ void _Buda::ShowCastPicture() {
 }
 
 int _Buda::Fire() {
-    if (reloadCount < reloadTime) {
-        busy = 0;
-        return 1;
-    }
-    CountUp(frameCount);
-    if (frameCount < frameTicks) return 0;
-    frameCount = 0;
+    bool picture = false;
+    if (const int result = ShotPictureTick(picture); !picture) return result;
     ShowCastPicture();
     if (animStep == WorkingPicture) {
         if (power > 0) {

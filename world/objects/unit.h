@@ -123,6 +123,10 @@ class _Unit : public _Char, public UnitWords {
     void MarkOccupancy();
     // The standing picture for the facing (CF_FACING_FRAMES only).
     void FontAlignMent();
+    // The rhythm of a shot drawn picture by picture, once a tick of the
+    // firing step: 1, and not busy, while it reloads, else 0; `picture` is
+    // set on the tick the next picture of the shot is due.
+    int ShotPictureTick(bool& picture);
     // One turning step toward the direction; 1 when there is nothing to turn.
     int TurnToward(int direction);
     // The idle action of most kinds: re-issues the order an automatic attack
