@@ -1,5 +1,7 @@
 #include "app/save_states.h"
 
+#include <optional>
+
 #include "app/app_state.h"
 #include "app/display_mode.h"
 #include "app/states.h"
@@ -52,6 +54,25 @@ void AfterLoad() {
     ClearMouseQueue();
 }
 
+// The slot chosen in the in-game load or save menu, or none when Esc or
+// Cancel closed it and play goes on; the save menu's Cancel also drops the
+// clicks queued while it was open.
+std::optional<int> ChosenGameSlot(bool dropClicks) {
+    if (os::GetAsyncKeyState(os::vk::Escape)) {
+        FreeFst(&SaveImage);
+        CurState = ST_GAME_LOGIC;
+        return std::nullopt;
+    }
+    const int slot = App.saveSlotMenu();
+    if (slot == -2) {
+        CurState = ST_GAME_LOGIC;
+        if (dropClicks) ClearMouseQueue();
+        FreeFst(&SaveImage);
+        return std::nullopt;
+    }
+    return slot;
+}
+
 }  // namespace
 
 void EnterLoadMenu() {
@@ -95,19 +116,10 @@ void RunLoadMenu() {
 }
 
 void RunGameLoad() {
-    if (os::GetAsyncKeyState(os::vk::Escape)) {
-        FreeFst(&SaveImage);
-        CurState = ST_GAME_LOGIC;
-        return;
-    }
-    const int slot = App.saveSlotMenu();
-    if (slot == -2) {
-        CurState = ST_GAME_LOGIC;
-        FreeFst(&SaveImage);
-        return;
-    }
+    const std::optional<int> slot = ChosenGameSlot(false);
+    if (!slot) return;
     // The running game goes only once the file was found sound.
-    if (!UsableSlot(slot, true) || LoadGame(slot, LoadFrom::Game) == 0) return;
+    if (!UsableSlot(*slot, true) || LoadGame(*slot, LoadFrom::Game) == 0) return;
     FreeFst(&SaveImage);
     ClearSurface(lpDDSPrimary.get());
     FreeFieldSprites();
@@ -117,23 +129,12 @@ void RunGameLoad() {
 }
 
 void RunGameSave() {
-    if (os::GetAsyncKeyState(os::vk::Escape)) {
-        FreeFst(&SaveImage);
-        CurState = ST_GAME_LOGIC;
-        return;
-    }
-    const int slot = App.saveSlotMenu();
-    if (slot == -2) {
-        CurState = ST_GAME_LOGIC;
-        ClearMouseQueue();
-        FreeFst(&SaveImage);
-        return;
-    }
-    if (!UsableSlot(slot, false)) return;
+    const std::optional<int> slot = ChosenGameSlot(true);
+    if (!slot || !UsableSlot(*slot, false)) return;
     FreeFst(&SaveImage);
     // A failed save has shown its box; only a save that is on the disk is
     // announced as done.
-    if (SaveGame(slot) == 1) PlayEffect(EF_VOICE_SAVEDONE, SoundVolume, 0, 0);
+    if (SaveGame(*slot) == 1) PlayEffect(EF_VOICE_SAVEDONE, SoundVolume, 0, 0);
     ClearMouseQueue();
     CurState = ST_GAME_LOGIC;
 }

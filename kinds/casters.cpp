@@ -134,16 +134,7 @@ WarBuda2::WarBuda2(int newId, int cellX, int cellY, int player) : _Buda(Row("War
 // --- the tick ----------------------------------------------------------------------------
 
 int _Buda::Act() {
-    TickBlink();
-    AutoScan(ScanGround);
-    Retaliate(HitBack);
-    TakeOrder();
-    RefreshSight();
-    TickSeenTimers();
-    UpdateFade();
-    TickStats();
-    UnmarkTiles();
-    if (hp <= 0 && action != ACTION_DIE && action != ACTION_REMOVE) action = ACTION_DIE;
+    BeginTick(ScanGround, HitBack);
     switch (action) {
         case ACTION_IDLE:
             ResumeOrder();
@@ -213,13 +204,8 @@ void _Buda::ShowCastPicture() {
 }
 
 int _Buda::Fire() {
-    if (reloadCount < reloadTime) {
-        busy = 0;
-        return 1;
-    }
-    CountUp(frameCount);
-    if (frameCount < frameTicks) return 0;
-    frameCount = 0;
+    bool picture = false;
+    if (const int result = ShotPictureTick(picture); !picture) return result;
     ShowCastPicture();
     if (animStep == WorkingPicture) {
         if (power > 0) {

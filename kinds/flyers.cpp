@@ -123,22 +123,12 @@ int _Flyer::Act() {
         bobIndex = static_cast<int32_t>((static_cast<uint32_t>(id) + World.frame) / BobTicks % BobSteps);
     if (kind == KIND_BOMBER) sight = IsComputer(owner) ? ComputerBomberSight : BomberSight;
     drawn = 0;
-    TickBlink();
+    // A carrier raises the alarm when hit but never fights back.
     const bool carrier = HasFlag(CF_CARRIER_SMALL | CF_CARRIER_LARGE);
-    if (carrier) {
-        AutoScan(ScanGround);
-        Retaliate(NoHitBack);
-    } else {
-        AutoScan(HasFlag(CF_HITS_AIR) ? ScanGroundAndAir : ScanGround);
-        Retaliate(HitBack);
-    }
-    TakeOrder();
-    RefreshSight();
-    TickSeenTimers();
-    UpdateFade();
-    TickStats();
-    UnmarkTiles();
-    if (hp <= 0 && action != ACTION_DIE && action != ACTION_REMOVE) action = ACTION_DIE;
+    if (carrier)
+        BeginTick(ScanGround, NoHitBack);
+    else
+        BeginTick(HasFlag(CF_HITS_AIR) ? ScanGroundAndAir : ScanGround, HitBack);
 
     switch (action) {
         case ACTION_IDLE:
@@ -253,20 +243,14 @@ int _Flyer::AttackStep() {
     switch (step) {
         case ApproachStep: ApproachTarget(RangeTestStep, reach); break;
         case RangeTestStep: {
-            if (targetType == TARGET_GROUND) {
-                // The nuclear bomber launches only at an object.
-                if (action == ACTION_NUCLEAR)
-                    SetOrderStop(id, SRC_AUTO);
-                else
-                    step = ApproachStep;
-                break;
-            }
-            if (targetType != TARGET_OBJECT) break;
-            if (!IsCharOnMap(targetId)) {
+            // The nuclear bomber launches only at an object.
+            if (targetType == TARGET_GROUND && action == ACTION_NUCLEAR) {
                 SetOrderStop(id, SRC_AUTO);
                 break;
             }
-            _Char& target = *CharAt(targetId);
+            _Char* const found = RangeTestTarget(ApproachStep);
+            if (found == nullptr) break;
+            _Char& target = *found;
             if (kind == KIND_NUCLEARBOMBER && scripted == 0 && IsComputer(owner) && action == ACTION_ATTACK &&
                 IsLaunchReady() == 1) {
                 SetOrderNuclear(id, target.x, target.y, SRC_COMMAND);
@@ -282,12 +266,7 @@ int _Flyer::AttackStep() {
                     break;
                 }
                 animStep = 0;
-                goalX = target.x;
-                goalY = target.y;
-                target.GetCenter(targetPixelX, targetPixelY);
-                targetLayer = target.layer;
-                // The stop is taken next tick.
-                if (targetLayer == LAYER_AIR && !HasFlag(CF_HITS_AIR)) SetOrderStop(id, SRC_AUTO);
+                TakeAimAt(target);
                 const SetFrameSize size = FrameSizeOf(spriteSet);
                 wantedFacing =
                     GetDirection8(Saturate(int64_t{x} * CellPixels + size.width / 2),

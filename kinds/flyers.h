@@ -143,6 +143,11 @@ class _Flyer : public _Unit, public FlyerWords {
     int BobPixels() const;
 
   protected:
+    // The salvo's rhythm after any reload wait, once a tick of the firing
+    // step: 1 when `shots` have left and the reload starts again, else 0
+    // with the flyer busy; `shoot` is set on the tick the next shot is due
+    // (the caller counts it, as each counts its own way).
+    int SalvoTick(int32_t shots, bool& shoot);
     // Two rockets a salvo at the target's centre, scattered.
     int RocketPair();
     // The ship and flyer bar from the picture's top-left corner.

@@ -9,7 +9,6 @@
 #include "platform/sound.h"
 #include "world/map/map_layers.h"
 #include "world/objects/char_table.h"
-#include "world/record/random.h"
 #include "world/record/saturate.h"
 #include "world/record/world.h"
 
@@ -27,19 +26,25 @@ constexpr int32_t FarScatter = 16;
 int32_t CellCentre(int32_t cell) { return Saturate(int64_t{cell} * CellPixels + CellPixels / 2); }
 int32_t CellCorner(int32_t cell, int32_t add) { return Saturate(int64_t{cell} * CellPixels + add); }
 
-// The aim point moved by u/2 - (Random % u) on each axis, the row's number
-// drawn first.
-struct Aim {
-    int32_t x;
-    int32_t y;
-};
-Aim Scattered(int32_t targetX, int32_t targetY, int32_t span) {
-    const int32_t toY = Saturate(int64_t{targetY} + span / 2 - Random() % span);
-    const int32_t toX = Saturate(int64_t{targetX} + span / 2 - Random() % span);
-    return {toX, toY};
-}
-
 }  // namespace
+
+// --- the salvo ------------------------------------------------------------------------
+
+int _Flyer::SalvoTick(int32_t shots, bool& shoot) {
+    shoot = false;
+    if (shotsFired >= shots) {
+        shotsFired = 0;
+        reloadCount = 0;
+        busy = 0;
+        return 1;
+    }
+    busy = 1;
+    CountUp(shotCounter);
+    if (shotCounter < shotInterval) return 0;
+    shotCounter = 0;
+    shoot = true;
+    return 0;
+}
 
 // --- the bomber ------------------------------------------------------------------------
 
@@ -53,16 +58,8 @@ int Bomber::IsObjectWithin(int objectId, int, int, int) {
 
 int Bomber::Fire() {
     if (reloadCount < reloadTime) return 1;
-    if (shotsFired >= BombsPerRun) {
-        shotsFired = 0;
-        reloadCount = 0;
-        busy = 0;
-        return 1;
-    }
-    busy = 1;
-    CountUp(shotCounter);
-    if (shotCounter < shotInterval) return 0;
-    shotCounter = 0;
+    bool shoot = false;
+    if (const int result = SalvoTick(BombsPerRun, shoot); !shoot) return result;
     if (shotsFired <= 0) PlayEffect(EF_BOMBDROP, SoundVolume, x, y);
     shotsFired = shotsFired < 0 ? 1 : shotsFired + 1;
     _Char::Fire();
@@ -77,21 +74,13 @@ int Bomber::Fire() {
 
 int _Flyer::RocketPair() {
     if (reloadCount < reloadTime) return 1;
-    if (shotsFired >= RocketsPerPair) {
-        shotsFired = 0;
-        reloadCount = 0;
-        busy = 0;
-        return 1;
-    }
-    busy = 1;
-    CountUp(shotCounter);
-    if (shotCounter < shotInterval) return 0;
-    shotCounter = 0;
+    bool shoot = false;
+    if (const int result = SalvoTick(RocketsPerPair, shoot); !shoot) return result;
     CountUp(shotsFired);
     _Char::Fire();
     PlayEffect(EF_TANK, SoundVolume, x, y);
     const int64_t cells = std::abs(int64_t{goalX} - x) + std::abs(int64_t{goalY} - y);
-    const Aim aim = Scattered(targetPixelX, targetPixelY, cells <= NearCells ? NearScatter : FarScatter);
+    const PixelPoint aim = ScatteredAim(targetPixelX, targetPixelY, cells <= NearCells ? NearScatter : FarScatter);
     SetTankArrow(CellCentre(x), CellCentre(y), aim.x, aim.y, id, power, targetLayer);
     return 0;
 }
@@ -115,20 +104,13 @@ void NuclearBomber::IdleThink() {
 }
 
 int NuclearBomber::Launch() {
-    if (shotsFired >= 1) {
-        shotsFired = 0;
-        reloadCount = 0;
-        busy = 0;
-        return 1;
-    }
-    busy = 1;
-    CountUp(shotCounter);
-    if (shotCounter < shotInterval) return 0;
-    shotCounter = 0;
+    // The missile does not wait for the reload.
+    bool shoot = false;
+    if (const int result = SalvoTick(1, shoot); !shoot) return result;
     shotsFired = 1;
     _Char::Fire();
     const int64_t cells = std::abs(int64_t{goalX} - x) + std::abs(int64_t{goalY} - y);
-    const Aim aim = Scattered(targetPixelX, targetPixelY, cells <= NearCells ? NearScatter : FarScatter);
+    const PixelPoint aim = ScatteredAim(targetPixelX, targetPixelY, cells <= NearCells ? NearScatter : FarScatter);
     SetNuclearMissile(CellCentre(x), CellCentre(y), aim.x, aim.y, id, power);
     charge = 0;
     launchReady = 0;

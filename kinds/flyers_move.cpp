@@ -39,13 +39,7 @@ int32_t AxisBits(int32_t cell, int32_t offset, int32_t wanted, int32_t forward, 
 }  // namespace
 
 int _Flyer::MoveStep() {
-    if (pathWait > 0) {
-        --pathWait;
-        return 0;
-    }
-    CountUp(moveCount);
-    if (moveCount < moveTicks) return 0;
-    moveCount = 0;
+    if (!MovePaceDue()) return 0;
 
     if (const int over = SeekWaypoint(PathGiveUp); over >= 0) return over;
 

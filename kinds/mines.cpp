@@ -235,12 +235,7 @@ MineLayer2::MineLayer2(int newId, int cellX, int cellY, int player)
 int MineLayer::Act() {
     TickBlink();
     Retaliate(NoHitBack);
-    TakeOrder();
-    RefreshSight();
-    TickSeenTimers();
-    UpdateFade();
-    TickStats();
-    UnmarkTiles();
+    TickUpkeep();
     // While it waits off the map for a mine it cannot die.
     if (hp <= 0 && action != ACTION_DIE && action != ACTION_REMOVE && busy == 0) action = ACTION_DIE;
     switch (action) {
@@ -285,6 +280,24 @@ _Char* AwaitedMine(int32_t madeId) {
 }
 
 }  // namespace
+
+bool MineLayer::WaitForMine() {
+    _Char* mine = AwaitedMine(madeId);
+    if (mine == nullptr) {
+        SetOnMap(1);  // on the cell it left
+        busy = 0;
+        SetOrderStop(id, SRC_AUTO);
+        return false;
+    }
+    if (mine->buildPercent < 100) return false;
+    int freeX = 0, freeY = 0;
+    if (mine->FindFreeTileAround(freeX, freeY) == 0) return false;
+    x = nextX = freeX;
+    y = nextY = freeY;
+    SetOnMap(1);
+    busy = 0;
+    return true;
+}
 
 void MineLayer::LayMineStep() {
     switch (step) {
@@ -345,24 +358,9 @@ void MineLayer::LayMineStep() {
             step = LAY_WAIT;
             break;
         }
-        case LAY_WAIT: {
-            _Char* mine = AwaitedMine(madeId);
-            if (mine == nullptr) {
-                SetOnMap(1);  // on the cell it left
-                busy = 0;
-                SetOrderStop(id, SRC_AUTO);
-                break;
-            }
-            if (mine->buildPercent < 100) break;
-            int freeX = 0, freeY = 0;
-            if (mine->FindFreeTileAround(freeX, freeY) == 0) break;
-            x = nextX = freeX;
-            y = nextY = freeY;
-            SetOnMap(1);
-            busy = 0;
-            SetOrderStop(id, SRC_AUTO);
+        case LAY_WAIT:
+            if (WaitForMine()) SetOrderStop(id, SRC_AUTO);
             break;
-        }
         default: break;
     }
 }
@@ -382,24 +380,9 @@ void MineLayer::PatternStep() {
             busy = 1;
             step = LAY_WAIT;
             break;
-        case LAY_WAIT: {
-            _Char* mine = AwaitedMine(madeId);
-            if (mine == nullptr) {
-                SetOnMap(1);
-                busy = 0;
-                SetOrderStop(id, SRC_AUTO);
-                break;
-            }
-            if (mine->buildPercent < 100) break;
-            int freeX = 0, freeY = 0;
-            if (mine->FindFreeTileAround(freeX, freeY) == 0) break;
-            x = nextX = freeX;
-            y = nextY = freeY;
-            SetOnMap(1);
-            busy = 0;
-            step = PATTERN_NEXT;
+        case LAY_WAIT:
+            if (WaitForMine()) step = PATTERN_NEXT;
             break;
-        }
         case PATTERN_NEXT: {
             CountUp(patternIndex);
             const MineOffset* point = MinePatternEntry(patternTable, patternIndex);

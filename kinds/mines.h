@@ -79,6 +79,12 @@ class MineLayer : public _Unit, public MineLayerWords {
     void LayMineStep();
     // Orders 14-16: one mine on each point of the pattern that can take one.
     void PatternStep();
+
+  private:
+    // One tick off the map while its mine is laid: a mine that is gone
+    // brings it back on the cell it left, stopped; true once it stands on a
+    // free cell beside the finished mine.
+    bool WaitForMine();
 };
 
 class MineLayer1 final : public MineLayer {

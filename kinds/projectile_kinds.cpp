@@ -403,3 +403,10 @@ int SetMineExplode(int x, int y, int attackerId, int damage) {
 int SetTorpedoExplode(int x, int y, int attackerId, int damage) {
     return Spawn<TorpedoExplode>(Row("TorpedoExplode"), x, y, attackerId, damage);
 }
+
+PixelPoint ScatteredAim(int32_t aimX, int32_t aimY, int32_t span) {
+    if (span <= 0) return {aimX, aimY};
+    const int32_t toY = Saturate(int64_t{aimY} + span / 2 - Random() % span);
+    const int32_t toX = Saturate(int64_t{aimX} + span / 2 - Random() % span);
+    return {toX, toY};
+}

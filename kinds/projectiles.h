@@ -183,3 +183,13 @@ int SetNuclearMissile(int srcX, int srcY, int toX, int toY, int attackerId, int 
 int FireBuda(int srcX, int srcY, int toX, int toY, int attackerId, int damage);
 int SetMineExplode(int x, int y, int attackerId, int damage);
 int SetTorpedoExplode(int x, int y, int attackerId, int damage);
+
+// A point of the map in pixels.
+struct PixelPoint {
+    int32_t x;
+    int32_t y;
+};
+// Where a scattering shot is sent: the aim point moved by
+// span/2 - (Random % span) on each axis, the row's number drawn first; a
+// span of 0 or less leaves it where it is.
+PixelPoint ScatteredAim(int32_t aimX, int32_t aimY, int32_t span);

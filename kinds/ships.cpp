@@ -18,7 +18,6 @@
 #include "world/objects/orders.h"
 #include "world/objects/rules.h"
 #include "world/record/map_size.h"
-#include "world/record/random.h"
 #include "world/record/saturate.h"
 #include "world/record/world.h"
 
@@ -68,18 +67,6 @@ constexpr int32_t NearCells = 4;  // the close spread up to here
 constexpr int32_t NearSpread = 16;
 constexpr int32_t FarSpread = 32;
 constexpr int32_t MuzzleInset = 31;  // the pixel above and left of the footprint's centre
-
-struct Point {
-    int32_t x;
-    int32_t y;
-};
-
-// The aim point moved by u/2 - (Random % u) on each axis, the row first.
-Point Scattered(int32_t aimX, int32_t aimY, int32_t u) {
-    const int32_t toY = Saturate(int64_t{aimY} + u / 2 - Random() % u);
-    const int32_t toX = Saturate(int64_t{aimX} + u / 2 - Random() % u);
-    return {toX, toY};
-}
 
 }  // namespace
 
@@ -198,23 +185,14 @@ int _Ship::Dying() {
     return 1;
 }
 
-// --- the warship's tick ----------------------------------------------------------------
+// --- the rest of every ship's tick ----------------------------------------------------
 
-int _WarShip::Act() {
-    shipDrawn = 0;
-    TickWaves();
-    if (Leaf().alternates) SetFirstFrame((World.frame / 3) % 2 == 1 ? 0 : HullPictures);
-    TickBlink();
-    AutoScan(HasFlag(CF_HITS_AIR) ? ScanGroundAndAir : ScanGround);
-    Retaliate(HitBack);
-    TakeOrder();
-    RefreshSight();
-    TickSeenTimers();
-    UpdateFade();
-    TickStats();
-    UnmarkTiles();
+void _Ship::BeginShipTick(int scanFlags, int hitBackFlags) {
+    BeginTick(scanFlags, hitBackFlags);
     TurnStep(facing);
-    if (hp <= 0 && action != ACTION_DIE && action != ACTION_REMOVE) action = ACTION_DIE;
+}
+
+int _Ship::ShipAction() {
     switch (action) {
         case ACTION_IDLE: ResumeOrder(); break;
         case ACTION_MOVE: {
@@ -233,6 +211,16 @@ int _WarShip::Act() {
         default: action = ACTION_IDLE; break;
     }
     return EndShipTick();
+}
+
+// --- the warship's tick ----------------------------------------------------------------
+
+int _WarShip::Act() {
+    shipDrawn = 0;
+    TickWaves();
+    if (Leaf().alternates) SetFirstFrame((World.frame / 3) % 2 == 1 ? 0 : HullPictures);
+    BeginShipTick(HasFlag(CF_HITS_AIR) ? ScanGroundAndAir : ScanGround, HitBack);
+    return ShipAction();
 }
 
 // --- the burst --------------------------------------------------------------------------
@@ -255,7 +243,7 @@ void _WarShip::Shoot() {
             _Char::Fire();
             break;
         case ShipShot::Rocket: {
-            const Point aim = Scattered(targetPixelX, targetPixelY, spread);
+            const PixelPoint aim = ScatteredAim(targetPixelX, targetPixelY, spread);
             SetShipTankArrow(muzzleX, muzzleY, aim.x, aim.y, id, targetId, power, targetLayer);
             _Char::Fire();
             break;
@@ -274,7 +262,7 @@ void _WarShip::Shoot() {
         case ShipShot::CannonBall: {
             SetSmoke(muzzleX, muzzleY);
             _Char::Fire();
-            const Point aim = Scattered(targetPixelX, targetPixelY, spread);
+            const PixelPoint aim = ScatteredAim(targetPixelX, targetPixelY, spread);
             SetCannonBall(muzzleX, muzzleY, aim.x, aim.y, id, power);
             break;
         }

@@ -141,6 +141,12 @@ class _Ship : public _Unit, public ShipWords {
     void TickWaves();
     // A new first frame moves the picture shown by as much.
     void SetFirstFrame(int32_t first);
+    // The opening every unit's tick shares, after the ship's own picture
+    // and reload, then the hull's turn.
+    void BeginShipTick(int scanFlags, int hitBackFlags);
+    // The actions every ship takes the same way, then the end of the tick;
+    // 0 once it is removed.
+    int ShipAction();
     // The end of a tick: the screen position and, on the map, the footprint
     // marked with the ship, 16 while between cells, else its own code.
     int EndShipTick();

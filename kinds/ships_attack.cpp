@@ -15,16 +15,9 @@ int _Ship::AttackStep() {
     switch (step) {
         case SHIP_APPROACH: ApproachTarget(SHIP_RANGE_TEST); break;
         case SHIP_RANGE_TEST: {
-            if (targetType == TARGET_GROUND) {
-                step = SHIP_APPROACH;
-                break;
-            }
-            if (targetType != TARGET_OBJECT) break;
-            if (!IsCharOnMap(targetId)) {
-                SetOrderStop(id, SRC_AUTO);
-                break;
-            }
-            _Char& target = *CharAt(targetId);
+            _Char* const found = RangeTestTarget(SHIP_APPROACH);
+            if (found == nullptr) break;
+            _Char& target = *found;
             // The range counts from the footprint's cell nearest the target.
             const int fromX = x >= target.x ? Saturate(int64_t{x} - 1) : x;
             const int fromY = y >= target.y ? Saturate(int64_t{y} - 1) : y;
@@ -34,12 +27,7 @@ int _Ship::AttackStep() {
                     SetOrderStop(id, SRC_AUTO);
                     break;
                 }
-                goalX = target.x;
-                goalY = target.y;
-                target.GetCenter(targetPixelX, targetPixelY);
-                targetLayer = target.layer;
-                // The stop is taken next tick.
-                if (targetLayer == LAYER_AIR && !HasFlag(CF_HITS_AIR)) SetOrderStop(id, SRC_AUTO);
+                TakeAimAt(target);
                 const SetFrameSize size = FrameSizeOf(spriteSet);
                 const int32_t fromPixelX = Saturate(int64_t{x} * CellPixels + size.width / 2);
                 const int32_t fromPixelY = Saturate(int64_t{y} * CellPixels + size.height / 2);

@@ -149,12 +149,7 @@ void _Soldier::OpenTick(int scanFlags, int retaliateFlags) {
     TickBlink();
     if (scanFlags != 0) AutoScan(scanFlags);
     if (retaliateFlags != 0) Retaliate(retaliateFlags);
-    TakeOrder();
-    RefreshSight();
-    TickSeenTimers();
-    UpdateFade();
-    TickStats();
-    UnmarkTiles();
+    TickUpkeep();
     const bool mayDie = !leaf_.numbers->diesOnCell || busy == 0;
     if (hp <= 0 && action != ACTION_DIE && action != ACTION_REMOVE && mayDie) action = ACTION_DIE;
 }
@@ -195,13 +190,8 @@ int _Fighter::Act() {
 // --- the volley -------------------------------------------------------------------------
 
 int _Fighter::Fire() {
-    if (reloadCount < reloadTime) {
-        busy = 0;
-        return 1;
-    }
-    CountUp(frameCount);
-    if (frameCount < frameTicks) return 0;
-    frameCount = 0;
+    bool picture = false;
+    if (const int result = ShotPictureTick(picture); !picture) return result;
     // The step comes from saved words too: kept to the class's pictures.
     const int32_t pictures = leaf_.numbers->volleyPictures;
     animStep = ((animStep % pictures) + pictures + 1) % pictures;

@@ -66,34 +66,13 @@ int TransportShip::Act() {
     TickWaves();
     const bool armed = HasFlag(CF_CAN_ATTACK) != 0;
     if (!armed) SetFirstFrame(World.frame % 2 == 1 ? OddFirstFrame : EvenFirstFrame);
-    TickBlink();
     // With the stats' own count it reloads two ticks in one.
     if (reloadCount < reloadTime) ++reloadCount;
-    AutoScan(armed ? ScanGroundAndAir : ScanGround);
-    Retaliate(armed ? HitBack : NoHitBack);
-    TakeOrder();
-    RefreshSight();
-    TickSeenTimers();
-    UpdateFade();
-    TickStats();
-    UnmarkTiles();
-    TurnStep(facing);
-    if (hp <= 0 && action != ACTION_DIE && action != ACTION_REMOVE) action = ACTION_DIE;
+    BeginShipTick(armed ? ScanGroundAndAir : ScanGround, armed ? HitBack : NoHitBack);
     switch (action) {
         case ACTION_IDLE:
             ResumeOrder();
             ComLanding();
-            break;
-        case ACTION_MOVE: {
-            const int over = MoveStep();
-            if (over == 1) SetOrderStop(id, SRC_AUTO);
-            busy = offsetX != 0 || offsetY != 0 ? 1 : 0;
-            break;
-        }
-        case ACTION_ATTACK: AttackStep(); break;
-        case ACTION_DIE:
-            Dying();
-            action = ACTION_REMOVE;
             break;
         case ACTION_REMOVE:
             // Sunk: the riders come ashore with half their hit points, and
@@ -102,7 +81,6 @@ int TransportShip::Act() {
             UnloadPassengers();
             Destroyed();
             return 0;
-        case ORDER_REPAIR: RepairStep(); break;
         case ORDER_RIDEOUT:
         case ORDER_UNLOAD_HERE:
             // Unloading gives a hidden ship away.
@@ -114,7 +92,8 @@ int TransportShip::Act() {
             // Sent to a cell by a script: it unloads there.
             if (MoveStep() == 1) SetOrderRideOut(id, SRC_AUTO);
             break;
-        default: action = ACTION_IDLE; break;
+        // Moving, fighting, sinking and repairs as every ship.
+        default: return ShipAction();
     }
     return EndShipTick();
 }

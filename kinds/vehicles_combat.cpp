@@ -15,7 +15,6 @@
 #include "world/objects/rules.h"
 #include "world/objects/search_metrics.h"
 #include "world/record/map_size.h"
-#include "world/record/random.h"
 #include "world/record/saturate.h"
 
 namespace {
@@ -41,19 +40,6 @@ constexpr int32_t TurretTurn = 4;      // the gun's kick after a shot: a quarter
 constexpr int32_t Modulo16(int64_t value) { return static_cast<int32_t>(((value % 16) + 16) % 16); }
 
 int32_t CellCentre(int64_t cell) { return Saturate(cell * CellPixels + CellPixels / 2); }
-
-struct Point {
-    int32_t x;
-    int32_t y;
-};
-
-// The aim point moved by u/2 - (Random % u) on each axis, the row first.
-Point Scattered(int32_t aimX, int32_t aimY, int32_t u) {
-    if (u <= 0) return {aimX, aimY};
-    const int32_t toY = Saturate(int64_t{aimY} + u / 2 - Random() % u);
-    const int32_t toX = Saturate(int64_t{aimX} + u / 2 - Random() % u);
-    return {toX, toY};
-}
 
 }  // namespace
 
@@ -95,16 +81,9 @@ int _Tank::AttackStep() {
             ApproachTarget(TANK_RANGE_TEST);
             break;
         case TANK_RANGE_TEST: {
-            if (targetType == TARGET_GROUND) {
-                step = TANK_APPROACH;
-                break;
-            }
-            if (targetType != TARGET_OBJECT) break;
-            if (!IsCharOnMap(targetId)) {
-                SetOrderStop(id, SRC_AUTO);
-                break;
-            }
-            _Char& target = *CharAt(targetId);
+            _Char* const found = RangeTestTarget(TANK_APPROACH);
+            if (found == nullptr) break;
+            _Char& target = *found;
             if (IsObjectWithin(targetId, x, y, CellReach(range))) {
                 wasInRange = 1;
                 // Friends and the neutral player are never shot at.
@@ -113,12 +92,7 @@ int _Tank::AttackStep() {
                     break;
                 }
                 animStep = 0;
-                goalX = target.x;
-                goalY = target.y;
-                target.GetCenter(targetPixelX, targetPixelY);
-                targetLayer = target.layer;
-                // The stop is taken next tick.
-                if (targetLayer == LAYER_AIR && !HasFlag(CF_HITS_AIR)) SetOrderStop(id, SRC_AUTO);
+                TakeAimAt(target);
                 const int32_t fromX = Saturate(int64_t{x} * CellPixels + AimFromPixels);
                 const int32_t fromY = Saturate(int64_t{y} * CellPixels + AimFromPixels);
                 wantedFacing = GetDirection16(fromX, fromY, targetPixelX, targetPixelY);
@@ -127,7 +101,8 @@ int _Tank::AttackStep() {
             }
             // An automatic attack gives up a target that got away after it
             // had been in range, unless either side could still reach the
-            // other; a commanded one chases it anywhere.
+            // other; a commanded one chases it anywhere. Unlike the common
+            // chase, any range memory but 1 chases, so it is not shared.
             if (actionSource != SRC_COMMAND && wasInRange == 1 &&
                 !IsObjectWithin(targetId, x, y, CellReach(std::max(range, target.range)))) {
                 SetOrderStop(id, SRC_AUTO);
@@ -173,28 +148,28 @@ void _Tank::Shoot() {
     const int32_t d = Modulo16(turretDirection);
     const int32_t fromX = CellCentre(x), fromY = CellCentre(y);
     const auto muzzle = [&](const std::array<int32_t, 16>& dx, const std::array<int32_t, 16>& dy) {
-        return Point{Saturate(int64_t{fromX} + dx[static_cast<size_t>(d)]),
-                     Saturate(int64_t{fromY} + dy[static_cast<size_t>(d)])};
+        return PixelPoint{Saturate(int64_t{fromX} + dx[static_cast<size_t>(d)]),
+                          Saturate(int64_t{fromY} + dy[static_cast<size_t>(d)])};
     };
     const int64_t cells = std::llabs(int64_t{goalX} - x) + std::llabs(int64_t{goalY} - y);
     const int32_t spread = cells <= NearCells ? leaf_.nearScatter : leaf_.farScatter;
     switch (leaf_.shot) {
         case TankShot::Rocket: {
-            const Point aim = Scattered(targetPixelX, targetPixelY, spread);
-            const Point from = muzzle(RocketDx, RocketDy);
+            const PixelPoint aim = ScatteredAim(targetPixelX, targetPixelY, spread);
+            const PixelPoint from = muzzle(RocketDx, RocketDy);
             SetTankArrow(from.x, from.y, aim.x, aim.y, id, power, targetLayer);
             PlayEffect(EF_TANK, SoundVolume, x, y);
             break;
         }
         case TankShot::CannonBall: {
-            const Point aim = Scattered(targetPixelX, targetPixelY, spread);
-            const Point from = muzzle(CannonDx, CannonDy);
+            const PixelPoint aim = ScatteredAim(targetPixelX, targetPixelY, spread);
+            const PixelPoint from = muzzle(CannonDx, CannonDy);
             SetCannonBall(from.x, from.y, aim.x, aim.y, id, power);
             break;
         }
         case TankShot::Homing: {
-            const Point aim = Scattered(targetPixelX, targetPixelY, spread);
-            const Point from = muzzle(RocketDx, RocketDy);
+            const PixelPoint aim = ScatteredAim(targetPixelX, targetPixelY, spread);
+            const PixelPoint from = muzzle(RocketDx, RocketDy);
             SetHomingTankArrow(from.x, from.y, aim.x, aim.y, id, targetId, power, targetLayer);
             if (salvoShots == 1) PlayEffect(EF_SAM, SoundVolume, x, y);
             break;

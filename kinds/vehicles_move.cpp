@@ -18,13 +18,7 @@ constexpr int32_t HullSteps = 2;    // walking pictures per facing
 }  // namespace
 
 int _Tank::MoveStep() {
-    if (pathWait > 0) {
-        --pathWait;
-        return 0;
-    }
-    CountUp(moveCount);
-    if (moveCount < moveTicks) return 0;
-    moveCount = 0;
+    if (!MovePaceDue()) return 0;
 
     if (const int over = SeekWaypoint(PathGiveUp); over >= 0) return over;
 

@@ -207,17 +207,21 @@ int _Char::GetKind() {
 
 // --- the shared steps of a tick ---------------------------------------------
 
-void _Char::BeginTick(int scanFlags) {
+void _Char::BeginTick(int scanFlags, int hitBackFlags) {
     TickBlink();
     AutoScan(scanFlags);
-    Retaliate(scanFlags);
+    Retaliate(hitBackFlags);
+    TickUpkeep();
+    if (action != ACTION_DIE && action != ACTION_REMOVE && hp <= 0) action = ACTION_DIE;
+}
+
+void _Char::TickUpkeep() {
     TakeOrder();
     RefreshSight();
     TickSeenTimers();
     UpdateFade();
     TickStats();
     UnmarkTiles();
-    if (action != ACTION_DIE && action != ACTION_REMOVE && hp <= 0) action = ACTION_DIE;
 }
 
 int _Char::SharedAction() {

@@ -46,6 +46,14 @@ class _Char : public CharWords {
     // stops where it ends.
     void ApproachTarget(int32_t rangeTestStep, int32_t reach);
     void ApproachTarget(int32_t rangeTestStep) { ApproachTarget(rangeTestStep, range); }
+    // The opening of a range test: a ground point goes back to
+    // `approachStep` and a target gone from the map ends the attack; the
+    // target to measure, else null with the step settled for this tick.
+    _Char* RangeTestTarget(int32_t approachStep);
+    // The target within range: its cell becomes the goal, its centre and
+    // layer what is shot at; a flyer ends the attack of one that cannot hit
+    // the air.
+    void TakeAimAt(_Char& target);
     // The target out of range, measured from (fromX, fromY): an automatic
     // attack gives up a target that got away after it had been in range,
     // unless either side could still reach the other; otherwise, and for a
@@ -219,10 +227,13 @@ class _Char : public CharWords {
 
   protected:
     // The steps every concrete unit's Act starts a tick with: blink, the
-    // automatic reactions with the kind's flags, taking the pending order,
-    // sight, being seen and the fade, the stats, clearing the unit's marks,
-    // and turning a dead object to dying.
-    void BeginTick(int scanFlags);
+    // automatic reactions with the kind's flags (the scan's, unless hitting
+    // back has its own), the upkeep, and turning a dead object to dying.
+    void BeginTick(int scanFlags, int hitBackFlags);
+    void BeginTick(int scanFlags) { BeginTick(scanFlags, scanFlags); }
+    // The middle of every unit's tick: taking the pending order, sight,
+    // being seen and the fade, the stats, and clearing the unit's marks.
+    void TickUpkeep();
     // The actions every kind shares, after the kind's own: idle (nothing
     // here), move, attack, dying and removal; any other becomes idle. 0
     // when the object has been destroyed and is to be freed.

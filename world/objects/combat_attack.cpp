@@ -76,19 +76,34 @@ void _Char::ChaseTarget(const _Char& target, int fromX, int fromY, int32_t appro
     MoveTo(target.x, target.y);
 }
 
+_Char* _Char::RangeTestTarget(int32_t approachStep) {
+    if (targetType == TARGET_GROUND) {
+        step = approachStep;
+        return nullptr;
+    }
+    if (targetType != TARGET_OBJECT) return nullptr;
+    if (!IsCharOnMap(targetId)) {
+        SetOrderStop(id, SRC_AUTO);
+        return nullptr;
+    }
+    return CharAt(targetId);
+}
+
+void _Char::TakeAimAt(_Char& target) {
+    goalX = target.x;
+    goalY = target.y;
+    target.GetCenter(targetPixelX, targetPixelY);
+    targetLayer = target.layer;
+    // The stop is taken next tick; the shot this tick still starts.
+    if (targetLayer == LAYER_AIR && !HasFlag(CF_HITS_AIR)) SetOrderStop(id, SRC_AUTO);
+}
+
 int _Char::AttackStep() {
     switch (step) {
         case RangeTestStep: {
-            if (targetType == TARGET_GROUND) {
-                step = ApproachStep;
-                break;
-            }
-            if (targetType != TARGET_OBJECT) break;
-            if (!IsCharOnMap(targetId)) {
-                SetOrderStop(id, SRC_AUTO);
-                break;
-            }
-            _Char& target = *CharAt(targetId);
+            _Char* const found = RangeTestTarget(ApproachStep);
+            if (found == nullptr) break;
+            _Char& target = *found;
             if (IsObjectWithin(targetId, x, y, CellReach(range))) {
                 wasInRange = 1;
                 // Taken over or converted while we aimed at it.
@@ -97,12 +112,7 @@ int _Char::AttackStep() {
                     break;
                 }
                 animStep = 0;
-                goalX = target.x;
-                goalY = target.y;
-                target.GetCenter(targetPixelX, targetPixelY);
-                targetLayer = target.layer;
-                // The stop is taken next tick; this shot still starts.
-                if (targetLayer == LAYER_AIR && !HasFlag(CF_HITS_AIR)) SetOrderStop(id, SRC_AUTO);
+                TakeAimAt(target);
                 facing = GetDirection8(x * CellPixels + CellPixels / 2, y * CellPixels + CellPixels / 2, targetPixelX,
                                        targetPixelY);
                 step = ShootStep;

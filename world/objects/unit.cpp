@@ -10,6 +10,7 @@
 #include "world/objects/order_codes.h"
 #include "world/objects/orders.h"
 #include "world/objects/rules.h"
+#include "world/record/saturate.h"
 
 int32_t UnitSpeedBase = 1;
 
@@ -150,6 +151,19 @@ void _Unit::FontAlignMent() {
         return;
     }
     frame = baseFrame + framesPerFacing * row.row;
+}
+
+int _Unit::ShotPictureTick(bool& picture) {
+    picture = false;
+    if (reloadCount < reloadTime) {
+        busy = 0;
+        return 1;
+    }
+    CountUp(frameCount);
+    if (frameCount < frameTicks) return 0;
+    frameCount = 0;
+    picture = true;
+    return 0;
 }
 
 int _Unit::TurnToward(int direction) {

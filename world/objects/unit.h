@@ -112,6 +112,9 @@ class _Unit : public _Char, public UnitWords {
     // (1) at the goal or after `giveUp` failed searches in a row, else it
     // tries again later (0).
     int SeekWaypoint(int32_t giveUp);
+    // The pace of a machine's move: a path wait runs out first, then it
+    // steps once every moveTicks ticks; true on a tick that steps.
+    bool MovePaceDue();
     // A step that ran into a blocked cell, taken back to where it started:
     // the unit waits between tries and after a few asks for a fresh route.
     void TakeBackBlockedStep(int32_t oldX, int32_t oldY, int32_t oldOffsetX, int32_t oldOffsetY);
@@ -120,6 +123,10 @@ class _Unit : public _Char, public UnitWords {
     void MarkOccupancy();
     // The standing picture for the facing (CF_FACING_FRAMES only).
     void FontAlignMent();
+    // The rhythm of a shot drawn picture by picture, once a tick of the
+    // firing step: 1, and not busy, while it reloads, else 0; `picture` is
+    // set on the tick the next picture of the shot is due.
+    int ShotPictureTick(bool& picture);
     // One turning step toward the direction; 1 when there is nothing to turn.
     int TurnToward(int direction);
     // The idle action of most kinds: re-issues the order an automatic attack

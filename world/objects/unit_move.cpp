@@ -96,6 +96,17 @@ int _Unit::MoveStep() {
     return 0;
 }
 
+bool _Unit::MovePaceDue() {
+    if (pathWait > 0) {
+        --pathWait;
+        return false;
+    }
+    CountUp(moveCount);
+    if (moveCount < moveTicks) return false;
+    moveCount = 0;
+    return true;
+}
+
 int _Unit::SeekWaypoint(int32_t giveUp) {
     if (offsetX != 0 || offsetY != 0 || x != nextX || y != nextY) return -1;
     if (PathFinder.NextStep(x, y, goalX, goalY, nextX, nextY, id) == 0) {
