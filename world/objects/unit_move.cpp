@@ -66,7 +66,9 @@ int _Unit::MoveStep() {
         --pathWait;
         return 0;
     }
-    if (++moveCount < moveTicks) return 0;
+    // Saturating: a saved count at its limit still comes round.
+    CountUp(moveCount);
+    if (moveCount < moveTicks) return 0;
     moveCount = 0;
 
     if (const int over = SeekWaypoint(PathGiveUp); over >= 0) return over;

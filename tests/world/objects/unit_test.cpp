@@ -212,6 +212,17 @@ TEST_F(UnitTest, StepsCrossHalfWayAndRefreshSightOnEvenCells) {
     }
 }
 
+TEST_F(UnitTest, PaceCountAtItsLimitFromASavedGameStillSteps) {
+    const int id = MakeUnit(2, 5);
+    TestUnit& unit = UnitAt(id);
+    unit.MoveTo(3, 5);
+    unit.nextX = 3;
+    unit.moveCount = INT32_MAX;
+    EXPECT_EQ(unit.MoveStep(), 0);
+    EXPECT_EQ(unit.moveCount, 0);
+    EXPECT_EQ(unit.offsetX, 4);
+}
+
 TEST_F(UnitTest, DiagonalStepGathersBothFacingBitsAndIsBlockedByTheDiagonalCell) {
     const int id = MakeUnit(5, 5);
     TestUnit& unit = UnitAt(id);
