@@ -43,6 +43,7 @@ int HostLobby(const HeadlessSessionSetup& setup, uint32_t start) {
     SeatPlayers(setup);
     while (SeatedCount() < setup.players) {
         ReceiveLobbyMessage();
+        if (setup.lobbyStep) setup.lobbyStep();
         if (TimedOut(start, setup.timeoutMs)) return std::fprintf(stderr, "not all players came\n"), 0;
         os::SleepMs(1);
     }
@@ -55,6 +56,7 @@ int HostLobby(const HeadlessSessionSetup& setup, uint32_t start) {
 int GuestLobby(const HeadlessSessionSetup& setup, uint32_t start) {
     while (Net.lobbyWait != 0 || Net.setupHeld == 0) {
         ReceiveLobbyMessage();
+        if (setup.lobbyStep) setup.lobbyStep();
         if (Net.setupRefused) return std::fprintf(stderr, "the host's set-up was refused\n"), 0;
         if (!SessionOpen() || TimedOut(start, setup.timeoutMs)) return std::fprintf(stderr, "no start\n"), 0;
         os::SleepMs(1);

@@ -17,6 +17,9 @@ struct HeadlessSessionSetup {
     std::string mapFile;                // the host's map, in cusmap
     std::string name;
     uint32_t timeoutMs = 30000;
+    // Called on every turn of the wait for the players or the start, for a
+    // test peer that has things to say in the lobby.
+    std::function<void()> lobbyStep;
 };
 
 // 1 when the game can start: NetGame is 1, GameSetup holds the game and

@@ -39,7 +39,8 @@ constexpr const char* Usage =
     "Prints per player the census by kind, money, statistics and result, then the frames per second\n"
     "and the digest after the last frame. Exit code 0, or 1 when the game could not start.\n"
     "A network game also prints its set-up's digest and this machine's seat, each command as it is\n"
-    "taken and as it runs, what the status line shows, and at the end the longest wait for peers.\n";
+    "taken and as it runs, what the status line shows, and at the end the longest wait for peers;\n"
+    "with --digest-every, also the digest of its objects alone.\n";
 
 bool Number(const char* text, int& out) {
     char* end = nullptr;
@@ -193,9 +194,15 @@ int main(int argc, char** argv) {
             std::printf("frame %u left the network game\n", World.frame);
         }
         ++ran;
-        if (digestEvery > 0 && World.frame % static_cast<uint32_t>(digestEvery) == 0)
+        if (digestEvery > 0 && World.frame % static_cast<uint32_t>(digestEvery) == 0) {
             std::printf("frame %u digest %016llx\n", World.frame,
                         static_cast<unsigned long long>(ComputeLogicDigest()));
+            // A command that ran changes the digest by its record alone; what
+            // it did shows here.
+            if (!net.empty())
+                std::printf("frame %u objects %016llx\n", World.frame,
+                            static_cast<unsigned long long>(ComputeObjectsDigest()));
+        }
         if (untilDecided && runner.Decided()) break;
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

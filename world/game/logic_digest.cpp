@@ -81,3 +81,9 @@ uint64_t ComputeLogicDigest() {
     VisitCraters(fields, false);
     return digest.Value();
 }
+
+uint64_t ComputeObjectsDigest() {
+    LogicDigest digest;
+    AddChars(digest);
+    return digest.Value();
+}

@@ -9,3 +9,6 @@
 #include <cstdint>
 
 uint64_t ComputeLogicDigest();
+// The objects alone, every id in use with its words: what a command can
+// move, without the records it leaves behind in the world's command stack.
+uint64_t ComputeObjectsDigest();

@@ -124,6 +124,31 @@ TEST_F(Digest, SharedStateChangesItAndStateOfOneMachineDoesNot) {
     }
 }
 
+// What a command did shows in the objects' digest; the record it leaves in
+// the command stack, or anything outside the objects, does not.
+TEST_F(Digest, TheObjectsDigestMovesWithTheObjectsAlone) {
+    // clang-format off
+    const std::vector<Change> changes = {
+        {"a pending order", [](int u, int) { TestCharAt(u).orderX = 9; }, true},
+        {"hit points", [](int, int h) { TestCharAt(h).hp -= 1; }, true},
+        {"an object made", [](int, int) { MakeTestChar(KIND_ARCHER, 1, 1, 1); }, true},
+        {"an object freed", [](int u, int) { FreeChar(u); }, true},
+        {"a command's record left in the stack", [](int, int) {
+             World.CommandStack[0].code = 4;
+             World.currentCommand.code = 4;
+         }, false},
+        {"a random draw", [](int, int) { Random(); }, false},
+        {"money", [](int, int) { AddMoney(2, 1); }, false},
+    };
+    // clang-format on
+    for (const auto& [what, apply, moves] : changes) {
+        SetUp();
+        const uint64_t before = ComputeObjectsDigest();
+        apply(unit, hq);
+        EXPECT_EQ(ComputeObjectsDigest() != before, moves) << what;
+    }
+}
+
 struct WalkedField {
     std::string name;
     std::span<uint8_t> bytes;

@@ -1,0 +1,149 @@
+// tovan_hostile_peer: a guest of a network game that plays its seat as the
+// headless runner's guest does, honest beats and all, and besides says what
+// a hostile slot holder could: host messages from the lobby on, bad framing,
+// beats out of order, spoilt commands as its own beats and a command for
+// other players' objects. The process test runs it between honest runners
+// and checks that they play as if it had sent only beats.
+//   tovan_hostile_peer --data DIR --port P [--frames N] [--address A]
+#include <cstdio>
+#include <cstdlib>
+#include <set>
+#include <string>
+
+#include "net/command_queue.h"
+#include "net/headless_session.h"
+#include "net/multi_session.h"
+#include "net/net_message.h"
+#include "net/net_state.h"
+#include "os/clock.h"
+#include "platform/paths.h"
+#include "tests/peers/hostile_packets.h"
+#include "tools/game_runner.h"
+#include "world/record/game_setup.h"
+#include "world/record/net_game.h"
+#include "world/record/record_state.h"
+#include "world/record/world.h"
+
+namespace {
+
+// When the game says what: few enough that no burst fills the honest
+// machines' queues, which take one message a poll.
+constexpr uint32_t BurstFrames[] = {150, 600, 1100, 1600, 2100, 2600};
+constexpr uint32_t BadRecordFrames[] = {200, 1800};
+constexpr uint32_t ForgedBeatFrom[ForgedBeatKinds] = {500, 900, 1300};
+// Late, so that the digests before it show that nothing else changed the game.
+constexpr uint32_t ForeignMoveFrame = 2750;
+constexpr uint32_t LobbyBurstMs = 25;
+
+struct Sent {
+    int packets = 0;
+    std::set<size_t> refusedSizes;  // what the session would not carry
+};
+
+void SendAll(const std::vector<Packet>& packets, Sent& sent) {
+    for (const Packet& p : packets) {
+        if (!SessionOpen()) return;
+        ++sent.packets;
+        // Straight through the session: nothing stamps or keeps these.
+        if (!Net.MultiSession.session->Send(p)) sent.refusedSizes.insert(p.size());
+    }
+}
+
+bool Contains(const uint32_t* first, const uint32_t* last, uint32_t frame) {
+    for (; first != last; ++first)
+        if (*first == frame) return true;
+    return false;
+}
+
+bool Number(const char* text, int& out) {
+    char* end = nullptr;
+    const long value = std::strtol(text, &end, 10);
+    if (end == text || *end != '\0' || value < 0 || value > 100'000'000) return false;
+    out = static_cast<int>(value);
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string data;
+    int frames = 3000, port = 0;
+    HeadlessSessionSetup session;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const std::string arg = argv[i];
+        bool ok = true;
+        if (arg == "--data")
+            data = argv[i + 1];
+        else if (arg == "--port")
+            ok = Number(argv[i + 1], port) && port > 0 && port < 65535;
+        else if (arg == "--frames")
+            ok = Number(argv[i + 1], frames);
+        else if (arg == "--address")
+            session.address = argv[i + 1];
+        else
+            ok = false;
+        if (!ok) return std::fprintf(stderr, "tovan_hostile_peer: bad argument %s\n", arg.c_str()), 2;
+    }
+    if (data.empty() || port == 0 || argc % 2 == 0)
+        return std::fputs("usage: tovan_hostile_peer --data DIR --port P [--frames N] [--address A]\n", stderr), 2;
+
+    Sent sent;
+    bool forgedRefused = false;
+    uint32_t lastLobbyBurst = 0;
+    int lobbyBursts = 0;
+    session.port = static_cast<uint16_t>(port);
+    session.name = "hostile";
+    session.lobbyStep = [&] {
+        // Once the host's set-up names this guest, again and again until the
+        // start: later joiners are sent it too.
+        if (!Net.setupHeld || (lobbyBursts > 0 && os::TimeGetTime() - lastLobbyBurst < LobbyBurstMs)) return;
+        for (int v = 0; v < ForgedSetupVariants; ++v)
+            if (const char* field = CheckGameSetup(ForgedSetup(v))) {
+                std::fprintf(stderr, "hostile peer: forged set-up %d fails on its own at %s\n", v, field);
+                forgedRefused = true;
+            }
+        SendAll(LobbyPackets(lobbyBursts++), sent);
+        lastLobbyBurst = os::TimeGetTime();
+        if (lobbyBursts == 1) std::fprintf(stderr, "hostile peer: lobby burst sent\n");
+    };
+    DataPath = data + "/";
+    if (!OpenHeadlessSession(session)) return std::fputs("tovan_hostile_peer: no network game\n", stderr), 1;
+
+    RunnerSetup setup;
+    setup.dataDir = data;
+    setup.network = true;
+    GameRunner runner(setup);
+    if (!runner.Started()) return std::fputs("tovan_hostile_peer: the game did not start\n", stderr), 1;
+    BeginHeadlessGame();
+    const int ownSlot = WorldRecord.ownSlot;
+    std::printf("hostile peer: seat %d player %d\n", ownSlot, World.localPlayer);
+
+    uint32_t lastBeat = 0;
+    int forged = 0, bursts = 0;
+    bool left = false;
+    for (int ran = 0; ran < frames; ++ran) {
+        runner.RunFrame();
+        const uint32_t f = World.frame;
+        if (NetGame == 0 && !left) {
+            left = true;
+            std::printf("frame %u left the network game\n", f);
+        }
+        if ((static_cast<uint32_t>(World.localPlayer) + f) % CommandBeat == 0) lastBeat = f;
+        // What it sends as its own commands never runs here: the honest
+        // machines refuse the spoilt records, and the game here stays theirs.
+        for (CommandRecord& entry : World.CommandSchedule[ownSlot]) entry = CommandRecord{};
+        if (Contains(std::begin(BurstFrames), std::end(BurstFrames), f)) SendAll(GamePackets(lastBeat, bursts++), sent);
+        if (Contains(std::begin(BadRecordFrames), std::end(BadRecordFrames), f))
+            for (const CommandRecord& r : BadRecords()) QueueCommand(r);
+        if (forged < ForgedBeatKinds && lastBeat == f && f >= ForgedBeatFrom[forged]) {
+            SendAll({ForgedNextBeat(f + CommandBeat, forged)}, sent);
+            ++forged;
+        }
+        if (f == ForeignMoveFrame) QueueCommand(ForeignMove());
+    }
+    std::string refused;
+    for (const size_t size : sent.refusedSizes) refused += " " + std::to_string(size);
+    std::printf("hostile peer: %u frames, %d packets sent, refused by the session:%s\n", World.frame, sent.packets,
+                refused.empty() ? " none" : refused.c_str());
+    return left || forgedRefused || forged < ForgedBeatKinds ? 1 : 0;
+}
