@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "net/cp949_text.h"
 #include "net/net_state.h"
@@ -71,6 +72,14 @@ std::string SessionName(std::string_view typed, size_t bytes) {
     if (typed.empty()) typed = "noname";
     return std::string(typed.substr(0, Cp949Cut(typed, bytes)));
 }
+
+std::string SessionPlayerName(int32_t id) {
+    if (int slot = 0; FindDpidSlot(id, slot) && !NetworkName(slot).empty()) return std::string(NetworkName(slot));
+    std::string name = SessionOpen() ? Net.MultiSession.session->PlayerName(id) : std::string();
+    return name.empty() ? std::string("unknown") : name.substr(0, Cp949Cut(name, SessionPlayerNameBytes));
+}
+
+std::string OwnSessionPlayerName() { return SessionPlayerName(Net.MultiSession.ownId); }
 
 void ReadSessionNames() {
     for (auto& name : PlayerNames) name.fill('\0');

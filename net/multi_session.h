@@ -30,6 +30,12 @@ int FindOwnSlot(int& slot);
 int AddDpidSlot(int32_t dpid);
 int RemoveDpidSlot(int32_t dpid);
 
+// The name a player is shown by: its slot's once the set-up seats it, else
+// the one it joined by, cut to a name field; "unknown" without either.
+std::string SessionPlayerName(int32_t id);
+// This machine's, also before the host's set-up has seated it.
+std::string OwnSessionPlayerName();
+
 // The session's names into PlayerNames, "unknown" for a player without one.
 void ReadSessionNames();
 // The name as typed, "noname" when empty, cut to `bytes` at a boundary.

@@ -45,14 +45,8 @@ int SlotPlayer(int slot) { return GameSetup.seats[slot].colour; }
 // multiple of the beat.
 uint32_t FirstBeat(int player) { return CommandBeat - static_cast<uint32_t>(player) % CommandBeat; }
 
-std::string SenderName(int32_t sender) {
-    if (int slot = 0; FindDpidSlot(sender, slot) && !NetworkName(slot).empty()) return std::string(NetworkName(slot));
-    std::string name = SessionOpen() ? Net.MultiSession.session->PlayerName(sender) : std::string();
-    return name.empty() ? std::string("unknown") : name.substr(0, Cp949Cut(name, SessionPlayerNameBytes));
-}
-
 std::string ChatLineOf(int32_t sender, std::string_view text) {
-    std::string line = SenderName(sender) + "> " + std::string(text);
+    std::string line = SessionPlayerName(sender) + "> " + std::string(text);
     line.resize(Cp949Cut(line, ChatShownBytes));
     return line;
 }
@@ -108,7 +102,7 @@ void HandleLeave(int32_t player) {
         HandlePlayerMessage(m);
     }
     if (int slot = 0; !FindDpidSlot(player, slot)) return;
-    SetStatusLine(0, SenderName(player) + " " + std::string(TextCell(LeftTextCell, MessageCellWidth)));
+    SetStatusLine(0, SessionPlayerName(player) + " " + std::string(TextCell(LeftTextCell, MessageCellWidth)));
     RemoveDpidSlot(player);
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "net/cp949_text.h"
+#include "net/multi_session.h"
 #include "net/net_messages.h"
 #include "os/user_name.h"
 #include "os/window.h"
@@ -61,6 +62,9 @@ void AppendByte(uint8_t byte, int limit) {
 }
 
 std::string OwnName() {
+    // Peers show the line under the name the session knows; so does this
+    // machine, also while no set-up seats it yet (its slot is not known).
+    if (NetGame == 1 && SessionOpen()) return OwnSessionPlayerName();
     if (const std::string_view name = NetworkName(WorldRecord.ownSlot); !name.empty()) return std::string(name);
     // A skirmish has no network name.
     return os::UserName();

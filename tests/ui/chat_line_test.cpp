@@ -416,4 +416,37 @@ TEST_F(Chat, ANetworkGameSendsTheBareLineToEveryPeer) {
     ResetNetState();
 }
 
+// A guest knows its slot only once a set-up from the host seats it; until
+// then its own lines must still show under the name its peers show them by,
+// not under the login name or the name of whoever holds the slot it had.
+TEST_F(Chat, AGuestShowsItsOwnLineUnderItsSessionNameSeatedOrNot) {
+    testing_support::FakeHub hub;
+    std::unique_ptr<os::NetSession> host = hub.Join("kim");
+    BeginMulti(hub.Join(Han + Geul));
+    NetGame = 1;
+    const int32_t own = Net.MultiSession.ownId;
+    struct Case {
+        const char* name;
+        std::array<int32_t, 2> seated;  // the ids of slots 0 and 1
+        int ownSlot;
+        std::string want;
+    };
+    for (const auto& [name, seated, ownSlot, want] : std::to_array<Case>({
+             {"no set-up yet", {0, 0}, 0, Han + Geul + "> hi"},
+             {"a set-up seating the host only", {host->OwnId(), 0}, 0, Han + Geul + "> hi"},
+             {"seated", {host->OwnId(), own}, 1, Han + Geul + "> hi"},
+         })) {
+        ClearChatHistory();
+        GameSetup.dpid[0] = seated[0];
+        GameSetup.dpid[1] = seated[1];
+        ReadSessionNames();
+        WorldRecord.ownSlot = ownSlot;
+        Type("hi");
+        Enter();
+        EXPECT_EQ(History(), want + "|") << name;
+    }
+    CloseMulti();
+    ResetNetState();
+}
+
 }  // namespace

@@ -8,13 +8,23 @@
 //     exactly as its picture frames are;
 //   skirmish_shot_check DATA terrain MAP PX PY SHOT.rgb
 //     the map revealed: the view shows the terrain of MAP at the view of one
-//     of its start points, every cell clear of decorations exactly its tile.
+//     of its start points, every cell clear of decorations exactly its tile;
+//   skirmish_shot_check DATA chat TYPED [LINE...] SHOT.rgb
+//     the set-up screen's chat box exactly as the screen draws it over its
+//     picture: the history LINEs (oldest first, at most three) and the
+//     input line showing TYPED and the cursor, in the game's font and
+//     colour. Texts are UTF-8, as typed.
 // PX, PY: where the pointer is, whose cursor is left out of the checks.
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "os/gdi_text.h"
+#include "platform/device_context.h"
+#include "platform/paths.h"
 #include "tests/window/shot_check.h"
 
 namespace {
@@ -98,11 +108,69 @@ int CheckTerrain(const Shot& shot, const Area& cursor, const std::array<StartPoi
     return Faults(bestCheck.faults, "the revealed map");
 }
 
+// The chat box of the set-up picture with its frame, and where the screen
+// writes in it: three history lines 25 pixels apart, the input line at the
+// foot, in bold yellow.
+constexpr Area ChatBox{14, 298, 372, 424};
+constexpr int ChatLeft = 20;
+constexpr int HistoryTop = 307;
+constexpr int HistoryPitch = 25;
+constexpr int InputTop = 393;
+constexpr int HistoryLines = 3;
+
+// A text as the game holds it; nothing when some character has no CP949
+// form, which the game would drop and the check could then not tell.
+std::optional<std::string> GameText(const std::string& utf8) {
+    std::string cp949 = os::Utf8ToCp949(utf8);
+    if (os::Cp949ToUtf8(cp949) != utf8) {
+        std::fprintf(stderr, "\"%s\" has no CP949 form\n", utf8.c_str());
+        return std::nullopt;
+    }
+    return cp949;
+}
+
+int CheckChat(const Shot& shot, const std::string& typed, std::span<char* const> lines) {
+    FstImage picture;
+    if (!LoadPicture(picture, "fst\\setgame.fst", GamePalette, "fnt1\\knight.pal")) return 1;
+    if (picture.header.width < ShotW || picture.header.height < ShotH) return 1;
+    testing_support::OpenMemoryScreen();
+    SwitchToPalette(GamePalette);
+    if (!CreateGameFonts()) {
+        std::fprintf(stderr, "no font covers Hangul\n");
+        return 1;
+    }
+    os::Surface& screen = *lpDDSOff2;
+    for (int y = 0; y < ShotH; ++y)
+        std::copy_n(picture.pixels.begin() + static_cast<ptrdiff_t>(y) * picture.header.width, ShotW,
+                    screen.Pixels().begin() + static_cast<ptrdiff_t>(y) * screen.Pitch());
+    {
+        SurfaceDC dc(&screen);
+        dc.SelectFont(GameFont::Bold15);
+        dc.SetTextColor(os::Rgb(255, 255, 0));
+        const std::optional<std::string> input = GameText(typed);
+        if (!dc.Valid() || !input) return 1;
+        dc.TextOut(ChatLeft, InputTop, *input + "_");
+        for (size_t k = 0; k < lines.size(); ++k) {
+            const std::optional<std::string> line = GameText(lines[k]);
+            if (!line) return 1;
+            dc.TextOut(ChatLeft, HistoryTop + HistoryPitch * static_cast<int>(k), *line);
+        }
+    }
+    int faults = 0;
+    for (int y = ChatBox.y1; y <= ChatBox.y2; ++y)
+        for (int x = ChatBox.x1; x <= ChatBox.x2; ++x)
+            if (!(shot.At(x, y) ==
+                  PaletteRgb(GamePalette, screen.Pixels()[static_cast<size_t>(y) * screen.Pitch() + x])) &&
+                ++faults <= 5)
+                std::fprintf(stderr, "pixel (%d, %d) differs from the chat box\n", x, y);
+    return Faults(faults, "the chat box");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc < 4) {
-        std::fprintf(stderr, "usage: skirmish_shot_check DATA picture|start|terrain ...\n");
+        std::fprintf(stderr, "usage: skirmish_shot_check DATA picture|start|terrain|chat ...\n");
         return 2;
     }
     ScreenWidth = ShotW;
@@ -111,6 +179,8 @@ int main(int argc, char** argv) {
     const std::string mode = argv[2];
     Shot shot;
     if (!shot.Load(argv[argc - 1])) return 1;
+    if (mode == "chat" && argc >= 5 && argc - 5 <= HistoryLines)
+        return CheckChat(shot, argv[3], std::span<char* const>(argv + 4, static_cast<size_t>(argc - 5)));
     if (mode == "picture" && argc == 10)
         return CheckPicture(shot, argv[3], argv[4],
                             {std::atoi(argv[5]), std::atoi(argv[6]), std::atoi(argv[7]), std::atoi(argv[8])});

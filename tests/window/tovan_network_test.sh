@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Two games under one Xvfb play a network game over the loopback address,
-# clicked as two players would: the first creates a session, the second
-# types 127.0.0.1, searches, finds it and joins; the host's set-up screen
-# then seats both, its OK starts the game on both machines, and each shows
-# its own first frame. Searches reach only the typed address.
+# clicked as two players would: the first, named 주인, creates a session,
+# the second, named 손님, types 127.0.0.1, searches, finds it and joins; on
+# the set-up screen the guest says 안녕하세요 and the host answers
+# 반갑습니다, each line shown on both machines under its sayer's name;
+# then the host's OK starts the game on both machines, and each shows its
+# own first frame. Searches reach only the typed address.
 set -euo pipefail
 tovan=${1:?game program}
 check=${2:?skirmish_shot_check program}
@@ -11,7 +13,9 @@ data=${3:?data folder}
 port=${4:-29610}
 if [[ -z "${WINDOW_TEST_INNER:-}" ]]; then
   export WINDOW_TEST_INNER=1
-  exec xvfb-run -a -s "-screen 0 640x480x24 -nolisten tcp" "$0" "$@"
+  # -noreset: the server would drop the keymap loaded below when its
+  # loader, then its last client, leaves.
+  exec xvfb-run -a -s "-screen 0 640x480x24 -nolisten tcp -noreset" "$0" "$@"
 fi
 
 work=$(mktemp -d)
@@ -22,6 +26,7 @@ export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy TOVAN_REGISTRY=/nonexistent/reg
 export TOVAN_NET_PORT=$port TOVAN_NET_BROADCAST=0
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 map=$(cd "$data/cusmap" && ls -- *.stg | LC_ALL=C sort | head -n 1)
+host_name=주인 guest_name=손님 greeting=안녕하세요 answer=반갑습니다
 
 shot() {
   import -window root "$work/shot.png" 2>/dev/null &&
@@ -62,6 +67,35 @@ front() {
   xdotool windowactivate --sync "$1" 2>/dev/null || xdotool windowfocus --sync "$1"
   sleep 0.5
 }
+# Korean typed as text, whatever the locale the test runs in.
+typein() { LC_ALL=C.UTF-8 xdotool type --window "$1" "$2"; }
+# The keyboard has no Hangul. For a syllable off the keymap xdotool puts it
+# on a spare key just before pressing it and takes it off after, and a game
+# that reads the key a little later looks it up in another keymap: it sees
+# the next syllable or none (안녕하세요 came as 녕녕요 or 녕녕세). So every
+# syllable the test types gets a key of its own before the games start, one
+# of the extra keys named I<code> (media keys, which the game never reads);
+# each press then reaches the game as one text event of its syllable.
+hangul_keys() {
+  local keymap="$work/keymap.xkb" keys="" taken=" " ch name
+  xkbcomp -xkb "$DISPLAY" "$keymap" 2>/dev/null || fail "the keymap could not be read"
+  local -a spare
+  mapfile -t spare < <(sed -n 's/^ *<\(I[0-9]*\)> = [0-9]*;$/\1/p' "$keymap")
+  local -i k=0
+  while read -r ch; do
+    ((k < ${#spare[@]})) || fail "too few keys for the syllables"
+    name=${spare[k]}
+    k+=1
+    keys+="    key <$name> { [ U$(LC_ALL=C.UTF-8 printf %X "'$ch") ] };"$'\n'
+    taken+="$name "
+  done < <(LC_ALL=C.UTF-8 grep -o '[^ -~]' <<<"$*" | sort -u)
+  # The taken keys' own symbols out, the syllables in.
+  awk -v keys="$keys" -v taken="$taken" '
+    /^xkb_symbols/ { symbols = 1 }
+    symbols && /^};/ { printf "%s", keys; symbols = 0 }
+    symbols && match($0, /key <[A-Z0-9]+>/) && index(taken, " " substr($0, RSTART + 5, RLENGTH - 6) " ") { next }
+    { print }' "$keymap" | xkbcomp - "$DISPLAY" 2>/dev/null || fail "the keymap could not be loaded"
+}
 # Starts a game; its window in `window`.
 launch() {
   (cd "$data" && exec "$tovan") >"$work/$1.log" 2>&1 &
@@ -74,7 +108,7 @@ launch() {
   xdotool mousemove --window "$window" 630 10
 }
 # The dialog's controls, from its layout at two pixels a unit from (60, 55).
-create=(126 385) search=(246 385) join=(366 385) address=(460 79)
+create=(126 385) search=(246 385) join=(366 385) name=(270 79) address=(460 79)
 title=(picture 'fst\title.fst' 'fst\title.pal' 160 250 630 470)
 setgame=(picture 'fst\setgame.fst' 'fnt1\knight.pal' 400 300 630 430)
 
@@ -84,24 +118,53 @@ to_dialog() {
   await "the game-type menu" 50 picture 'fst\title.fst' 'fst\title.pal' 12 400 136 428
   click "$1" 74 342  # network game
   sleep 1
+  # The login name, at most 14 bytes, makes way for the player's own.
+  click "$1" "${name[@]}"
+  xdotool key --window "$1" --repeat 14 BackSpace
+  typein "$1" "$2"
 }
+# chat WHAT TYPED LINE...: the set-up screen's chat box showing the history
+# lines and TYPED in its input line, as the game draws them.
+chat() {
+  local what=$1
+  shift
+  await "$what" 50 chat "$@"
+  echo "$what: $(cat "$work/check.out")"
+}
+
+hangul_keys "$host_name$guest_name$greeting$answer"
 
 launch host
 host=$window
-to_dialog "$host"
+to_dialog "$host" "$host_name"
 click "$host" "${create[@]}"
 await "the host's set-up screen" 100 "${setgame[@]}"
 
 launch guest
 guest=$window
 front "$guest"
-to_dialog "$guest"
+to_dialog "$guest" "$guest_name"
 click "$guest" "${address[@]}"
 xdotool type --window "$guest" "127.0.0.1"
 click "$guest" "${search[@]}"
 sleep 1.5
 click "$guest" "${join[@]}"
 await "the guest's set-up screen" 100 "${setgame[@]}"
+
+# The chat line is open on the set-up screen: the first syllable typed must
+# come through. A game away from the front runs no passes, so each screen
+# is read with its window in front.
+typein "$guest" "$greeting"
+chat "the guest's greeting typed" "$greeting"
+xdotool key --window "$guest" Return
+chat "the guest's greeting said" "" "$guest_name> $greeting"
+front "$host"
+chat "the guest's greeting on the host" "" "$guest_name> $greeting"
+typein "$host" "$answer"
+xdotool key --window "$host" Return
+chat "the host's answer said" "" "$guest_name> $greeting" "$host_name> $answer"
+front "$guest"
+chat "the host's answer on the guest" "" "$guest_name> $greeting" "$host_name> $answer"
 
 front "$host"
 sleep 1
