@@ -7,6 +7,7 @@
 #include "net/cp949_text.h"
 #include "net/multi_session.h"
 #include "net/net_messages.h"
+#include "os/gdi_text.h"
 #include "os/user_name.h"
 #include "os/window.h"
 #include "platform/text_table.h"
@@ -66,8 +67,8 @@ std::string OwnName() {
     // machine, also while no set-up seats it yet (its slot is not known).
     if (NetGame == 1 && SessionOpen()) return OwnSessionPlayerName();
     if (const std::string_view name = NetworkName(WorldRecord.ownSlot); !name.empty()) return std::string(name);
-    // A skirmish has no network name.
-    return os::UserName();
+    // A skirmish has no network name; game text is CP949.
+    return os::Utf8ToCp949(os::UserName());
 }
 
 void AdvanceStages() {

@@ -11,6 +11,7 @@
 
 #include "net/multi_session.h"
 #include "net/net_state.h"
+#include "os/gdi_text.h"
 #include "os/user_name.h"
 #include "os/window.h"
 #include "platform/sound.h"
@@ -221,7 +222,7 @@ TEST_F(Chat, SubmittingShowsTheOwnNameAndEmptiesTheLine) {
         const char* slotName;
         std::string typed, want;
     };
-    const std::string user = os::UserName();
+    const std::string user = os::Utf8ToCp949(os::UserName());
     for (const auto& [name, ownSlot, slotName, typed, want] : std::to_array<Case>({
              {"a text", 0, "kim", "hello", "kim> hello"},
              {"an empty line", 0, "kim", "", "kim> "},
