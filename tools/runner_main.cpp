@@ -14,6 +14,7 @@
 #include "net/headless_session.h"
 #include "platform/paths.h"
 #include "tools/game_runner.h"
+#include "tools/runner_arguments.h"
 #include "world/game/logic_digest.h"
 #include "world/record/game_setup.h"
 #include "world/record/net_game.h"
@@ -41,14 +42,6 @@ constexpr const char* Usage =
     "A network game also prints its set-up's digest and this machine's seat, each command as it is\n"
     "taken and as it runs, what the status line shows, and at the end the longest wait for peers;\n"
     "with --digest-every, also the digest of its objects alone.\n";
-
-bool Number(const char* text, int& out) {
-    char* end = nullptr;
-    const long value = std::strtol(text, &end, 10);
-    if (end == text || *end != '\0' || value < 0 || value > 100'000'000) return false;
-    out = static_cast<int>(value);
-    return true;
-}
 
 struct Scripted {
     int code, x, y;
@@ -104,23 +97,23 @@ int main(int argc, char** argv) {
         } else if (arg == "--map" && hasValue) {
             setup.mapFile = argv[++i];
         } else if (arg == "--stage" && hasValue) {
-            ok = Number(argv[++i], setup.stage) && setup.stage >= 1 && setup.stage <= 20;
+            ok = ReadCount(argv[++i], setup.stage) && setup.stage >= 1 && setup.stage <= 20;
         } else if (arg == "--seats" && hasValue) {
-            ok = Number(argv[++i], setup.seats) && setup.seats >= 1 && setup.seats <= 7;
+            ok = ReadCount(argv[++i], setup.seats) && setup.seats >= 1 && setup.seats <= 7;
         } else if (arg == "--frames" && hasValue) {
-            ok = Number(argv[++i], frames);
+            ok = ReadCount(argv[++i], frames);
         } else if (arg == "--money" && hasValue) {
-            ok = Number(argv[++i], setup.moneyLevel) && setup.moneyLevel <= 2;
+            ok = ReadCount(argv[++i], setup.moneyLevel) && setup.moneyLevel <= 2;
         } else if (arg == "--digest-every" && hasValue) {
-            ok = Number(argv[++i], digestEvery);
+            ok = ReadCount(argv[++i], digestEvery);
         } else if (arg == "--net" && hasValue) {
             net = argv[++i];
             ok = net == "host" || net == "join";
         } else if (arg == "--players" && hasValue) {
-            ok = Number(argv[++i], session.players) && session.players >= 2 && session.players <= 7;
+            ok = ReadCount(argv[++i], session.players) && session.players >= 2 && session.players <= 7;
         } else if (arg == "--port" && hasValue) {
             int port = 0;
-            ok = Number(argv[++i], port) && port > 0 && port < 65535;
+            ok = ReadCount(argv[++i], port) && port > 0 && port < 65535;
             session.port = static_cast<uint16_t>(port);
         } else if (arg == "--address" && hasValue) {
             session.address = argv[++i];

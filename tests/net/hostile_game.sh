@@ -17,13 +17,8 @@ hostile=${2:?hostile peer}
 data=${3:?data}
 port=${4:?port}
 frames=3000
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  for p in "${pids[@]}"; do kill -9 "$p" 2>/dev/null || true; done
-  [[ -n ${KEEP:-} ]] || rm -rf "$work"
-}
-trap cleanup EXIT
+# shellcheck source=tests/net/processes.sh
+source "$(dirname "${BASH_SOURCE[0]}")/processes.sh"
 
 fail() {
   echo "$*"

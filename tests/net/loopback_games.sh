@@ -15,13 +15,8 @@ export LC_ALL=C
 runner=${1:?runner}
 data=${2:?data}
 mode=${3:?mode}
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  for p in "${pids[@]}"; do kill -9 "$p" 2>/dev/null || true; done
-  [[ -n ${KEEP:-} ]] || rm -rf "$work"
-}
-trap cleanup EXIT
+# shellcheck source=tests/net/processes.sh
+source "$(dirname "${BASH_SOURCE[0]}")/processes.sh"
 
 start() { # index frames map-or-empty port players
   local i=$1 frames=$2 map=$3 port=$4 players=$5

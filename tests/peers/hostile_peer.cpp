@@ -19,6 +19,7 @@
 #include "platform/paths.h"
 #include "tests/peers/hostile_packets.h"
 #include "tools/game_runner.h"
+#include "tools/runner_arguments.h"
 #include "world/record/game_setup.h"
 #include "world/record/net_game.h"
 #include "world/record/record_state.h"
@@ -55,14 +56,6 @@ bool Contains(const uint32_t* first, const uint32_t* last, uint32_t frame) {
     return false;
 }
 
-bool Number(const char* text, int& out) {
-    char* end = nullptr;
-    const long value = std::strtol(text, &end, 10);
-    if (end == text || *end != '\0' || value < 0 || value > 100'000'000) return false;
-    out = static_cast<int>(value);
-    return true;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -75,9 +68,9 @@ int main(int argc, char** argv) {
         if (arg == "--data")
             data = argv[i + 1];
         else if (arg == "--port")
-            ok = Number(argv[i + 1], port) && port > 0 && port < 65535;
+            ok = ReadCount(argv[i + 1], port) && port > 0 && port < 65535;
         else if (arg == "--frames")
-            ok = Number(argv[i + 1], frames);
+            ok = ReadCount(argv[i + 1], frames);
         else if (arg == "--address")
             session.address = argv[i + 1];
         else

@@ -1,0 +1,9 @@
+# Sourced by the process tests: a scratch folder (kept with KEEP=1) and the
+# machines they start, listed in pids, all killed when the test ends.
+work=$(mktemp -d)
+pids=()
+cleanup() {
+  for p in "${pids[@]}"; do kill -9 "$p" 2>/dev/null || true; done
+  [[ -n ${KEEP:-} ]] || rm -rf "$work"
+}
+trap cleanup EXIT
