@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <deque>
 #include <string>
 #include <string_view>
@@ -63,12 +64,19 @@ Window::Window(Options options, std::unique_ptr<Impl> impl) : options_(std::move
 
 std::unique_ptr<Window> Window::Create(Options options) {
     auto impl = std::make_unique<Impl>();
-    if (!options.headless && SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+    if (!options.headless && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        // The program goes on without a screen and says so in its own words;
+        // the reason is the video system's.
+        std::fprintf(stderr, "tovan: no video: %s\n", SDL_GetError());
+    } else if (!options.headless) {
         impl->videoStarted = true;
         SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
         impl->sdl.reset(SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640,
                                          480, SDL_WINDOW_HIDDEN));
-        if (!impl->sdl) return nullptr;
+        if (!impl->sdl) {
+            std::fprintf(stderr, "tovan: no window: %s\n", SDL_GetError());
+            return nullptr;
+        }
         if (const char* driver = SDL_GetCurrentVideoDriver(); driver && std::string_view(driver) == "x11")
             LeaveWhenTheDisplayIsLost();
     }
