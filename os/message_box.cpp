@@ -54,7 +54,8 @@ void MessageBox(std::string_view text, std::string_view caption, BoxOwner owner)
         // display itself, and without a display it shows nothing.
         const std::string title(caption);
         const std::string message(text);
-        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title.c_str(), message.c_str(), parent);
+        if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title.c_str(), message.c_str(), parent) != 0)
+            std::fprintf(stderr, "tovan: the box could not be shown: %s\n", SDL_GetError());
     }
 }
 

@@ -4,10 +4,8 @@
 # click each end it with exit code 0.
 set -euo pipefail
 demo=${1:?demo program}
-if [[ -z "${DISPLAY_TEST_INNER:-}" ]]; then
-  export DISPLAY_TEST_INNER=1
-  exec xvfb-run -a -s "-screen 0 640x480x24 -nolisten tcp" "$0" "$@"
-fi
+# shellcheck source=tests/window/in_xvfb.sh
+source "$(dirname "${BASH_SOURCE[0]}")/in_xvfb.sh"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"; [[ -n "${pid:-}" ]] && kill "$pid" 2>/dev/null || true' EXIT

@@ -8,10 +8,8 @@ check=${2:?map_shot_check program}
 data=${3:?data folder}
 map=${4:-multi1.stg}
 columns=8
-if [[ -z "${WINDOW_TEST_INNER:-}" ]]; then
-  export WINDOW_TEST_INNER=1
-  exec xvfb-run -a -s "-screen 0 640x480x24 -nolisten tcp" "$0" "$@"
-fi
+# shellcheck source=tests/window/in_xvfb.sh
+source "$(dirname "${BASH_SOURCE[0]}")/in_xvfb.sh"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"; [[ -n "${pid:-}" ]] && kill -9 "$pid" 2>/dev/null || true' EXIT

@@ -15,10 +15,8 @@ screens=${2:?skirmish_shot_check program}
 play=${3:?play_shot_check program}
 check=${4:?computer_shot_check program}
 data=${5:?data folder}
-if [[ -z "${WINDOW_TEST_INNER:-}" ]]; then
-  export WINDOW_TEST_INNER=1
-  exec xvfb-run -a -s "-screen 0 640x480x24 -nolisten tcp" "$0" "$@"
-fi
+# shellcheck source=tests/window/in_xvfb.sh
+source "$(dirname "${BASH_SOURCE[0]}")/in_xvfb.sh"
 
 test_name=computer
 # shellcheck source=tovan_window.sh

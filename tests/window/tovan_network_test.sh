@@ -11,12 +11,11 @@ tovan=${1:?game program}
 check=${2:?skirmish_shot_check program}
 data=${3:?data folder}
 port=${4:-29610}
-if [[ -z "${WINDOW_TEST_INNER:-}" ]]; then
-  export WINDOW_TEST_INNER=1
-  # -noreset: the server would drop the keymap loaded below when its
-  # loader, then its last client, leaves.
-  exec xvfb-run -a -s "-screen 0 640x480x24 -nolisten tcp -noreset" "$0" "$@"
-fi
+# -noreset: the server would drop the keymap loaded below when its
+# loader, then its last client, leaves.
+XVFB_EXTRA=-noreset
+# shellcheck source=tests/window/in_xvfb.sh
+source "$(dirname "${BASH_SOURCE[0]}")/in_xvfb.sh"
 
 work=$(mktemp -d)
 pids=()

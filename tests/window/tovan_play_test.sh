@@ -13,10 +13,8 @@ tovan=${1:?game program}
 screens=${2:?skirmish_shot_check program}
 check=${3:?play_shot_check program}
 data=${4:?data folder}
-if [[ -z "${WINDOW_TEST_INNER:-}" ]]; then
-  export WINDOW_TEST_INNER=1
-  exec xvfb-run -a -s "-screen 0 640x480x24 -nolisten tcp" "$0" "$@"
-fi
+# shellcheck source=tests/window/in_xvfb.sh
+source "$(dirname "${BASH_SOURCE[0]}")/in_xvfb.sh"
 
 test_name=play
 # shellcheck source=tovan_window.sh

@@ -8,10 +8,8 @@ set -euo pipefail
 tovan=${1:?game program}
 check=${2:?skirmish_shot_check program}
 data=${3:?data folder}
-if [[ -z "${WINDOW_TEST_INNER:-}" ]]; then
-  export WINDOW_TEST_INNER=1
-  exec xvfb-run -a -s "-screen 0 640x480x24 -nolisten tcp" "$0" "$@"
-fi
+# shellcheck source=tests/window/in_xvfb.sh
+source "$(dirname "${BASH_SOURCE[0]}")/in_xvfb.sh"
 
 test_name=skirmish
 # shellcheck source=tovan_window.sh
