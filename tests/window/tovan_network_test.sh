@@ -117,9 +117,13 @@ to_dialog() {
   await "the game-type menu" 50 picture 'fst\title.fst' 'fst\title.pal' 12 400 136 428
   click "$1" 74 342  # network game
   sleep 1
-  # The login name, at most 14 bytes, makes way for the player's own.
+  # The login name, at most 14 bytes, makes way for the player's own: with
+  # room for a slow game to take the field and each key (under the
+  # sanitizers keys sent at once were lost), and more presses than it holds.
   click "$1" "${name[@]}"
-  xdotool key --window "$1" --repeat 14 BackSpace
+  sleep 0.5
+  xdotool key --window "$1" --delay 80 --repeat 20 BackSpace
+  sleep 0.3
   typein "$1" "$2"
 }
 # chat WHAT TYPED LINE...: the set-up screen's chat box showing the history
