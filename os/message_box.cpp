@@ -54,8 +54,14 @@ void MessageBox(std::string_view text, std::string_view caption, BoxOwner owner)
         // display itself, and without a display it shows nothing.
         const std::string title(caption);
         const std::string message(text);
-        if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title.c_str(), message.c_str(), parent) != 0)
+        // Opening the box can fail for a moment (SDL shows it from a child
+        // process of its own); one more try, then the reason.
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title.c_str(), message.c_str(), parent) == 0)
+                break;
             std::fprintf(stderr, "tovan: the box could not be shown: %s\n", SDL_GetError());
+            SDL_Delay(100);
+        }
     }
 }
 
