@@ -2,9 +2,9 @@
 // off-screen surface.
 #include "app/game_frame.h"
 #include "app/main.h"
-#include "kinds/craters.h"
-#include "kinds/effects.h"
-#include "kinds/projectiles.h"
+#include "kinds/shots/craters.h"
+#include "kinds/shots/effects.h"
+#include "kinds/shots/projectiles.h"
 #include "platform/cursor.h"
 #include "platform/display.h"
 #include "platform/draw.h"

@@ -4,7 +4,7 @@
 #include "app/main.h"
 #include "app/save_states.h"
 #include "app/states.h"
-#include "kinds/effects.h"
+#include "kinds/shots/effects.h"
 #include "net/multi_session.h"
 #include "platform/display.h"
 #include "platform/fst_image.h"

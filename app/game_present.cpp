@@ -4,7 +4,7 @@
 #include "app/game_frame.h"
 #include "app/game_texts.h"
 #include "app/main.h"
-#include "kinds/effects.h"
+#include "kinds/shots/effects.h"
 #include "os/display.h"
 #include "os/messages.h"
 #include "os/window.h"

@@ -4,7 +4,7 @@
 
 #include "app/game_frame.h"
 #include "app/states.h"
-#include "kinds/effects.h"
+#include "kinds/shots/effects.h"
 #include "net/multi_session.h"
 #include "os/clock.h"
 #include "os/message_box.h"

@@ -13,7 +13,7 @@
 
 #include "os/save_file.h"
 #include "tests/support/skirmish.h"
-#include "tools/game_runner.h"
+#include "tools/runner/game_runner.h"
 #include "world/game/reset_game.h"
 #include "world/game/save_image.h"
 #include "world/map/map_layers.h"

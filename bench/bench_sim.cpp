@@ -22,7 +22,7 @@
 #include "tests/support/largest_map.h"
 #include "tests/support/simulation.h"
 #include "tests/support/skirmish.h"
-#include "tools/game_runner.h"
+#include "tools/runner/game_runner.h"
 #include "world/ai/com_player.h"
 #include "world/objects/char_table.h"
 #include "world/objects/order_codes.h"

@@ -1,6 +1,6 @@
 // The pools of the kinds at a game reset.
-#include "kinds/craters.h"
-#include "kinds/effects.h"
+#include "kinds/shots/craters.h"
+#include "kinds/shots/effects.h"
 #include "world/objects/char_factory.h"
 
 // The craters keep their records (a load brings its own); projectiles and

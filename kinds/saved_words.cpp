@@ -8,16 +8,16 @@
 #include <span>
 #include <string>
 
-#include "kinds/craters.h"
-#include "kinds/effects.h"
-#include "kinds/flyers.h"
-#include "kinds/mines.h"
-#include "kinds/ships.h"
-#include "kinds/torpedo.h"
-#include "kinds/towers.h"
-#include "kinds/transport_ships.h"
-#include "kinds/vehicles.h"
-#include "kinds/workers.h"
+#include "kinds/buildings/towers.h"
+#include "kinds/flyers/flyers.h"
+#include "kinds/mines/mines.h"
+#include "kinds/ships/ships.h"
+#include "kinds/ships/transport_ships.h"
+#include "kinds/shots/craters.h"
+#include "kinds/shots/effects.h"
+#include "kinds/shots/torpedo.h"
+#include "kinds/vehicles/vehicles.h"
+#include "kinds/workers/workers.h"
 #include "world/objects/char_factory.h"
 
 namespace {

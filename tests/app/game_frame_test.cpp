@@ -10,7 +10,7 @@
 #include "app/app_state.h"
 #include "app/main.h"
 #include "app/states.h"
-#include "kinds/projectiles.h"
+#include "kinds/shots/projectiles.h"
 #include "os/clock.h"
 #include "os/message_box.h"
 #include "platform/mouse_queue.h"

@@ -12,7 +12,7 @@
 #include "app/game_frame.h"
 #include "app/main.h"
 #include "app/states.h"
-#include "kinds/effects.h"
+#include "kinds/shots/effects.h"
 #include "os/clock.h"
 #include "os/message_box.h"
 #include "platform/fst_image.h"

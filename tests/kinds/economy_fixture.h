@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "kinds/effects.h"
+#include "kinds/shots/effects.h"
 #include "os/message_box.h"
 #include "platform/text_table.h"
 #include "tests/support/test_kinds.h"

@@ -7,8 +7,8 @@
 #include <limits>
 #include <vector>
 
-#include "kinds/production_buildings.h"
-#include "kinds/workers.h"
+#include "kinds/buildings/production_buildings.h"
+#include "kinds/workers/workers.h"
 #include "tests/kinds/economy_fixture.h"
 #include "tests/support/image_checks.h"
 #include "world/game/treasure.h"

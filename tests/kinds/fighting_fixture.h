@@ -9,8 +9,8 @@
 #include <memory>
 #include <stdexcept>
 
-#include "kinds/craters.h"
-#include "kinds/projectiles.h"
+#include "kinds/shots/craters.h"
+#include "kinds/shots/projectiles.h"
 #include "platform/sound.h"
 #include "tests/kinds/economy_fixture.h"
 #include "tests/support/test_kinds.h"

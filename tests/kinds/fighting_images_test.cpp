@@ -8,9 +8,9 @@
 #include <limits>
 #include <vector>
 
-#include "kinds/effects.h"
-#include "kinds/soldiers.h"
-#include "kinds/towers.h"
+#include "kinds/buildings/towers.h"
+#include "kinds/shots/effects.h"
+#include "kinds/soldiers/soldiers.h"
 #include "tests/kinds/fighting_fixture.h"
 #include "tests/support/image_checks.h"
 #include "world/objects/char_factory.h"

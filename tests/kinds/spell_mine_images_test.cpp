@@ -11,8 +11,8 @@
 #include <new>
 #include <vector>
 
-#include "kinds/casters.h"
-#include "kinds/mines.h"
+#include "kinds/casters/casters.h"
+#include "kinds/mines/mines.h"
 #include "tests/kinds/fighting_fixture.h"
 #include "tests/support/image_checks.h"
 #include "world/objects/char_factory.h"

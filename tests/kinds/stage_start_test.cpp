@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "kinds/production_buildings.h"
-#include "kinds/workers.h"
+#include "kinds/buildings/production_buildings.h"
+#include "kinds/workers/workers.h"
 #include "os/message_box.h"
 #include "platform/sprite_set.h"
 #include "tests/support/map_preview.h"

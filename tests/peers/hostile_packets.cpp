@@ -43,9 +43,10 @@ Packet Resized(Packet p, size_t size) {
 // A chat message whose length word is `length` and whose text is `text` as
 // it stands, with or without a zero after it.
 Packet Chat(int32_t length, std::string_view text, bool zero) {
-    Packet p = Words({NET_CHAT, length}, NetChatHead);
-    p.insert(p.end(), text.begin(), text.end());
-    if (zero) p.push_back(0);
+    // Sized once: growing the 8-byte head by insert drew a false
+    // -Warray-bounds from GCC 12 at -O3 on the head's relocation.
+    Packet p = Words({NET_CHAT, length}, NetChatHead + text.size() + (zero ? 1 : 0));
+    std::copy(text.begin(), text.end(), p.begin() + NetChatHead);
     return p;
 }
 

@@ -30,8 +30,10 @@ make_clean_tree() {
   put net/session.cpp '#include "world/game/frame.h"' '#include "platform/draw.h"'
   put ui/menu.cpp '#include "net/session.h"' '#include "world/record/world.h"'
   put movie/player.cpp '#include "os/window.h"' '#include "movie/player.h"'
-  put tools/mkdata.cpp '#include "kinds/farmer.h"' '#include "world/map/fog.h"' '#include "platform/draw.h"'
-  put app/main.cpp '#include "ui/menu.h"' '#include "movie/player.h"' '#include "kinds/farmer.h"' '#include "tools/mkdata.h"'
+  put tools/mkdata/writer.h '#include "world/map/fog.h"' '#include "platform/draw.h"'
+  put tools/runner/runner.cpp '#include "world/game/frame.h"' '#include "platform/draw.h"'
+  put tools/contact_sheet/sheet.cpp '#include "tools/mkdata/writer.h"' '#include "platform/draw.h"'
+  put app/main.cpp '#include "ui/menu.h"' '#include "movie/player.h"' '#include "kinds/farmer.h"' '#include "tools/mkdata/writer.h"'
   put tests/os/window_test.cpp '#include <SDL.h>' '#include "os/sdl_private.h"' '#include "os/video.h"'
   put tests/ui/menu_test.cpp '#include "app/main.h"' '#include "tests/support/fixtures.h"'
   put bench/bench_draw.cpp '#include "tests/support/fixtures.h"' '#include "ui/menu.h"'
@@ -70,7 +72,11 @@ cases=(
   "net/session.cpp|#include \"ui/menu.h\"|net/ includes ui/menu.h"
   "ui/menu.cpp|#include \"app/main.h\"|ui/ includes app/main.h"
   "movie/player.cpp|#include \"platform/draw.h\"|movie/ includes platform/draw.h"
-  "tools/mkdata.cpp|#include \"ui/menu.h\"|tools/ includes ui/menu.h"
+  "tools/mkdata/writer.h|#include \"ui/menu.h\"|tools/mkdata/ includes ui/menu.h"
+  "tools/mkdata/writer.h|#include \"kinds/farmer.h\"|tools/mkdata/ includes kinds/farmer.h"
+  "tools/mkdata/writer.h|#include \"tools/runner/runner.h\"|tools/mkdata/ includes tools/runner/runner.h"
+  "tools/runner/runner.cpp|#include \"ui/menu.h\"|tools/runner/ includes ui/menu.h"
+  "tools/contact_sheet/sheet.cpp|#include \"world/map/fog.h\"|tools/contact_sheet/ includes world/map/fog.h"
   "app/main.cpp|#include \"tests/support/fixtures.h\"|app/ includes tests/support/fixtures.h"
   "platform/pal.cpp|#include <SDL.h>|<SDL.h>"
   "ui/menu.cpp|#include \"SDL_ttf.h\"|<SDL_ttf.h>"

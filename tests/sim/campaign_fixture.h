@@ -14,7 +14,7 @@
 
 #include "os/message_box.h"
 #include "platform/text_table.h"
-#include "tools/game_runner.h"
+#include "tools/runner/game_runner.h"
 #include "world/map/fog.h"
 #include "world/map/map_layers.h"
 #include "world/objects/char_factory.h"

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "tools/game_runner.h"
+#include "tools/runner/game_runner.h"
 #include "world/ai/com_player.h"
 #include "world/objects/char_factory.h"
 #include "world/objects/char_words.h"

@@ -1,4 +1,4 @@
-#include "tools/game_runner.h"
+#include "tools/runner/game_runner.h"
 
 #include <gtest/gtest.h>
 

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "tests/support/save_games.h"
-#include "tools/game_runner.h"
+#include "tools/runner/game_runner.h"
 #include "world/game/logic_digest.h"
 #include "world/game/save_image.h"
 #include "world/map/map_layers.h"

@@ -22,7 +22,7 @@
 #include "platform/paths.h"
 #include "tests/support/save_games.h"
 #include "tests/support/temp_files.h"
-#include "tools/game_runner.h"
+#include "tools/runner/game_runner.h"
 #include "world/game/logic_digest.h"
 #include "world/game/save_game.h"
 #include "world/record/net_game.h"

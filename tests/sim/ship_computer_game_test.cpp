@@ -7,7 +7,7 @@
 #include <set>
 #include <utility>
 
-#include "tools/game_runner.h"
+#include "tools/runner/game_runner.h"
 #include "world/objects/char_factory.h"
 #include "world/objects/char_table.h"
 #include "world/record/stage.h"

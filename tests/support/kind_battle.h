@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "kinds/projectiles.h"
+#include "kinds/shots/projectiles.h"
 #include "tests/support/simulation.h"
 #include "world/objects/char_factory.h"
 #include "world/objects/char_table.h"

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <string>
 
-#include "tools/game_runner.h"
+#include "tools/runner/game_runner.h"
 #include "world/objects/char_table.h"
 
 namespace sim {

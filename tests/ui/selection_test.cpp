@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "kinds/effects.h"
+#include "kinds/shots/effects.h"
 #include "net/command_queue.h"
 #include "tests/ui/ui_fixture.h"
 #include "ui/command_panel.h"

@@ -9,7 +9,7 @@
 #include <iterator>
 #include <vector>
 
-#include "kinds/effects.h"
+#include "kinds/shots/effects.h"
 #include "os/clock.h"
 #include "os/message_box.h"
 #include "os/window.h"

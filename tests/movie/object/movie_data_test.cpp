@@ -1,4 +1,4 @@
-#include "tools/movie_data.h"
+#include "tools/mkdata/movie_data.h"
 
 #include <gtest/gtest.h>
 

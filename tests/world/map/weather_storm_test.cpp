@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "kinds/effects.h"
+#include "kinds/shots/effects.h"
 #include "platform/palette.h"
 #include "platform/sound.h"
 #include "tests/support/test_kinds.h"

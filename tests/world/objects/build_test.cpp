@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "kinds/effects.h"
+#include "kinds/shots/effects.h"
 #include "os/message_box.h"
 #include "platform/sprite_set.h"
 #include "tests/support/test_kinds.h"
