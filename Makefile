@@ -3,7 +3,7 @@
 JOBS ?= $(shell nproc)
 BUILD ?= build
 
-.PHONY: run demo test test-clang build setup sanitize fuzz bench clean
+.PHONY: run demo test test-clang build release setup sanitize fuzz bench clean
 
 setup:
 	@scripts/setup
@@ -24,6 +24,12 @@ demo: build
 
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# The Release build (-O3), as a user who builds it themselves gets it: GCC
+# warns differently with more inlining, and warnings are errors.
+release: setup
+	@cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+	@cmake --build build-release -j $(JOBS)
 
 # Every test again, built with clang in build-clang.
 test-clang: setup
@@ -49,4 +55,4 @@ bench: build
 	@for b in $(BUILD)/bench/bench_*; do $$b; done
 
 clean:
-	rm -rf $(BUILD) build-clang build-sanitize build-fuzz
+	rm -rf $(BUILD) build-release build-clang build-sanitize build-fuzz
