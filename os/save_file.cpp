@@ -1,3 +1,4 @@
+// Whole-file replacement through a flushed temporary file and a rename, the failures tests inject, bounded reads.
 #include "os/save_file.h"
 
 #include <fcntl.h>

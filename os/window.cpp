@@ -1,3 +1,4 @@
+// The window and the one message queue: SDL or null back-end, peek, get, wait, dispatch, keys, cursor, text input.
 #include "os/window.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The display's mode and surfaces, the one locked drawing target, the clip rectangle and the failure boxes.
+// The movie player's build adds the 16-bit modes, the back surface and the pixel format.
 #include "platform/display.h"
 
 #include <algorithm>
