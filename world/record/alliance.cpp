@@ -1,3 +1,4 @@
+// Whether two players are allied by the stage's alliance masks; a number outside the table is nobody's ally.
 #include "world/record/alliance.h"
 
 #include "world/record/stage.h"
