@@ -1,3 +1,4 @@
+// The workers' rows and tick: harvesting and delivering goods, putting up buildings, the build menus and saved words.
 #include "kinds/workers/workers.h"
 
 #include <algorithm>
