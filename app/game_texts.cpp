@@ -1,3 +1,4 @@
+// The texts over the game picture: the objective, the message and chat lines, the player list, tooltip and clock.
 #include "app/game_texts.h"
 
 #include <algorithm>

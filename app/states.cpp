@@ -1,3 +1,4 @@
+// The main loop's screen state machine: each state's pass, from the logo movie to the staff roll, and the fade.
 #include "app/states.h"
 
 #include <cstdlib>

@@ -1,3 +1,4 @@
+// Start-up, the main loop and shut-down: all made ready once, then a screen-state pass whenever no message waits.
 #include <algorithm>
 
 #include "app/app_state.h"

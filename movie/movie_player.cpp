@@ -1,3 +1,4 @@
+// The movie player's program: its command line and movie path, its window and display, and the loop that replays it.
 #include "movie/movie_player.h"
 
 #include "movie/player_colours.h"

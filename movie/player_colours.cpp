@@ -1,3 +1,4 @@
+// Any colour as a pixel of the player's current mode: the 16-bit format, the nearest palette entry, the 5:6:5 cube.
 #include "movie/player_colours.h"
 
 #include <cstdlib>

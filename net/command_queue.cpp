@@ -1,3 +1,4 @@
+// A player's commands on their road: queued, taken on the player's beat with its voice, scheduled, stacked and run.
 #include "net/command_queue.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// A network game set up with nobody at the screen: the host's and the guests' lobbies, and the hooks the tests use.
 #include "net/headless_session.h"
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+// The network step of a frame: kept within 12 frames of the slowest peer, beats resent, and given up after 60 s.
 #include "net/lockstep.h"
 
 #include <algorithm>

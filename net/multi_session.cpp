@@ -1,3 +1,4 @@
+// A network session's life: begun on the dialog's session and closed again, the set-up slots by player id, the names.
 #include "net/multi_session.h"
 
 #include <algorithm>

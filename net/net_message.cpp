@@ -1,3 +1,4 @@
+// The wire sizes of the peers' messages, and the checks a received one passes before any of its fields is used.
 #include "net/net_message.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Sending to every peer, the two receive queues, and the handlers of the set-up screen and of a running game.
 #include "net/net_messages.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The network state outside the world record with its reset, and the drops and boxes logged once a session.
 #include "net/net_state.h"
 
 #include <string>

@@ -1,3 +1,4 @@
+// The briefing screen: the text wrapped and drawn once, the title, and the text rising through the band until OK.
 #include "ui/briefing.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The building a worker is about to place: its site tested cell by cell at the hover cell, and drawn with its marks.
 #include "ui/building_ghost.h"
 
 #include <algorithm>

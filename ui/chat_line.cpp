@@ -1,3 +1,4 @@
+// The chat line: typed CP949 bytes, the shown line, sending it, the history, and the phrases that change the game.
 #include "ui/chat_line.h"
 
 #include <algorithm>

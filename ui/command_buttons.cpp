@@ -1,3 +1,4 @@
+// The command button table: a row per order with its icon, tooltip cell and priced kind, filled once at start-up.
 #include "ui/command_buttons.h"
 
 #include "platform/sprite_set.h"

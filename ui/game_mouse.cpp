@@ -1,3 +1,4 @@
+// The mouse in a game: pins and grid buttons on release, targets, the selection box, the minimap, the hover cursor.
 #include "ui/game_mouse.h"
 
 #include <algorithm>

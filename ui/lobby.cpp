@@ -1,3 +1,4 @@
+// One pass of a network game's set-up screen: the host's set-up sent out, a guest's requests, and the start.
 #include "ui/lobby.h"
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// Menu buttons drawn, hit-tested and clicked, the front-end screens built from them, and the title menu.
 #include "ui/menu.h"
 
 #include <algorithm>

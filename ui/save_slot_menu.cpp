@@ -1,3 +1,4 @@
+// The save and load slot screen: the seven headers read, the rows and their texts drawn, a row chosen with OK.
 #include "ui/save_slot_menu.h"
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// What the pointer is over, picking by box or click, and the commands buttons and clicks put in the queue.
 #include "ui/selection.h"
 
 #include <algorithm>

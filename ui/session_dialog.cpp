@@ -1,3 +1,4 @@
+// The multiplayer dialog drawn by the game: its controls in dialog units, typing, search, create and join.
 #include "ui/session_dialog.h"
 
 #include <algorithm>

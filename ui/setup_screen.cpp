@@ -1,3 +1,4 @@
+// The set-up screen: each player's nation, colour and alliance, money, the map list, the computer count, the seats.
 #include "ui/setup_screen.h"
 
 #include <algorithm>
