@@ -1,3 +1,4 @@
+// The demo's game and title palettes built ramp by ramp, and which ramp a palette index belongs to.
 #include "tools/mkdata/art_palette.h"
 
 #include <cstddef>

@@ -1,3 +1,4 @@
+// The full-screen pictures, the command panels and the title animation, drawn from boards, ridges and labels.
 #include "tools/mkdata/art_screens.h"
 
 #include <algorithm>

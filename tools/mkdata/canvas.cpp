@@ -1,3 +1,4 @@
+// The demo pictures' drawing library: directions and hashes, shapes covering pixel centres, effects, a 3 x 5 font.
 #include "tools/mkdata/canvas.h"
 
 #include <algorithm>

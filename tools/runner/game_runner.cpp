@@ -1,3 +1,4 @@
+// A game played headless: the seats set up as the game starts them, frames on a fake clock, each player's result.
 #include "tools/runner/game_runner.h"
 
 #include <algorithm>
