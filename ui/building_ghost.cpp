@@ -56,10 +56,7 @@ bool Explored(int x, int y) {
     return fog != nullptr && IsOnMap(x, y) && fog[CellIndex(x, y)] != FogUnexplored;
 }
 
-int ArmedCode() {
-    const int b = World.armedCommandButton;
-    return b >= 0 && b < CommandButtonCount ? CommandButtons[b].code : 0;
-}
+int ArmedCode() { return ButtonCode(World.armedCommandButton); }
 
 const _Char* Builder() {
     for (int i = static_cast<int>(std::size(World.Selection)) - 1; i >= 0; --i)

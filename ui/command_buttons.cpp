@@ -12,6 +12,8 @@ void SetCommandButton(int index, int code, int spriteSet, int iconFrame, int fra
     CommandButtons[index] = {code, textOffset, spriteSet, iconFrame, frameCount, 0, 0, cost};
 }
 
+int ButtonCode(int index) { return index >= 0 && index < CommandButtonCount ? CommandButtons[index].code : 0; }
+
 namespace {
 
 struct ButtonRow {
