@@ -41,11 +41,13 @@ inline int ModeBytes() { return ScreenBitsPerPixel == 16 ? 2 : 1; }
 inline Box TargetBox(int bytes) {
     const DrawTargetRecord& t = DrawTarget;
     if (!t.bits || bytes > t.bytesPerPixel || t.pitch <= 0) return {0, 0, -1, -1};
-    return {0, 0, std::min(t.width, t.pitch) - 1, t.height - 1};
+    return {0, 0, int64_t{std::min(t.width, t.pitch)} - 1, int64_t{t.height} - 1};
 }
 
 // The ScreenWidth x ScreenHeight screen on the target.
-inline Box ScreenBox(int bytes) { return Intersect({0, 0, ScreenWidth - 1, ScreenHeight - 1}, TargetBox(bytes)); }
+inline Box ScreenBox(int bytes) {
+    return Intersect({0, 0, int64_t{ScreenWidth} - 1, int64_t{ScreenHeight} - 1}, TargetBox(bytes));
+}
 
 // ClipRect as set, kept on the target.
 inline Box ClipBox(int bytes) {
