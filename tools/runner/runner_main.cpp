@@ -32,6 +32,10 @@ constexpr const char* Usage =
     "  --frames N        logic frames to run (default 10000)\n"
     "  --money L         money level of a custom map: 0, 1 or 2 (default 0)\n"
     "  --until-decided   stop at the first 200th frame on which some player has won\n"
+    "  --seed N          seed the game's random numbers with N, 1-65530, once the stage has started\n"
+    "                    (default 1, the game's own): another seed plays another game\n"
+    "  --player-builds   a campaign stage: the local seat builds by the custom maps' quotas, as a\n"
+    "                    player would; the stage's rule, events and other players stay as they are\n"
     "  --digest-every N  print the logic digest every N frames\n"
     "  --net host|join   a network game over ENet: the host waits for --players N (2-7, default 2)\n"
     "                    and plays --map; a guest joins the host at --address (default 127.0.0.1)\n"
@@ -121,6 +125,12 @@ int main(int argc, char** argv) {
             script = argv[++i];
         } else if (arg == "--until-decided") {
             untilDecided = true;
+        } else if (arg == "--seed" && hasValue) {
+            int seed = 0;
+            ok = ReadCount(argv[++i], seed) && seed >= 1 && seed <= RandomSeedLimit;
+            setup.seed = static_cast<uint32_t>(seed);
+        } else if (arg == "--player-builds") {
+            setup.playerBuilds = true;
         } else {
             ok = false;
         }

@@ -298,6 +298,9 @@ CharWords RootWords(const SavedGame& game, int id) {
 // The update order lists every object once and nothing else, and the census
 // counts exactly the objects there are: what the frame relies on and never
 // mends. (A unit's cell marks it mends itself at the end of its next tick.)
+// A Recruit that joined player 1 stays counted with the side the stage gave
+// it, so Recruits are held only to their total, and each side's population
+// to what it counts of them.
 Problem CheckBooks(const SavedGame& game) {
     const _World& w = game.world;
     std::array<int, CharCapacity> listed{};
@@ -308,21 +311,28 @@ Problem CheckBooks(const SavedGame& game) {
     }
     std::array<std::array<int32_t, KindSlots>, PlayerCount> perKind{};
     std::array<int32_t, PlayerCount> population{};
+    int64_t recruits = 0, recruitsCounted = 0;
     for (int id = 1; id < CharCapacity; ++id) {
         if (game.codes[id] == 0) continue;
         if (listed[id] == 0) return "id " + std::to_string(id) + " is missing from the update order";
         const CharWords c = RootWords(game, id);
-        if (c.kind != KIND_TREASURE) {
+        if (c.kind == KIND_RECRUIT) {
+            ++recruits;
+        } else if (c.kind != KIND_TREASURE) {
             ++population[c.owner];
             if (c.kind < KindSlots) ++perKind[c.owner][c.kind];
         }
     }
     for (int p = 0; p < PlayerCount; ++p) {
-        if (w.population[p] != population[p]) return "player " + std::to_string(p) + " is miscounted";
+        const int32_t counted = game.stage.players[p].count[KIND_RECRUIT];
+        recruitsCounted += counted;
+        if (int64_t{w.population[p]} != int64_t{population[p]} + counted)
+            return "player " + std::to_string(p) + " is miscounted";
         for (int k = 0; k < KindSlots; ++k)
-            if (game.stage.players[p].count[k] != perKind[p][k])
+            if (k != KIND_RECRUIT && game.stage.players[p].count[k] != perKind[p][k])
                 return "player " + std::to_string(p) + " kind " + std::to_string(k) + " is miscounted";
     }
+    if (recruitsCounted != recruits) return "the recruits are miscounted";
     return std::nullopt;
 }
 
