@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "net/lockstep.h"
+#include "net/map_reveal.h"
 #include "net/net_state.h"
 #include "os/message_box.h"
 #include "platform/sound.h"
@@ -162,6 +163,7 @@ void CommandTakeBeat() {
 
 void TakeAllDueCommands() {
     for (int slot = 0; slot < SetupSlotCount; ++slot) TakeDueCommands(slot);
+    TakeDueReveal();
 }
 
 void RunStackedCommands() {

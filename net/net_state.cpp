@@ -21,6 +21,8 @@ void ResetNetState() {
     Net.setupRefused = 0;
     Net.lastSetupSent = 0;
     Net.lastSetup = GameSetupRecord{};
+    Net.lastBeatSent = 0;
+    Net.revealFrames.clear();
     Net.longestWaitMs = 0;
     Net.beatsResent = 0;
     Net.commandStackPlayer.fill(0);

@@ -46,6 +46,8 @@ void LobbyStart() {
     SendNetMessage({NET_START, 0, 0, 0});
 }
 
+bool LobbyCanStart() { return NetGame != 1 || SessionMeshComplete(); }
+
 void LobbyRequest(int32_t request, int32_t value) { SendNetRequest(request, value); }
 
 void BeginNetworkGame() {
