@@ -119,6 +119,13 @@ TEST_F(SaveChecks, WhatTheGameCannotTakeIsRefusedByName) {
               "gameStats.kills 2147483647"},
              {"a day tick at the top", world + offsetof(_World, dayTick), INT32_MAX, 4, "dayTick 2147483647"},
              {"a computer's site far off", Com(1) + offsetof(_ComPlayer, siteX), 1'000'000, 4, "siteX 1000000"},
+             // Each task's routine knows its own steps, and the building task its kinds.
+             {"a patrol at a step it has not", Com(1) + offsetof(_ComPlayer, task), TASK_SHIP_PATROL, 4,
+              "task 8 has no step"},
+             // Revealing to a player takes its own bit.
+             {"a player without its own bit",
+              world + sizeof(_World) + offsetof(_Stage, players) + 2 * sizeof(_Player) + offsetof(_Player, ownBit), 0,
+              4, "player 2 has the bit 0"},
              {"a quota at the top",
               world + sizeof(_World) + offsetof(_Stage, players) + 2 * sizeof(_Player) + offsetof(_Player, quota) +
                   4 * KIND_HORSEMAN,

@@ -3,6 +3,7 @@
 // later used as a size, count, index, id or position is held to what the
 // game itself can give, and the first one that is not names the file's
 // fault.
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -385,6 +386,38 @@ Problem CheckWorld(const _World& w, const SavedGame& game) {
 
 // --- the computer players --------------------------------------------------------
 
+// The steps each task's routine knows; any other is an internal error to it.
+// Unused places hold 0, a step no routine has.
+struct TaskSteps {
+    int32_t task;
+    std::array<int32_t, 7> steps;
+};
+constexpr std::array<TaskSteps, 10> KnownSteps{{
+    {TASK_MAKE_BUILD, {10, 30, 40, 50, 60, 65, 70}},
+    {TASK_MAKE_BUILD_SHIPYARD, {10, 30, 40, 50, 60, 65, 70}},
+    {TASK_DESTROY_SHIPYARD, {210, 220}},
+    {TASK_BUILD_REPAIR, {100, 110}},
+    {TASK_GUARD_POSITION, {120, 130, 140}},
+    {TASK_SHIP_PATROL, {170, 180}},
+    {TASK_HELP, {150, 160}},
+    {TASK_COM_RIDE, {190, 200}},
+    {TASK_ATTACK, {230, 240}},
+    {TASK_GET_TREASURE, {75, 240}},
+}};
+
+Problem CheckTaskStep(const _ComPlayer& c) {
+    for (const TaskSteps& known : KnownSteps) {
+        if (known.task != c.task) continue;
+        if (c.step == 0 || std::find(known.steps.begin(), known.steps.end(), c.step) == known.steps.end())
+            return "task " + std::to_string(c.task) + " has no step " + std::to_string(c.step);
+        // From the site's choice on, the building is one the workers can be
+        // told to put up.
+        if (c.task == TASK_MAKE_BUILD && c.step >= 40)
+            return CheckRanges({{"pickKind", c.pickKind, KIND_HQ, KIND_CANNONTOWER}});
+    }
+    return std::nullopt;
+}
+
 Problem CheckComPlayer(const _ComPlayer& c, int p) {
     // A reset leaves every record naming player 0; a stage start names each
     // record's own.
@@ -409,6 +442,7 @@ Problem CheckComPlayer(const _ComPlayer& c, int p) {
                                 {"siteY", c.siteY, -MapMaxSide, 2 * MapMaxSide}}))
         return bad;
     if (auto bad = CheckEach("strength", c.strength, -QuantityLimit, QuantityLimit)) return bad;
+    if (auto bad = CheckTaskStep(c)) return bad;
     return CheckEach("list", std::span<const int32_t>(c.list, static_cast<size_t>(c.listCount)), 0, LastId);
 }
 
@@ -488,10 +522,16 @@ std::optional<std::string> ValidateSavedGame(const SavedGame& game) {
     }
     if (auto bad = CheckWorld(game.world, game)) return "the world record: " + *bad;
     if (auto bad = ValidateStage(game.stage)) return "the stage record: " + *bad;
-    // Campaign scripts add to the quotas.
-    for (int p = 0; p < PlayerCount; ++p)
-        if (auto bad = CheckEach("quota", game.stage.players[p].quota, -QuantityLimit, QuantityLimit))
+    for (int p = 0; p < PlayerCount; ++p) {
+        const _Player& player = game.stage.players[p];
+        // Revealing to a player takes its bit; one that is not its own is an
+        // internal error there.
+        if (player.ownBit != 1 << p)
+            return "the stage record: player " + std::to_string(p) + " has the bit " + std::to_string(player.ownBit);
+        // Campaign scripts add to the quotas.
+        if (auto bad = CheckEach("quota", player.quota, -QuantityLimit, QuantityLimit))
             return "the stage record: player " + std::to_string(p) + " " + *bad;
+    }
     for (int p = 0; p < ComPlayerCount; ++p)
         if (auto bad = CheckComPlayer(game.com[p], p)) return "computer player " + std::to_string(p) + ": " + *bad;
     if (auto bad = CheckSavedCraters(game.craters)) return bad;
