@@ -101,7 +101,6 @@ TEST_F(SaveChecks, WhatTheGameCannotTakeIsRefusedByName) {
              {"a sight past the largest map", hq + Root(offsetof(CharWords, sight)), 1'000'000, 4, "sight 1000000"},
              // Drawing divides by it.
              {"no maximum hit points", hq + Root(offsetof(CharWords, maxHp)), 0, 4, "maxHp 0"},
-             {"a trait no kind has", hq + Root(offsetof(CharWords, flags)), 0x800000, 4, "flags 8388608"},
              // Counted down or up every tick.
              {"a fade count at the bottom", unit + Root(offsetof(CharWords, fadeCount)), INT32_MIN, 4,
               "fadeCount -2147483648"},

@@ -42,7 +42,6 @@ constexpr int32_t QuantityLimit = 1'000'000;
 constexpr int32_t ReachLimit = MapMaxSide;
 // Armour classes 1-6 have damage factors; any other is an internal error.
 constexpr int32_t LastArmourClass = 6;
-constexpr int32_t AllCharFlags = 2 * CF_DROPOFF - 1;
 // The pixel centre of the last cell of the largest map.
 constexpr int32_t PixelLimit = MapMaxSide * CellPixels;
 // Tallies that only ever grow by one (kills, losses, days, seconds): no game
@@ -120,7 +119,6 @@ Problem CheckCharWords(const CharWords& c, int id, int kind, int nation, const T
                                 {"passengerCount", c.passengerCount, 0, c.passengerCapacity},
                                 {"gotoX", c.gotoX, 0, lastX},
                                 {"gotoY", c.gotoY, 0, lastY},
-                                {"flags", c.flags, 0, AllCharFlags},
                                 // Drawing divides by the maximum; the hit points are a percent of it.
                                 {"maxHp", c.maxHp, 1, QuantityLimit},
                                 {"hp", c.hp, -QuantityLimit, QuantityLimit},
