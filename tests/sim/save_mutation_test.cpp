@@ -153,6 +153,8 @@ constexpr int PlayedFrames = 300;
 struct Tally {
     int refused = 0;
     int loaded = 0;
+    // Files whose length the damage changed that loaded all the same.
+    int resizedLoaded = 0;
 };
 
 // The game being played is the good save loaded; every damaged copy is
@@ -172,6 +174,7 @@ void TryDamage(GameRunner& runner, const std::vector<uint8_t>& good, uint32_t se
             continue;
         }
         ++tally.loaded;
+        if (damage == Damage::Truncate || damage == Damage::Shift) ++tally.resizedLoaded;
         ASSERT_EQ(LoadSaveBytes(bytes), std::nullopt);
         ASSERT_EQ(Books(), "") << "damage " << n << " loaded a broken game";
         // A box raised while it plays is the game finding what the loader
@@ -200,8 +203,9 @@ TEST(DamagedSaves, AreRefusedWithTheGameUntouchedOrLoadAGameThatHolds) {
         const std::vector<uint8_t> good = WriteSaveImage(testing_support::TestSaveHeader());
         TryDamage(runner, good, 1234u + static_cast<uint32_t>(stage), 800, tally);
     }
-    // Most damage is caught; what is not lies in words nothing depends on.
-    EXPECT_GT(tally.refused, tally.loaded);
+    // A file cut short or shifted is never a game; what else loads lies in
+    // words the game takes as they come, and has played above.
+    EXPECT_EQ(tally.resizedLoaded, 0);
     std::cout << "damaged saves: " << tally.refused << " refused, " << tally.loaded << " loaded\n";
 }
 
