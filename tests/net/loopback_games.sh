@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # Network games of headless runners on the loopback address only, bounded
 # in frames and time.
-#   loopback_games.sh RUNNER DATA equal PLAYERS MAP PORT [LOSS% DELAY_MS]
+#   loopback_games.sh RUNNER DATA equal PLAYERS MAP [LOSS% DELAY_MS]
 #     every machine gives its own objects a few commands and prints the same
 #     digest on each of 3000 frames; every command runs on every machine on
 #     the frame 13 after it was taken. With loss or delay, beats were resent
 #     and no machine waited 5 s or more for its peers.
-#   loopback_games.sh RUNNER DATA kill guest|host PORT
+#   loopback_games.sh RUNNER DATA kill guest|host
 #     a machine killed mid-game is noticed by the others within 10 s, and
 #     they play on together with equal digests
+# Each game's host takes ports of its own (tests/net/ports.sh).
 set -euo pipefail
 # Status lines are CP949 bytes.
 export LC_ALL=C
@@ -17,6 +18,7 @@ data=${2:?data}
 mode=${3:?mode}
 # shellcheck source=tests/net/processes.sh
 source "$(dirname "${BASH_SOURCE[0]}")/processes.sh"
+reserve_ports 2
 
 start() { # index frames map-or-empty port players
   local i=$1 frames=$2 map=$3 port=$4 players=$5
@@ -76,7 +78,7 @@ same_digests() { # frames index...
 
 case $mode in
   equal)
-    players=${4:?players} map=${5:?map} port=${6:?port} loss=${7:-0} delay=${8:-0}
+    players=${4:?players} map=${5:?map} loss=${6:-0} delay=${7:-0}
     export TOVAN_NET_LOSS=$loss TOVAN_NET_DELAY=$delay
     for ((i = 0; i < players; ++i)); do start "$i" 3000 "$map" "$port" "$players"; done
     for p in "${pids[@]}"; do wait "$p" || { echo "a machine failed"; cat "$work"/*.err; exit 1; }; done
@@ -98,7 +100,7 @@ case $mode in
       "longest wait $longest ms; resent: $datagrams datagrams, $beats beats"
     ;;
   kill)
-    victim=${4:?guest or host} port=${5:?port}
+    victim=${4:?guest or host}
     for i in 0 1 2; do start "$i" 8000 cross4.stg "$port" 3; done
     # Well into the game, then without a word.
     for _ in $(seq 100); do

@@ -1,5 +1,8 @@
-# Sourced by the process tests: a scratch folder (kept with KEEP=1) and the
-# machines they start, listed in pids, all killed when the test ends.
+# Sourced by the process tests: a scratch folder (kept with KEEP=1), the
+# machines they start, listed in pids, all killed when the test ends, and
+# reserve_ports for loopback ports of their own.
+# shellcheck source=tests/net/ports.sh
+source "$(dirname "${BASH_SOURCE[0]}")/ports.sh"
 work=$(mktemp -d)
 pids=()
 cleanup() {

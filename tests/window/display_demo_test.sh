@@ -67,7 +67,11 @@ check 340 350 "srgb(252,0,252)" "clip edge"
 check 360 350 "srgb(0,0,0)" "left edge of the clipped outline"
 check 480 440 "srgb(0,0,0)" "bottom edge of the clipped outline"
 check 590 260 "srgb(252,252,0)" "top edge cut away by the clip"
-[[ $failed -eq 0 ]] || { cp "$work/shot.png" /tmp/display_demo_failed.png; exit 1; }
+if [[ $failed -ne 0 ]]; then
+  kept=$(mktemp --suffix=.png "${TMPDIR:-/tmp}/display_demo_failed.XXXXXX")
+  cp "$work/shot.png" "$kept" && echo "the screenshot: $kept"
+  exit 1
+fi
 
 xdotool search --sync --name 'QEL\+' windowfocus --sync >/dev/null 2>&1 || true
 xdotool key Escape

@@ -110,7 +110,7 @@ expect_box() {
   done
   [[ -n "$box" ]] || fail "no box for '$*'"
   sleep 0.2
-  xwininfo -id "$box" | grep -q 'Map State: IsViewable' || fail "the box for '$*' is not on the screen"
+  [[ $(xwininfo -id "$box") == *'Map State: IsViewable'* ]] || fail "the box for '$*' is not on the screen"
   [[ -z "$(movie_window)" ]] || fail "a movie window is up beside the box for '$*'"
   shot "$work/box.png"
   [[ $(convert "$work/box.png" -format '%k' info:) -gt 2 ]] || fail "nothing drawn for the box for '$*'"

@@ -10,12 +10,14 @@ set -euo pipefail
 tovan=${1:?game program}
 check=${2:?skirmish_shot_check program}
 data=${3:?data folder}
-port=${4:-29610}
 # -noreset: the server would drop the keymap loaded below when its
 # loader, then its last client, leaves.
 XVFB_EXTRA=-noreset
 # shellcheck source=tests/window/in_xvfb.sh
 source "$(dirname "${BASH_SOURCE[0]}")/in_xvfb.sh"
+# shellcheck source=tests/net/ports.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../net/ports.sh"
+reserve_ports 2
 
 work=$(mktemp -d)
 pids=()
@@ -33,11 +35,17 @@ shot() {
 }
 fail() {
   echo "$1"
-  [[ -f "$work/shot.png" ]] && cp "$work/shot.png" "${TMPDIR:-/tmp}/tovan_network_fail.png" &&
-    echo "last screenshot: ${TMPDIR:-/tmp}/tovan_network_fail.png"
+  if [[ -f "$work/shot.png" ]]; then
+    local kept
+    kept=$(mktemp --suffix=.png "${TMPDIR:-/tmp}/tovan_network_fail.XXXXXX")
+    cp "$work/shot.png" "$kept" && echo "last screenshot: $kept"
+  fi
   cat "$work"/*.log
   exit 1
 }
+# A step of the test itself that fails (an X request on a window gone) says
+# where, with the logs.
+trap 'fail "the step on line $LINENO failed"' ERR
 await() {
   local what=$1 tries=$2
   shift 2
@@ -95,12 +103,19 @@ hangul_keys() {
     symbols && match($0, /key <[A-Z0-9]+>/) && index(taken, " " substr($0, RSTART + 5, RLENGTH - 6) " ") { next }
     { print }' "$keymap" | xkbcomp - "$DISPLAY" 2>/dev/null || fail "the keymap could not be loaded"
 }
-# Starts a game; its window in `window`.
+# Starts a game; its window in `window`. The game makes its window hidden
+# and shows it once it can draw into it (SDL may have made it again by
+# then): the window to drive is the one on the screen.
 launch() {
   (cd "$data" && exec "$tovan") >"$work/$1.log" 2>&1 &
   pids+=($!)
-  window=$(timeout 20 xdotool search --sync --all --pid "$!" --name QEL | tail -n 1 || true)
-  [[ -n $window ]] || fail "no window for the $1"
+  local deadline=$(($(date +%s) + 60))
+  until window=$(xdotool search --all --onlyvisible --pid "${pids[-1]}" --name QEL 2>/dev/null | tail -n 1) &&
+    [[ -n $window ]]; do
+    kill -0 "${pids[-1]}" 2>/dev/null || fail "the $1 ended before its window came up"
+    (($(date +%s) < deadline)) || fail "no window for the $1"
+    sleep 0.1
+  done
   xdotool windowmove "$window" 0 0
   sleep 0.5
   xdotool mousemove --window "$window" 600 30

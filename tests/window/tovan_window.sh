@@ -14,12 +14,18 @@ shot() {
     convert "$work/shot.png" -depth 8 "rgb:$work/shot.rgb" 2>/dev/null
 }
 fail() {
-  local kept="${TMPDIR:-/tmp}/tovan_${test_name}_fail.png"
   echo "$1"
-  [[ -f "$work/shot.png" ]] && cp "$work/shot.png" "$kept" && echo "last screenshot: $kept"
+  if [[ -f "$work/shot.png" ]]; then
+    local kept
+    kept=$(mktemp --suffix=.png "${TMPDIR:-/tmp}/tovan_${test_name}_fail.XXXXXX")
+    cp "$work/shot.png" "$kept" && echo "last screenshot: $kept"
+  fi
   cat "$work/tovan.log"
   exit 1
 }
+# A step of the test itself that fails (an X request on a window gone) says
+# where, with the logs.
+trap 'fail "the step on line $LINENO failed"' ERR
 # await WHAT SECONDS CHECKER ARGS...: polls until the checker passes on a
 # fresh screenshot (added as its last argument) or the seconds have gone;
 # the checker's words are kept in check.log and shown. With
@@ -87,12 +93,16 @@ skirmish_against_one() {
   click 234 456  # OK
 }
 # start_tovan PROGRAM SECONDS: the game started in the data folder, killed
-# after SECONDS, and its window waited for with the pointer parked.
+# after SECONDS, and its window waited for with the pointer parked. The
+# pointer moves only once the window is on the screen: a game that has no
+# window yet never hears of the move and draws its cursor where it starts.
 start_tovan() {
   (cd "$data" && exec timeout -s KILL "$2" "$1") >"$work/tovan.log" 2>&1 &
   pid=$!
-  for _ in $(seq 100); do
-    xdotool search --name 'QEL' >/dev/null 2>&1 && break
+  local deadline=$(($(date +%s) + 60))
+  until xdotool search --onlyvisible --name 'QEL' >/dev/null 2>&1; do
+    kill -0 "$pid" 2>/dev/null || fail "tovan ended before its window came up"
+    (($(date +%s) < deadline)) || fail "no window from tovan"
     sleep 0.1
   done
   sleep 0.5
@@ -110,7 +120,7 @@ await_exit() {
       pid=
       [[ $status -eq 0 ]] || fail "tovan exited with $status"
       if [[ "${2:-}" == clean ]]; then
-        if grep -v '^Fontconfig' "$work/tovan.log" | grep -q .; then fail "tovan reported:"; fi
+        if [[ -n $(grep -v '^Fontconfig' "$work/tovan.log") ]]; then fail "tovan reported:"; fi
         echo "tovan: nothing on its log, no message box"
       fi
       echo "tovan: $1 in $(($(date +%s) - started)) s"
