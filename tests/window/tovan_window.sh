@@ -167,3 +167,33 @@ farmers_to_goal() {
   sleep 1
   await "the farmers still at the goal" 10 "${cmd[@]}"
 }
+# in_game_menu PLAY_CHECK: Esc, and the skirmish's in-game menu of five
+# items awaited before anything on it is clicked.
+in_game_menu() {
+  xdotool key Escape
+  local at
+  read -r -a at < <(xdotool getmouselocation | sed -E 's/^x:([0-9]+) y:([0-9]+) .*/\1 \2/')
+  await "the in-game menu" 10 "$1" "$data" "$map" pause 5 "${at[@]}"
+}
+# full_speed PLAY_CHECK: the game at its highest speed, set in the in-game
+# options as a player would, each step checked by play_shot_check: Esc,
+# the options item, the speed gauge's plus button held until every box is
+# filled, OK. A logic frame then takes 20 ms rather than 35 (frame_ms), so
+# what takes game frames (a walk, a building going up) comes sooner; the
+# checks stay the same.
+frame_ms=35
+full_speed() {
+  in_game_menu "$1"
+  click 320 236 150 20  # options, the third of five items
+  await "the options dialog" 10 "$1" "$data" "$map" speed 5 150 20
+  eval "$(grep -E '^(plus_at|ok_at)=' "$work/check.log")"
+  read -r -a plus_at <<<"$plus_at"
+  read -r -a ok_at <<<"$ok_at"
+  xdotool mousemove "${plus_at[@]}"
+  sleep 0.2
+  xdotool mousedown 1
+  await "the highest game speed" 10 "$1" "$data" "$map" speed 10 "${plus_at[@]}"
+  xdotool mouseup 1
+  click "${ok_at[@]}"
+  frame_ms=20
+}
