@@ -26,9 +26,10 @@ fail() {
   exit 1
 }
 
-# Until the line shows in the file, while the process lives; 30 s at most.
+# Until the line shows in the file, while the process lives; 30 s at most
+# (times the slowdown).
 wait_for() { # file pattern pid
-  for _ in $(seq 600); do
+  for _ in $(seq $((600 * slowdown))); do
     grep -aqE "$2" "$1" 2>/dev/null && return 0
     kill -0 "$3" 2>/dev/null || break
     sleep 0.05

@@ -103,7 +103,7 @@ case $mode in
     victim=${4:?guest or host}
     for i in 0 1 2; do start "$i" 8000 cross4.stg "$port" 3; done
     # Well into the game, then without a word.
-    for _ in $(seq 100); do
+    for _ in $(seq $((100 * slowdown))); do
       [[ $(grep -ac digest "$work/p0.txt" || true) -gt 300 ]] && break
       sleep 0.05
     done

@@ -34,7 +34,7 @@ shots=0
 await() {
   local what=$1 seconds=$2
   shift 2
-  local deadline=$(($(date +%s) + seconds))
+  local deadline=$(($(date +%s) + seconds * slowdown))
   while :; do
     kill -0 "$pid" 2>/dev/null || fail "tovan ended while waiting for $what"
     if shot && "$@" "$work/shot.rgb" >"$work/check.log" 2>&1; then
@@ -97,9 +97,9 @@ skirmish_against_one() {
 # pointer moves only once the window is on the screen: a game that has no
 # window yet never hears of the move and draws its cursor where it starts.
 start_tovan() {
-  (cd "$data" && exec timeout -s KILL "$2" "$1") >"$work/tovan.log" 2>&1 &
+  (cd "$data" && exec timeout -s KILL $(($2 * slowdown)) "$1") >"$work/tovan.log" 2>&1 &
   pid=$!
-  local deadline=$(($(date +%s) + 60))
+  local deadline=$(($(date +%s) + 60 * slowdown))
   until xdotool search --onlyvisible --name 'QEL' >/dev/null 2>&1; do
     kill -0 "$pid" 2>/dev/null || fail "tovan ended before its window came up"
     (($(date +%s) < deadline)) || fail "no window from tovan"
@@ -113,7 +113,7 @@ start_tovan() {
 # code 0; with `clean`, nothing but fontconfig's words may be on its log (a
 # message box writes its caption and text there).
 await_exit() {
-  for _ in $(seq 100); do
+  for _ in $(seq $((100 * slowdown))); do
     if ! kill -0 "$pid" 2>/dev/null; then
       local status=0
       wait "$pid" || status=$?
