@@ -1,33 +1,35 @@
 #!/usr/bin/env bash
 # A hostile slot holder between honest runners, on the loopback address only,
 # bounded in frames and time.
-#   hostile_game.sh RUNNER HOSTILE DATA PORT
-# Plays cross4.stg with 3 machines for 3000 frames twice at once, on PORT and
-# PORT + 2: with a plain runner as the second joiner, and with the hostile
-# peer in its place. The honest machines of the second game must play the
-# first game's set-up and frames (the whole digest up to the hostile's
-# command for others' objects, whose record stays in the command stack, and
-# the objects all the way), log the hostile's traffic as dropped, give
-# nothing up, raise no box and stay clean under the sanitizers.
+#   hostile_game.sh RUNNER HOSTILE DATA
+# Plays cross4.stg with 3 machines for 3000 frames twice at once, each game
+# on ports of its own: with a plain runner as the second joiner, and with
+# the hostile peer in its place. The honest machines of the second game
+# must play the first game's set-up and frames (the whole digest up to the
+# hostile's command for others' objects, whose record stays in the command
+# stack, and the objects all the way), log the hostile's traffic as
+# dropped, give nothing up, raise no box and stay clean under the
+# sanitizers.
 set -euo pipefail
 # Status lines are CP949 bytes.
 export LC_ALL=C
 runner=${1:?runner}
 hostile=${2:?hostile peer}
 data=${3:?data}
-port=${4:?port}
 frames=3000
 # shellcheck source=tests/net/processes.sh
 source "$(dirname "${BASH_SOURCE[0]}")/processes.sh"
+reserve_ports 4
 
 fail() {
   echo "$*"
   exit 1
 }
 
-# Until the line shows in the file, while the process lives; 30 s at most.
+# Until the line shows in the file, while the process lives; 30 s at most
+# (times the slowdown).
 wait_for() { # file pattern pid
-  for _ in $(seq 600); do
+  for _ in $(seq $((600 * slowdown))); do
     grep -aqE "$2" "$1" 2>/dev/null && return 0
     kill -0 "$3" 2>/dev/null || break
     sleep 0.05
@@ -157,7 +159,7 @@ for m in "${honest[@]}"; do
   while IFS= read -r box; do
     text=${box#box: network / }
     text=${text% (player *}
-    [[ $box != "$text" ]] && printf '%s\n' "${kinds[@]}" | grep -qxF "$text" || fail "$m raised a box: $box"
+    [[ $box != "$text" ]] && grep -qxF "$text" <(printf '%s\n' "${kinds[@]}") || fail "$m raised a box: $box"
   done < <(grep -a '^box: ' "$work/$m.err" || true)
 done
 echo "hostile game: $frames frames as the plain game's, its command for others' objects moved nothing," \

@@ -1,27 +1,27 @@
 #!/usr/bin/env bash
 # Network games of headless runners on the loopback address only, bounded
 # in frames and time.
-#   loopback_games.sh RUNNER DATA equal PLAYERS MAP PORT [LOSS% DELAY_MS]
+#   loopback_games.sh RUNNER DATA equal PLAYERS MAP [LOSS% DELAY_MS]
 #     every machine gives its own objects a few commands and prints the same
 #     digest on each of 3000 frames; every command runs on every machine on
 #     the frame 13 after it was taken. With loss or delay, beats were resent
 #     and no machine waited 5 s or more for its peers.
-#   loopback_games.sh RUNNER DATA relay RELAY PLAYERS MAP PORT DELAY_MS JITTER_MS LOSS%
+#   loopback_games.sh RUNNER DATA relay RELAY PLAYERS MAP DELAY_MS JITTER_MS LOSS%
 #     the same through a relay that holds every datagram between any two
 #     machines DELAY_MS +- JITTER_MS and loses LOSS% of them: the game starts,
 #     plays 3000 frames in lockstep, and no machine waited 2 s for its peers
-#   loopback_games.sh RUNNER DATA stray SPRAY PORT
+#   loopback_games.sh RUNNER DATA stray SPRAY
 #     datagrams of every size from 0 to 65,507 bytes and of random bytes, sent
 #     by a stranger at the host's and a guest's ports mid-game, change
 #     nothing: the digests stay equal on every frame and no box appears
-#   loopback_games.sh RUNNER DATA reveal PORT
+#   loopback_games.sh RUNNER DATA reveal
 #     a guest says "Ring no bells.": every machine reveals the map on the
 #     frame 13 after the sayer's last beat before the line, so the digests
 #     part from the same game without it there, on every machine alike
-#   loopback_games.sh RUNNER DATA kill guest|host PORT
+#   loopback_games.sh RUNNER DATA kill guest|host
 #     a machine killed mid-game is noticed by the others within 10 s, and
 #     they play on together with equal digests, raising no box
-#   loopback_games.sh RUNNER DATA freeze PORT
+#   loopback_games.sh RUNNER DATA freeze
 #     a guest stopped mid-game for longer than the others wait for it, then
 #     let go on: the others play on without it; it finds them gone at once,
 #     shows their leaving, and leaves the network game as a lost session
@@ -33,6 +33,8 @@ data=${2:?data}
 mode=${3:?mode}
 # shellcheck source=tests/net/processes.sh
 source "$(dirname "${BASH_SOURCE[0]}")/processes.sh"
+# Two games at once at most, or a relay between the machines and the host.
+reserve_ports 4
 
 fail() {
   echo "$*"
@@ -44,6 +46,10 @@ fail() {
 host_port=
 # The machines that host a game: the first, and in a second game at once its first.
 hosts=" 0 "
+# Machines in a session of their own: one stopped there never shares a
+# process group that the kernel hangs up as orphaned when the test runs
+# under a shell that has gone.
+alone=" "
 start() { # index frames map port players [script lines...]
   local i=$1 frames=$2 map=$3 port=$4 players=$5
   shift 5
@@ -59,14 +65,16 @@ start() { # index frames map port players [script lines...]
     "$runner" "${common[@]}" --port "${host_port:-$port}" --map "$map" --net host --players "$players" \
       >"$work/p$i.txt" 2>"$work/p$i.err" &
   else
-    "$runner" "${common[@]}" --port "$port" --net join >"$work/p$i.txt" 2>"$work/p$i.err" &
+    local session=()
+    [[ $alone == *" $i "* ]] && session=(setsid)
+    "${session[@]}" "$runner" "${common[@]}" --port "$port" --net join >"$work/p$i.txt" 2>"$work/p$i.err" &
   fi
   pids+=($!)
 }
 
 # Until the line shows in the file, while the process lives; 30 s at most.
 wait_for() { # file pattern pid
-  for _ in $(seq 600); do
+  for _ in $(seq $((600 * slowdown))); do
     grep -aqE "$2" "$1" 2>/dev/null && return 0
     kill -0 "$3" 2>/dev/null || break
     sleep 0.05
@@ -76,7 +84,7 @@ wait_for() { # file pattern pid
 
 # Until the machine has printed this many digests.
 wait_frames() { # index count
-  for _ in $(seq 600); do
+  for _ in $(seq $((600 * slowdown))); do
     [[ $(grep -ac digest "$work/p$1.txt" || true) -gt $2 ]] && return 0
     kill -0 "${pids[$1]}" 2>/dev/null || fail "p$1 ended before frame $2"
     sleep 0.05
@@ -162,7 +170,7 @@ equal_game() { # players map port
 
 case $mode in
   equal)
-    players=${4:?players} map=${5:?map} port=${6:?port} loss=${7:-0} delay=${8:-0}
+    players=${4:?players} map=${5:?map} loss=${6:-0} delay=${7:-0}
     export TOVAN_NET_LOSS=$loss TOVAN_NET_DELAY=$delay
     equal_game "$players" "$map" "$port"
     beats=0 datagrams=0
@@ -172,13 +180,12 @@ case $mode in
     done
     if [[ $loss != 0 ]]; then ((datagrams > 0)) || fail "nothing lost was ever sent again"; fi
     longest=$(longest_wait "$players")
-    ((longest < 5000)) || fail "a machine waited $longest ms for its peers"
+    ((longest < 5000 * slowdown)) || fail "a machine waited $longest ms for its peers"
     echo "$players machines, loss $loss%, delay up to $delay ms: 3000 equal digests, every command on its frame;" \
       "longest wait $longest ms; resent: $datagrams datagrams, $beats beats"
     ;;
   relay)
-    relay=${4:?relay} players=${5:?players} map=${6:?map} port=${7:?port} delay=${8:?delay} jitter=${9:?jitter}
-    loss=${10:?loss}
+    relay=${4:?relay} players=${5:?players} map=${6:?map} delay=${7:?delay} jitter=${8:?jitter} loss=${9:?loss}
     host_port=$((port + 2))
     "$relay" mesh --port "$port" --host-port "$host_port" --delay "$delay" --jitter "$jitter" --loss "$loss" \
       >"$work/relay.txt" 2>&1 &
@@ -203,14 +210,16 @@ case $mode in
       fail "the relay lost nothing: $(cat "$work/relay.txt")"
     # The runner names every wait of 500 ms or more.
     longest=$(cat "$work"/p*.txt | awk '$1 == "frame" && $3 == "waited" && $2 <= 3000 && $4 > w { w = $4 } END { print w + 0 }')
-    ((longest < 2000)) || fail "a machine waited $longest ms for its peers"
+    ((longest < 2000 * slowdown)) || fail "a machine waited $longest ms for its peers"
     ((longest > 0)) || longest="under 500"
     echo "$players machines through the relay (${delay}+-${jitter} ms, loss $loss%): 3000 equal digests, every" \
       "command on its frame; longest wait $longest ms; $((took / 1000)) s; $(tail -n 1 "$work/relay.txt")"
     ;;
   stray)
-    spray=${4:?spray} port=${5:?port}
-    for i in 0 1 2; do start "$i" 30000 cross4.stg "$port" 3; done
+    spray=${4:?spray}
+    # Beyond the 30000 frames compared, as through the relay: a machine
+    # through with its game leaves, which the others may show.
+    for i in 0 1 2; do start "$i" 30100 cross4.stg "$port" 3; done
     wait_for "$work/p1.err" '^session port [0-9]+$' "${pids[1]}"
     guest_port=$(sed -nE 's/^session port ([0-9]+)$/\1/p' "$work/p1.err")
     wait_frames 0 1000
@@ -227,11 +236,11 @@ case $mode in
     same_digests 30000 0 1 2
     never_gave_up 0 1 2
     no_boxes 0 1 2
-    ! grep -aE '^frame [0-9]+ at [0-9]+: (host|guest) ' "$work"/p*.txt || fail "a machine showed a leaving"
+    left=$(cat "$work"/p*.txt | awk '$1 == "frame" && $3 == "at" && ($5 == "host" || $5 == "guest") && $2 <= 30000')
+    [[ -z $left ]] || fail "a machine showed a leaving: $left"
     echo "stray datagrams: $(cat "$work/spray.txt") at two machines from frame $at; 30000 equal digests, no box"
     ;;
   reveal)
-    port=${4:?port}
     # The same game twice at once: plain, and with a guest saying the phrase
     # before its frame 150.
     hosts=" 0 3 "
@@ -255,7 +264,7 @@ case $mode in
       "3000 equal digests"
     ;;
   kill)
-    victim=${4:?guest or host} port=${5:?port}
+    victim=${4:?guest or host}
     for i in 0 1 2; do start "$i" 8000 cross4.stg "$port" 3; done
     # Well into the game, then without a word.
     wait_frames 0 300
@@ -270,13 +279,13 @@ case $mode in
       line=$(grep -aE "^frame [0-9]+ at [0-9]+: $name " "$work/p$s.txt" | head -1 || true)
       [[ -n $line ]] || fail "p$s never showed that the $name left"
       at=$(sed -E 's/^frame [0-9]+ at ([0-9]+):.*/\1/' <<<"$line")
-      ((at - killed <= 10000)) || fail "p$s noticed after $((at - killed)) ms"
+      ((at - killed <= 10000 * slowdown)) || fail "p$s noticed after $((at - killed)) ms"
       echo "p$s noticed the $name gone after $((at - killed)) ms"
     done
     same_digests 8000 "${survivors[@]}"
     ;;
   freeze)
-    port=${4:?port}
+    alone=" 2 "
     for i in 0 1 2; do start "$i" 8000 cross4.stg "$port" 3; done
     wait_frames 2 300
     kill -STOP "${pids[2]}"
@@ -295,7 +304,7 @@ case $mode in
     line=$(grep -aE "^frame [0-9]+ at [0-9]+: (host|guest) " "$work/p2.txt" | head -n 1 || true)
     [[ -n $line ]] || fail "the frozen guest never showed a leaving"
     read -r shown at < <(sed -E 's/^frame ([0-9]+) at ([0-9]+):.*/\1 \2/' <<<"$line")
-    ((at - resumed < 1000)) || fail "the frozen guest showed the leaving $((at - resumed)) ms after it ran again"
+    ((at - resumed < 1000 * slowdown)) || fail "the frozen guest showed the leaving $((at - resumed)) ms after it ran again"
     left=$(sed -nE 's/^frame ([0-9]+) left the network game$/\1/p' "$work/p2.txt")
     [[ -n $left ]] || fail "the frozen guest never left the network game"
     ((left - shown <= 3)) || fail "the frozen guest played $((left - shown)) frames between the leaving and its own"

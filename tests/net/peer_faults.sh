@@ -1,18 +1,18 @@
 #!/usr/bin/env bash
 # A faulty peer between honest runners, on the loopback address only,
 # bounded in frames and time.
-#   peer_faults.sh RUNNER HOSTILE DATA flood PORT
+#   peer_faults.sh RUNNER HOSTILE DATA flood
 #     cross4.stg with 4 machines for 6000 frames, first all honest, then
 #     with the hostile peer as the second joiner sending without pause from
 #     frame 500: every honest machine lets it go as a lost player, showing
 #     its leaving, drops no honest beat, and plays on in lockstep; the game
 #     takes at most twice as long as the honest one
-#   peer_faults.sh RUNNER HOSTILE DATA lobby-flood PORT
+#   peer_faults.sh RUNNER HOSTILE DATA lobby-flood
 #     the hostile peer joins first and sends without pause on the set-up
 #     screen: the host lets it go there, the honest guests join after it and
 #     the game starts and plays as it does without it, in at most twice the
 #     time
-#   peer_faults.sh RUNNER HOSTILE DATA vanish PORT
+#   peer_faults.sh RUNNER HOSTILE DATA vanish
 #     the hostile peer stands still for 6 s as the game starts, then dies
 #     without a word: the others wait for its first beat, find it gone, and
 #     play on without a box
@@ -23,19 +23,20 @@ runner=${1:?runner}
 hostile=${2:?hostile peer}
 data=${3:?data}
 mode=${4:?mode}
-port=${5:?port}
 frames=6000
 # shellcheck source=tests/net/processes.sh
 source "$(dirname "${BASH_SOURCE[0]}")/processes.sh"
+reserve_ports 2
 
 fail() {
   echo "$*"
   exit 1
 }
 
-# Until the line shows in the file, while the process lives; 30 s at most.
+# Until the line shows in the file, while the process lives; 30 s at most
+# (times the slowdown).
 wait_for() { # file pattern pid
-  for _ in $(seq 600); do
+  for _ in $(seq $((600 * slowdown))); do
     grep -aqE "$2" "$1" 2>/dev/null && return 0
     kill -0 "$3" 2>/dev/null || break
     sleep 0.05

@@ -1,5 +1,10 @@
-# Sourced by the process tests: a scratch folder (kept with KEEP=1) and the
-# machines they start, listed in pids, all killed when the test ends.
+# Sourced by the process tests: a scratch folder (kept with KEEP=1), the
+# machines they start, listed in pids, all killed when the test ends,
+# reserve_ports for loopback ports of their own, and `slowdown` to stretch
+# their deadlines where the programs run slower (TOVAN_TEST_SLOWDOWN, set
+# for the sanitizer build).
+# shellcheck source=tests/net/ports.sh
+source "$(dirname "${BASH_SOURCE[0]}")/ports.sh"
 work=$(mktemp -d)
 pids=()
 cleanup() {
@@ -7,3 +12,4 @@ cleanup() {
   [[ -n ${KEEP:-} ]] || rm -rf "$work"
 }
 trap cleanup EXIT
+slowdown=${TOVAN_TEST_SLOWDOWN:-1}

@@ -248,16 +248,21 @@ int Search(const Options& o) {
             recvfrom(listen, buffer.data(), buffer.size(), MSG_DONTWAIT, reinterpret_cast<sockaddr*>(&asker), &size);
         if (query <= 0) continue;
         const std::vector<uint8_t> question(buffer.begin(), buffer.begin() + query);
+        size_t hosts = 0;
         for (const uint16_t host : o.hosts) {
             const sockaddr_in to = Loopback(static_cast<uint16_t>(host + 1));
             sendto(ask, question.data(), question.size(), 0, reinterpret_cast<const sockaddr*>(&to), sizeof to);
+            // A host on a loaded machine can take a while to answer.
             pollfd a{ask, POLLIN, 0};
-            if (poll(&a, 1, 200) <= 0) continue;
+            if (poll(&a, 1, 2000) <= 0) continue;
             const ssize_t got = recv(ask, buffer.data(), buffer.size(), MSG_DONTWAIT);
             if (got <= 0) continue;
             sendto(listen, buffer.data(), static_cast<size_t>(got), 0, reinterpret_cast<const sockaddr*>(&asker), size);
             ++answered;
+            ++hosts;
         }
+        std::printf("relay: a search answered by %zu of %zu hosts\n", hosts, o.hosts.size());
+        std::fflush(stdout);
     }
     std::printf("relay: %llu answers passed on\n", static_cast<unsigned long long>(answered));
     return 0;

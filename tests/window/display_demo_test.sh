@@ -19,10 +19,10 @@ pixel() { convert "$work/shot.png" -format "%[pixel:p{$1,$2}]" info:; }
 
 start_demo() {
   # Never outlives the test, whatever happens to it.
-  timeout -s KILL 60 "$demo" >"$work/demo.log" 2>&1 &
+  timeout -s KILL $((60 * slowdown)) "$demo" >"$work/demo.log" 2>&1 &
   pid=$!
   # Wait until the picture is up: the top-left quadrant turns red.
-  for _ in $(seq 100); do
+  for _ in $(seq $((100 * slowdown))); do
     if import -window root "$work/shot.png" 2>/dev/null && [[ $(pixel 100 100) == "srgb(252,0,0)" ]]; then
       return 0
     fi
@@ -33,7 +33,7 @@ start_demo() {
 }
 
 expect_exit_zero() {
-  for _ in $(seq 100); do
+  for _ in $(seq $((100 * slowdown))); do
     if ! kill -0 "$pid" 2>/dev/null; then
       wait "$pid" && status=0 || status=$?
       pid=
@@ -67,7 +67,11 @@ check 340 350 "srgb(252,0,252)" "clip edge"
 check 360 350 "srgb(0,0,0)" "left edge of the clipped outline"
 check 480 440 "srgb(0,0,0)" "bottom edge of the clipped outline"
 check 590 260 "srgb(252,252,0)" "top edge cut away by the clip"
-[[ $failed -eq 0 ]] || { cp "$work/shot.png" /tmp/display_demo_failed.png; exit 1; }
+if [[ $failed -ne 0 ]]; then
+  kept=$(mktemp --suffix=.png "${TMPDIR:-/tmp}/display_demo_failed.XXXXXX")
+  cp "$work/shot.png" "$kept" && echo "the screenshot: $kept"
+  exit 1
+fi
 
 xdotool search --sync --name 'QEL\+' windowfocus --sync >/dev/null 2>&1 || true
 xdotool key Escape

@@ -17,10 +17,10 @@ export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy TOVAN_REGISTRY=/nonexistent
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
 read -r vx vy < <("$check" "$data" "$map" choose $columns)
-timeout -s KILL 60 "$view" "$data" "$map" "$vx" "$vy" $columns >"$work/view.log" 2>&1 &
+timeout -s KILL $((60 * slowdown)) "$view" "$data" "$map" "$vx" "$vy" $columns >"$work/view.log" 2>&1 &
 pid=$!
 # The picture is up once the panel's minimap outline is drawn.
-for _ in $(seq 100); do
+for _ in $(seq $((100 * slowdown))); do
   kill -0 "$pid" 2>/dev/null || { echo "map_view ended early"; cat "$work/view.log"; exit 1; }
   if import -window root "$work/shot.png" 2>/dev/null &&
      [[ $(convert "$work/shot.png" -format '%k' info:) -ge 8 ]]; then
@@ -34,7 +34,7 @@ convert "$work/shot.png" -depth 8 "rgb:$work/shot.rgb"
 "$check" "$data" "$map" check "$vx" "$vy" $columns "$work/shot.rgb"
 
 xdotool key Escape
-for _ in $(seq 100); do
+for _ in $(seq $((100 * slowdown))); do
   if ! kill -0 "$pid" 2>/dev/null; then
     status=0
     wait "$pid" || status=$?

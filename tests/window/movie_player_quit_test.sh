@@ -38,7 +38,7 @@ for run in $(seq "$runs"); do
   timeout -s KILL 30 "$program" "$work/own/" >"$work/player.log" 2>&1 &
   pid=$!
   win=
-  for _ in $(seq 100); do
+  for _ in $(seq $((100 * slowdown))); do
     win=$(xdotool search --onlyvisible --class "$class" 2>/dev/null | head -1 || true)
     [[ -n "$win" ]] && break
     kill -0 "$pid" 2>/dev/null || fail "run $run ended before its window came up"

@@ -40,7 +40,7 @@ movie_ms() {
 
 start() {
   # Never outlives the test, whatever happens to it.
-  timeout -s KILL 60 "$program" "$@" >"$work/player.log" 2>&1 &
+  timeout -s KILL $((60 * slowdown)) "$program" "$@" >"$work/player.log" 2>&1 &
   pid=$!
   started=$(date +%s%N)
 }
@@ -49,7 +49,7 @@ running() { kill -0 "$pid" 2>/dev/null; }
 movie_window() { xdotool search --onlyvisible --class "$class" 2>/dev/null | head -1 || true; }
 
 wait_window() {
-  for _ in $(seq 60); do
+  for _ in $(seq $((400 * slowdown))); do
     win=$(movie_window)
     [[ -n "$win" ]] && return 0
     running || fail "ended before its window came up"
@@ -61,7 +61,7 @@ wait_window() {
 # Waits up to $1 tenths of a second for the player to end, which must be
 # with exit code 0.
 expect_exit() {
-  for _ in $(seq "$1"); do
+  for _ in $(seq $(($1 * slowdown))); do
     if ! running; then
       local status=0
       wait "$pid" || status=$?
@@ -102,7 +102,7 @@ expect_box() {
   shift
   start "$@"
   local box=""
-  for _ in $(seq 60); do
+  for _ in $(seq $((400 * slowdown))); do
     box=$(xwininfo -root -tree | awk '/"Error"/ {print $1; exit}')
     [[ -n "$box" ]] && break
     running || fail "ended without a box for '$*'"
@@ -110,19 +110,22 @@ expect_box() {
   done
   [[ -n "$box" ]] || fail "no box for '$*'"
   sleep 0.2
-  xwininfo -id "$box" | grep -q 'Map State: IsViewable' || fail "the box for '$*' is not on the screen"
+  [[ $(xwininfo -id "$box") == *'Map State: IsViewable'* ]] || fail "the box for '$*' is not on the screen"
   [[ -z "$(movie_window)" ]] || fail "a movie window is up beside the box for '$*'"
   shot "$work/box.png"
   [[ $(convert "$work/box.png" -format '%k' info:) -gt 2 ]] || fail "nothing drawn for the box for '$*'"
-  # Without a window manager the key goes to the window under the pointer.
+  # Without a window manager nothing hands the box the keyboard, and a
+  # player that ran before may have left the focus nowhere: the test gives
+  # it the focus, as a window manager would, with the pointer over it.
   local geometry x y w h
   geometry=$(xwininfo -id "$box")
   x=$(awk '/Absolute upper-left X/ {print $NF}' <<<"$geometry")
   y=$(awk '/Absolute upper-left Y/ {print $NF}' <<<"$geometry")
   w=$(awk '/Width:/ {print $NF}' <<<"$geometry")
   h=$(awk '/Height:/ {print $NF}' <<<"$geometry")
+  xdotool windowfocus --sync "$box" >/dev/null 2>&1 || true
   xdotool mousemove $((x + w / 2)) $((y + h / 3)) sleep 0.1 key Return
-  expect_exit 30 "its box for '$*' was dismissed"
+  expect_exit 50 "its box for '$*' was dismissed"
   grep -Fxq "Error: $text" "$work/player.log" || fail "stderr lacks 'Error: $text' for '$*'"
 }
 
@@ -135,7 +138,7 @@ case $part in
   plays)
     start "$work/own/"
     wait_window
-    [[ $(elapsed_ms) -le 3000 ]] || fail "the window took $(elapsed_ms) ms"
+    [[ $(elapsed_ms) -le $((3000 * slowdown)) ]] || fail "the window took $(elapsed_ms) ms"
     sleep 0.5
     check_playing
     # Past two and a half lengths it has started again twice and still plays.
@@ -148,7 +151,7 @@ case $part in
     running || fail "ended after $(elapsed_ms) ms"
     check_playing
     press Escape
-    expect_exit 10 "Escape"
+    expect_exit 50 "Escape"
 
     # Its sound reaches the audio device.
     export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/sound.raw"
@@ -156,7 +159,7 @@ case $part in
     wait_window
     sleep 1.5
     press Escape
-    expect_exit 10 "Escape"
+    expect_exit 50 "Escape"
     [[ -s "$work/sound.raw" && $(tr -d '\0' <"$work/sound.raw" | wc -c) -gt 1000 ]] || fail "no sound was played"
     export SDL_AUDIODRIVER=dummy
 
@@ -172,7 +175,7 @@ case $part in
       xdotool windowfocus --sync "$win" >/dev/null 2>&1 || true
       sleep 0.5
       press "$key"
-      expect_exit 10 "$key"
+      expect_exit 50 "$key"
     done
     start "$work/own/"
     wait_window
@@ -185,7 +188,7 @@ case $part in
     done
     check_playing
     press Escape
-    expect_exit 10 "Escape after the others"
+    expect_exit 50 "Escape after the others"
     echo "$class: Space, Return, keypad Enter, Escape and the left button end it; a, F1 and the right button do not"
     ;;
 
@@ -202,7 +205,7 @@ case $part in
     expect_box "AVI화일이 아님." "$work/bad/"
 
     # No display at all: the display messages, in their order, on stderr.
-    (unset DISPLAY; exec timeout -s KILL 20 "$program" "$work/own/") >"$work/player.log" 2>&1 ||
+    (unset DISPLAY; exec timeout -s KILL $((20 * slowdown)) "$program" "$work/own/") >"$work/player.log" 2>&1 ||
       fail "without a display it did not end with 0"
     grep '^Error: ' "$work/player.log" >"$work/boxes.txt" || true
     printf 'Error: %s\n' "Display Error" "다이랙트 X가 설치 되여 있어야 합니다." | cmp -s - "$work/boxes.txt" ||

@@ -34,7 +34,8 @@ for program in "$@"; do
   pid=$!
   sleep 2
   kill -0 "$pid" 2>/dev/null || { echo "$name: ended with SDL_VIDEODRIVER=dummy"; cat "$work/out.log"; exit 1; }
-  kill -9 "$pid"
+  # timeout leads a process group of its own with the program: end both.
+  kill -9 -- "-$pid"
   wait "$pid" 2>/dev/null || true
   if grep -q DISPLAY "$work/out.log"; then echo "$name: refused the driver it was asked for"; exit 1; fi
 done

@@ -23,6 +23,15 @@
 //   play_shot_check DATA MAP ghost|site|built K SX SY PX PY SHOT.rgb
 //     on the 3 x 3 site round (SX, SY): the barracks' ghost with a good mark
 //     on every cell; the barracks' construction site; the complete barracks.
+//   play_shot_check DATA MAP pause N PX PY SHOT.rgb
+//     the in-game menu over the game: its column of N buttons;
+//   play_shot_check DATA MAP slots game|title PX PY SHOT.rgb
+//     the save slot screen over the game or the title, in its palette: its
+//     OK and Cancel buttons;
+//   play_shot_check DATA MAP speed N PX PY SHOT.rgb
+//     the options dialog over the game, its speed gauge showing N boxes
+//     filled; prints where its plus button and its OK item are, as shell
+//     assignments plus_at and ok_at.
 // PX, PY: where the pointer is, whose cursor is left out of the checks.
 #include <array>
 #include <cstdio>
@@ -35,6 +44,8 @@
 #include "tests/window/shot_check.h"
 #include "ui/command_buttons.h"
 #include "ui/command_panel.h"
+#include "ui/menu.h"
+#include "ui/options_dialog.h"
 #include "world/map/map_layers.h"
 #include "world/objects/build.h"
 #include "world/objects/char.h"
@@ -465,10 +476,101 @@ int Plan(const Context& c) {
     return 0;
 }
 
+// --- the in-game menu and its options dialog -----------------------------------
+
+constexpr int InGameButtonFrame = 40;  // of SPR_DEFAULT1, four parts of 32 pixels
+constexpr int LabelRoom = 20;          // the columns kept at each end of a button
+
+// Where a button at (x, y) differs from the in-game button frames, at its
+// two ends clear of its centred label; -1 without the frames.
+int ButtonFaults(const Context& c, int x, int y) {
+    int faults = 0;
+    for (int part = 0; part < 4; ++part) {
+        const auto f = GetFrame(SPR_DEFAULT1, InGameButtonFrame + part);
+        if (!f) return -1;
+        for (int fy = 0; fy < f->height; ++fy)
+            for (int fx = 0; fx < f->width; ++fx) {
+                const int bx = 32 * part + fx, sx = x + bx, sy = y + fy;
+                if ((bx >= LabelRoom && bx < MenuButtonWidth - LabelRoom) || c.cursor.Holds(sx, sy)) continue;
+                const int index = f->bytes[static_cast<size_t>(fy) * f->width + fx];
+                if (!(c.shot.At(sx, sy) == PaletteRgb(GamePalette, index)) && ++faults <= 5)
+                    std::fprintf(stderr, "pixel (%d, %d) differs from the button at (%d, %d)\n", sx, sy, x, y);
+            }
+    }
+    return faults;
+}
+
+int ButtonsFaults(const Context& c, const std::vector<std::array<int, 2>>& buttons, const char* what) {
+    int faults = 0;
+    for (const auto& [x, y] : buttons) {
+        const int f = ButtonFaults(c, x, y);
+        if (f < 0) return Faults(1, "no in-game button frame");
+        faults += f;
+    }
+    return Faults(faults, what);
+}
+
+// The in-game menu: a column of `items` buttons in the middle of the
+// screen, 40 pixels a row.
+int CheckInGameMenu(const Context& c, int items) {
+    constexpr int Spacing = 40;
+    const int x = ShotW / 2 - MenuButtonWidth / 2, top = (ShotH - Spacing * items) / 2;
+    std::vector<std::array<int, 2>> buttons;
+    for (int i = 0; i < items; ++i) buttons.push_back({x, top + Spacing * i});
+    return ButtonsFaults(c, buttons, "the in-game menu");
+}
+
+// The save slot screen, a 520 x 400 panel in the middle: its OK and Cancel
+// buttons below each other at its left. Over the title it shows in the
+// title's palette.
+int CheckSlots(const Context& c, const std::string& over) {
+    if (over == "title" && !LoadPalette(DataFile("fst\\title.pal").c_str(), GamePalette)) return 1;
+    const int a = (ShotW - 520) / 2, b = (ShotH - 400) / 2;
+    return ButtonsFaults(c, {{a + 20, b + 200}, {a + 20, b + 250}}, "the save slot screen");
+}
+
+// Where the dialog puts its speed gauge and its OK item, from the picture's
+// top-left corner, and the colour of a filled box.
+constexpr int SpeedGaugeX = 185, SpeedGaugeY = 70, SpeedBoxes = 10;
+constexpr int OkItemX = 60, OkItemY = 230;
+constexpr int GaugeColour = 136;
+
+// The gauge's row of the centred options picture, label, buttons and boxes:
+// the first `speed` boxes filled inside their frames, the others as the
+// picture has them.
+int CheckSpeed(const Context& c, int speed) {
+    FstImage panel;
+    Palette6 unused{};
+    if (!LoadPicture(panel, "fst\\option1.fst", unused, "fnt1\\knight.pal")) return 1;
+    const int a = (ShotW - panel.header.width) / 2, b = (ShotH - panel.header.height) / 2;
+    const _Gauge gauge(a + SpeedGaugeX, b + SpeedGaugeY, SpeedBoxes);
+    const int step = gauge.boxWidth + gauge.gap;
+    const int plusX = gauge.x + step * gauge.max;
+    const Area row{a + 20, gauge.y - 5, plusX + gauge.buttonWidth + 5, gauge.y + gauge.boxHeight + 5};
+    int faults = 0;
+    for (int y = row.y1; y <= row.y2; ++y)
+        for (int x = row.x1; x <= row.x2; ++x) {
+            if (c.cursor.Holds(x, y)) continue;
+            const int box = x >= gauge.x ? (x - gauge.x) / step : -1;
+            const int left = gauge.x + step * box;
+            const bool filled = box >= 0 && box < speed && x > left && x <= left + gauge.boxWidth - 1 && y > gauge.y &&
+                                y <= gauge.y + gauge.boxHeight - 1;
+            const int index =
+                filled ? GaugeColour : panel.pixels[static_cast<size_t>(y - b) * panel.header.width + (x - a)];
+            if (!(c.shot.At(x, y) == PaletteRgb(GamePalette, index)) && ++faults <= 5)
+                std::fprintf(stderr, "pixel (%d, %d) differs from the speed gauge at %d\n", x, y, speed);
+        }
+    std::printf("plus_at='%d %d'\nok_at='%d %d'\n", plusX + gauge.buttonWidth / 2, gauge.y + gauge.boxHeight / 2,
+                a + OkItemX + MenuButtonWidth / 2, b + OkItemY + MenuButtonHeight / 2);
+    return Faults(faults, "the speed gauge");
+}
+
 int Usage() {
     std::fprintf(stderr,
                  "usage: play_shot_check DATA MAP start|plan|selected|moved|deselected|single|menu|ghost|site|built "
-                 "[K [X Y]] PX PY SHOT.rgb\n");
+                 "[K [X Y]] PX PY SHOT.rgb\n"
+                 "       play_shot_check DATA MAP pause|speed N PX PY SHOT.rgb\n"
+                 "       play_shot_check DATA MAP slots game|title PX PY SHOT.rgb\n");
     return 2;
 }
 
@@ -489,6 +591,9 @@ int main(int argc, char** argv) {
     const int extra = argc - 7;  // the arguments between the mode and PX
     if (mode == "start") return extra == 0 ? CheckStart(c) : Usage();
     if (extra < 1) return Usage();
+    if (extra == 1 && mode == "slots") return CheckSlots(c, argv[4]);
+    if (extra == 1 && mode == "pause") return CheckInGameMenu(c, std::atoi(argv[4]));
+    if (extra == 1 && mode == "speed") return CheckSpeed(c, std::atoi(argv[4]));
     c.k = std::atoi(argv[4]);
     if (c.k < 1 || c.k >= StartPointCount) return Usage();
     const auto view = StartView(c.starts[static_cast<size_t>(c.k)]);

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Plays a skirmish against one computer player under Xvfb on the demo data,
 # every click a press and release at once: title, multiplayer, skirmish, one
-# computer rival on the set-up screen, OK; the map revealed through the chat
+# computer rival on the set-up screen, OK; the game speed raised to its
+# highest in the in-game options; the map revealed through the chat
 # line, the player's base still whole; the view moved with the arrow keys to
 # the computer's base, where its headquarters stands on its start point and
 # the barracks it puts up first is found, then seen complete; back to the
@@ -25,11 +26,11 @@ source "$(dirname "$0")/tovan_window.sh"
 map=$(cd "$data/cusmap" && ls -- *.stg | LC_ALL=C sort | head -n 1)
 # The view moved with the arrow keys until the checker, reading where it is
 # from the terrain, finds it on the base asked for: each round the keys are
-# held for a frame of 35 ms less than the cells still to go, both axes at
+# held for a frame (frame_ms) less than the cells still to go, both axes at
 # once while both have some.
 steer() {
   local base=$1 seconds=$2
-  local deadline=$(($(date +%s) + seconds)) dx dy n m keys
+  local deadline=$(($(date +%s) + seconds * slowdown)) dx dy n m keys hold
   while :; do
     kill -0 "$pid" 2>/dev/null || fail "tovan ended while moving the view"
     sleep 0.2
@@ -49,7 +50,8 @@ steer() {
       m=$((dy < 0 ? -dy : dy))
       ((m > 0 && (n == 0 || m < n))) && n=$m
       xdotool keydown "${keys[@]}"
-      sleep "$(printf '0.%03d' $((n > 28 ? 999 : 35 * n - 20)))"
+      hold=$((frame_ms * n - 20))
+      sleep "$(printf '0.%03d' $((hold > 999 ? 999 : hold)))"
       xdotool keyup "${keys[@]}"
     fi
     if (($(date +%s) >= deadline)); then
@@ -65,6 +67,7 @@ start_tovan "$tovan" 170
 skirmish_against_one "$screens"
 await "the game's first frame" 15 "$play" "$data" "$map" start "${park[@]}"
 k=$(sed -n 's/^start=//p' "$work/check.log")
+full_speed "$play"
 
 # The chat line's phrase that shows the whole map; the player's base is as
 # it was.
@@ -77,19 +80,18 @@ await "the player's base after the reveal" 5 "$play" "$data" "$map" start "${par
 [[ $(sed -n 's/^start=//p' "$work/check.log") == "$k" ]] || fail "the view is not on start point $k"
 
 # The computer's base: the barracks it orders first stands as a site after
-# some 400 frames of 35 ms and is complete after some 1,400.
-steer rival 30
+# some 400 frames and is complete after some 1,400.
+steer rival 60
 await "the computer's base" 40 "$check" "$data" "$map" rival "$k" any "${park[@]}"
 await "the computer's complete barracks" 70 "$check" "$data" "$map" rival "$k" complete "${park[@]}"
 
 # Back to the player's base, still whole.
-steer own 30
+steer own 60
 await "the player's base at the end" 10 "$play" "$data" "$map" start "${park[@]}"
 [[ $(sed -n 's/^start=//p' "$work/check.log") == "$k" ]] || fail "the view is not on start point $k"
 
 # Back to the title and out.
-xdotool key Escape
-sleep 0.5
+in_game_menu "$play"
 click 320 276 150 20  # back to the title, the fourth of five items
 await "the title again" 15 "${title[@]}"
 click 74 450 150 20  # quit

@@ -31,7 +31,7 @@ brightest() { import -window root "$work/movie.png" 2>/dev/null && convert "$wor
 # await_movie WHAT CROP: the movie's pictures in the part of the screen where
 # it plays, with the title's bottom left black.
 await_movie() {
-  for _ in $(seq 100); do
+  for _ in $(seq $((100 * slowdown))); do
     kill -0 "$pid" 2>/dev/null || fail "tovan ended while waiting for $1"
     if [[ $(brightest "$2") != 0 && $(brightest 100x20+20+450) == 0 ]]; then
       echo "== $1 playing"

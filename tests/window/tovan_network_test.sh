@@ -10,12 +10,11 @@ set -euo pipefail
 tovan=${1:?game program}
 check=${2:?skirmish_shot_check program}
 data=${3:?data folder}
-port=${4:-29610}
-# -noreset: the server would drop the keymap loaded below when its
-# loader, then its last client, leaves.
-XVFB_EXTRA=-noreset
 # shellcheck source=tests/window/in_xvfb.sh
 source "$(dirname "${BASH_SOURCE[0]}")/in_xvfb.sh"
+# shellcheck source=tests/net/ports.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../net/ports.sh"
+reserve_ports 2
 
 work=$(mktemp -d)
 pids=()
@@ -33,15 +32,21 @@ shot() {
 }
 fail() {
   echo "$1"
-  [[ -f "$work/shot.png" ]] && cp "$work/shot.png" "${TMPDIR:-/tmp}/tovan_network_fail.png" &&
-    echo "last screenshot: ${TMPDIR:-/tmp}/tovan_network_fail.png"
+  if [[ -f "$work/shot.png" ]]; then
+    local kept
+    kept=$(mktemp --suffix=.png "${TMPDIR:-/tmp}/tovan_network_fail.XXXXXX")
+    cp "$work/shot.png" "$kept" && echo "last screenshot: $kept"
+  fi
   cat "$work"/*.log
   exit 1
 }
+# A step of the test itself that fails (an X request on a window gone) says
+# where, with the logs.
+trap 'fail "the step on line $LINENO failed"' ERR
 await() {
   local what=$1 tries=$2
   shift 2
-  for _ in $(seq "$tries"); do
+  for _ in $(seq $((tries * slowdown))); do
     for p in "${pids[@]}"; do kill -0 "$p" 2>/dev/null || fail "a game ($p of ${pids[*]}) ended while waiting for $what"; done
     if [[ $1 == gone ]]; then
       shot && ! "$check" "$data" "${@:2}" "$work/shot.rgb" >"$work/check.out" 2>&1 && return 0
@@ -51,6 +56,28 @@ await() {
     sleep 0.1
   done
   cat "$work/check.out"
+  fail "$what never appeared"
+}
+# await_pixels WHAT TRIES X1,Y1=X2,Y2|X1,Y1!=X2,Y2...: until each pair of
+# pixels shows one colour (=) or two (!=).
+pixel() { od -An -tu1 -j $((($2 * 640 + $1) * 3)) -N3 "$work/shot.rgb" | xargs; }
+await_pixels() {
+  local what=$1 tries=$2 pair op a b ok
+  shift 2
+  for _ in $(seq $((tries * slowdown))); do
+    if shot; then
+      ok=1
+      for pair in "$@"; do
+        [[ $pair =~ ^([0-9]+),([0-9]+)(!?=)([0-9]+),([0-9]+)$ ]] || fail "no pixel pair: $pair"
+        op=${BASH_REMATCH[3]}
+        a=$(pixel "${BASH_REMATCH[1]}" "${BASH_REMATCH[2]}")
+        b=$(pixel "${BASH_REMATCH[4]}" "${BASH_REMATCH[5]}")
+        if [[ $op == = && $a != "$b" || $op == '!=' && $a == "$b" ]]; then ok=0; fi
+      done
+      ((ok)) && return 0
+    fi
+    sleep 0.1
+  done
   fail "$what never appeared"
 }
 # Press and release on a window, then the pointer off to a corner.
@@ -95,19 +122,30 @@ hangul_keys() {
     symbols && match($0, /key <[A-Z0-9]+>/) && index(taken, " " substr($0, RSTART + 5, RLENGTH - 6) " ") { next }
     { print }' "$keymap" | xkbcomp - "$DISPLAY" 2>/dev/null || fail "the keymap could not be loaded"
 }
-# Starts a game; its window in `window`.
+# Starts a game; its window in `window`. The game makes its window hidden
+# and shows it once it can draw into it (SDL may have made it again by
+# then): the window to drive is the one on the screen.
 launch() {
   (cd "$data" && exec "$tovan") >"$work/$1.log" 2>&1 &
   pids+=($!)
-  window=$(timeout 20 xdotool search --sync --all --pid "$!" --name QEL | tail -n 1 || true)
-  [[ -n $window ]] || fail "no window for the $1"
+  local deadline=$(($(date +%s) + 60 * slowdown))
+  until window=$(xdotool search --all --onlyvisible --pid "${pids[-1]}" --name QEL 2>/dev/null | tail -n 1) &&
+    [[ -n $window ]]; do
+    kill -0 "${pids[-1]}" 2>/dev/null || fail "the $1 ended before its window came up"
+    (($(date +%s) < deadline)) || fail "no window for the $1"
+    sleep 0.1
+  done
   xdotool windowmove "$window" 0 0
   sleep 0.5
   xdotool mousemove --window "$window" 600 30
   xdotool mousemove --window "$window" 630 10
 }
 # The dialog's controls, from its layout at two pixels a unit from (60, 55).
+# The dialog is up when its title bar has the blue of the chosen protocol's
+# row, unlike its white session list, and its face is one grey at two
+# corners; a session found is chosen, and its row in the list turns blue.
 create=(126 385) search=(246 385) join=(366 385) name=(270 79) address=(460 79)
+dialog=(460,41=540,290 460,41!=300,150 64,95=570,415) session_chosen=(540,127=540,290)
 title=(picture 'fst\title.fst' 'fst\title.pal' 160 250 630 470)
 setgame=(picture 'fst\setgame.fst' 'fnt1\knight.pal' 400 300 630 430)
 
@@ -116,7 +154,7 @@ to_dialog() {
   click "$1" 74 378  # multiplayer
   await "the game-type menu" 50 picture 'fst\title.fst' 'fst\title.pal' 12 400 136 428
   click "$1" 74 342  # network game
-  sleep 1
+  await_pixels "the session dialog" 100 "${dialog[@]}"
   # The login name, at most 14 bytes, makes way for the player's own: with
   # room for a slow game to take the field and each key (under the
   # sanitizers keys sent at once were lost), and more presses than it holds.
@@ -150,7 +188,7 @@ to_dialog "$guest" "$guest_name"
 click "$guest" "${address[@]}"
 xdotool type --window "$guest" "127.0.0.1"
 click "$guest" "${search[@]}"
-sleep 1.5
+await_pixels "the host's session found" 100 "${session_chosen[@]}"
 click "$guest" "${join[@]}"
 await "the guest's set-up screen" 100 "${setgame[@]}"
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Plays a skirmish under Xvfb on the demo data as a new player would, every
 # click a press and release at once: title, multiplayer, skirmish, one
-# computer rival on the set-up screen, OK; a box over the three farmers, a
+# computer rival on the set-up screen, OK; the game speed raised to its
+# highest in the in-game options; a box over the three farmers, a
 # click on explored ground that sends them there, a right click that drops
 # them; one farmer, its first build menu, the Barrack button, the
 # building's ghost on a free site, a click that places it, the construction
@@ -27,6 +28,7 @@ start_tovan "$tovan" 200
 # The road into the game.
 skirmish_against_one "$screens"
 first_frame_plan
+full_speed "$check"
 
 # The three farmers selected by a box, and sent to the goal.
 farmers_to_goal
@@ -62,8 +64,7 @@ playing built "$k" "${site[@]}" "${park[@]}"
 await "the complete barracks" 80 "${cmd[@]}"
 
 # Back to the title and out.
-xdotool key Escape
-sleep 0.5
+in_game_menu "$check"
 click 320 276 150 20  # back to the title, the fourth of five items
 await "the title again" 15 "${title[@]}"
 click 74 450 150 20  # quit

@@ -35,32 +35,28 @@ farmers_to_goal
 # Saved into the first slot: the in-game menu's first item, then OK on the
 # slot screen, whose first row is chosen.
 [[ ! -e "$data/save0000.dat" ]] || fail "a save was there before"
-xdotool key Escape
-sleep 0.5
+in_game_menu "$check"
 click 320 156 150 20  # save, the first of five items
-sleep 1
+await "the save slot screen" 10 "$check" "$data" "$map" slots game 150 20
 click 144 256 150 20  # OK
-for _ in $(seq 50); do
-  [[ -s "$data/save0000.dat" ]] && break
-  sleep 0.1
-done
+# The game writes the save aside and renames it into place.
+deadline=$(($(date +%s) + 30))
+until [[ -s "$data/save0000.dat" ]] || (($(date +%s) >= deadline)); do sleep 0.1; done
 [[ -s "$data/save0000.dat" ]] || fail "no save file was written"
 echo "== saved: $(stat -c %s "$data/save0000.dat") bytes"
 await "the game going on after the save" 10 "${cmd[@]}"
 
 # Back to the title, and the save loaded from its load item.
-xdotool key Escape
-sleep 0.5
+in_game_menu "$check"
 click 320 276 150 20  # back to the title, the fourth of five items
 await "the title again" 15 "${title[@]}"
 click 74 306 150 20  # load
-sleep 1
+await "the load slot screen" 10 "$check" "$data" "$map" slots title 150 20
 click 144 256 150 20  # OK on the first slot
 await "the farmers at the goal after the load" 20 "${cmd[@]}"
 
 # Back to the title and out.
-xdotool key Escape
-sleep 0.5
+in_game_menu "$check"
 click 320 276 150 20
 await "the title once more" 15 "${title[@]}"
 click 74 450 150 20  # quit

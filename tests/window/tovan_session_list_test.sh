@@ -10,9 +10,12 @@ check=${2:?skirmish_shot_check program}
 runner=${3:?runner program}
 relay=${4:?relay program}
 data=${5:?data folder}
-port=${6:-29780}
 # shellcheck source=tests/window/in_xvfb.sh
 source "$(dirname "${BASH_SOURCE[0]}")/in_xvfb.sh"
+# The game's search port and the relay's, then two for each of eight hosts.
+# shellcheck source=tests/net/ports.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../net/ports.sh"
+reserve_ports 20
 
 test_name=session_list
 # shellcheck source=tovan_window.sh
@@ -40,13 +43,19 @@ done
 "$relay" search --port "$port" --hosts "$(IFS=,; echo "${ports[*]}")" >"$work/relay.txt" 2>&1 &
 hosts+=($!)
 for k in 0 1 2 3 4 5 6 7; do
-  for _ in $(seq 100); do grep -q '^session port' "$work/host$k.err" && break; sleep 0.1; done
+  for _ in $(seq $((100 * slowdown))); do grep -q '^session port' "$work/host$k.err" && break; sleep 0.1; done
 done
 
 click 460 79  # the address
 xdotool type --delay 50 "127.0.0.1"
 click 246 385  # Search
-sleep 2
+for _ in $(seq $((100 * slowdown))); do
+  grep -q '^relay: a search answered by 8 of 8 hosts' "$work/relay.txt" && break
+  sleep 0.1
+done
+grep -q '^relay: a search answered by 8 of 8 hosts' "$work/relay.txt" || { cat "$work/relay.txt"; fail "the search found not all eight hosts"; }
+# The game lists what it hears at its next frame.
+sleep 1
 # The list's scroll bar runs down its right edge: the down arrow at its foot.
 click 544 222
 click 544 222
@@ -56,7 +65,7 @@ click 200 218
 click 366 385  # Join
 # The host starts as soon as its second player is in: the game leaves the
 # set-up screen for its first frame.
-for _ in $(seq 150); do
+for _ in $(seq $((150 * slowdown))); do
   kill -0 "$pid" 2>/dev/null || fail "tovan ended"
   grep -q '^setup ' "$work"/host*.txt 2>/dev/null && break
   sleep 0.1

@@ -20,12 +20,12 @@ colours() { convert "$work/shot.png" -format '%k' info:; }
 
 run_once() {
   local where=$1
-  (cd "$where" && exec timeout -s KILL 90 "$tovan") >"$work/tovan.log" 2>&1 &
+  (cd "$where" && exec timeout -s KILL $((90 * slowdown)) "$tovan") >"$work/tovan.log" 2>&1 &
   pid=$!
   # The title menu is up once the screen holds the title picture: many
   # colours, not the black of a movie's borders or a fade.
   local up=0
-  for _ in $(seq 300); do
+  for _ in $(seq $((300 * slowdown))); do
     kill -0 "$pid" 2>/dev/null || { echo "tovan ended early"; cat "$work/tovan.log"; exit 1; }
     if shot && [[ $(colours) -ge 16 && $(pixel 74 450) != "srgb(0,0,0)" ]]; then
       sleep 1
@@ -63,7 +63,7 @@ run_once() {
   xdotool mousedown 1
   sleep 0.3
   xdotool mouseup 1
-  for _ in $(seq 200); do
+  for _ in $(seq $((200 * slowdown))); do
     if ! kill -0 "$pid" 2>/dev/null; then
       local status=0
       wait "$pid" || status=$?

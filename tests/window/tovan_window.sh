@@ -14,12 +14,18 @@ shot() {
     convert "$work/shot.png" -depth 8 "rgb:$work/shot.rgb" 2>/dev/null
 }
 fail() {
-  local kept="${TMPDIR:-/tmp}/tovan_${test_name}_fail.png"
   echo "$1"
-  [[ -f "$work/shot.png" ]] && cp "$work/shot.png" "$kept" && echo "last screenshot: $kept"
+  if [[ -f "$work/shot.png" ]]; then
+    local kept
+    kept=$(mktemp --suffix=.png "${TMPDIR:-/tmp}/tovan_${test_name}_fail.XXXXXX")
+    cp "$work/shot.png" "$kept" && echo "last screenshot: $kept"
+  fi
   cat "$work/tovan.log"
   exit 1
 }
+# A step of the test itself that fails (an X request on a window gone) says
+# where, with the logs.
+trap 'fail "the step on line $LINENO failed"' ERR
 # await WHAT SECONDS CHECKER ARGS...: polls until the checker passes on a
 # fresh screenshot (added as its last argument) or the seconds have gone;
 # the checker's words are kept in check.log and shown. With
@@ -28,7 +34,7 @@ shots=0
 await() {
   local what=$1 seconds=$2
   shift 2
-  local deadline=$(($(date +%s) + seconds))
+  local deadline=$(($(date +%s) + seconds * slowdown))
   while :; do
     kill -0 "$pid" 2>/dev/null || fail "tovan ended while waiting for $what"
     if shot && "$@" "$work/shot.rgb" >"$work/check.log" 2>&1; then
@@ -87,12 +93,16 @@ skirmish_against_one() {
   click 234 456  # OK
 }
 # start_tovan PROGRAM SECONDS: the game started in the data folder, killed
-# after SECONDS, and its window waited for with the pointer parked.
+# after SECONDS, and its window waited for with the pointer parked. The
+# pointer moves only once the window is on the screen: a game that has no
+# window yet never hears of the move and draws its cursor where it starts.
 start_tovan() {
-  (cd "$data" && exec timeout -s KILL "$2" "$1") >"$work/tovan.log" 2>&1 &
+  (cd "$data" && exec timeout -s KILL $(($2 * slowdown)) "$1") >"$work/tovan.log" 2>&1 &
   pid=$!
-  for _ in $(seq 100); do
-    xdotool search --name 'QEL' >/dev/null 2>&1 && break
+  local deadline=$(($(date +%s) + 60 * slowdown))
+  until xdotool search --onlyvisible --name 'QEL' >/dev/null 2>&1; do
+    kill -0 "$pid" 2>/dev/null || fail "tovan ended before its window came up"
+    (($(date +%s) < deadline)) || fail "no window from tovan"
     sleep 0.1
   done
   sleep 0.5
@@ -103,14 +113,14 @@ start_tovan() {
 # code 0; with `clean`, nothing but fontconfig's words may be on its log (a
 # message box writes its caption and text there).
 await_exit() {
-  for _ in $(seq 100); do
+  for _ in $(seq $((100 * slowdown))); do
     if ! kill -0 "$pid" 2>/dev/null; then
       local status=0
       wait "$pid" || status=$?
       pid=
       [[ $status -eq 0 ]] || fail "tovan exited with $status"
       if [[ "${2:-}" == clean ]]; then
-        if grep -v '^Fontconfig' "$work/tovan.log" | grep -q .; then fail "tovan reported:"; fi
+        if [[ -n $(grep -v '^Fontconfig' "$work/tovan.log") ]]; then fail "tovan reported:"; fi
         echo "tovan: nothing on its log, no message box"
       fi
       echo "tovan: $1 in $(($(date +%s) - started)) s"
@@ -156,4 +166,34 @@ farmers_to_goal() {
   await "the farmers at the goal" 20 "${cmd[@]}"
   sleep 1
   await "the farmers still at the goal" 10 "${cmd[@]}"
+}
+# in_game_menu PLAY_CHECK: Esc, and the skirmish's in-game menu of five
+# items awaited before anything on it is clicked.
+in_game_menu() {
+  xdotool key Escape
+  local at
+  read -r -a at < <(xdotool getmouselocation | sed -E 's/^x:([0-9]+) y:([0-9]+) .*/\1 \2/')
+  await "the in-game menu" 10 "$1" "$data" "$map" pause 5 "${at[@]}"
+}
+# full_speed PLAY_CHECK: the game at its highest speed, set in the in-game
+# options as a player would, each step checked by play_shot_check: Esc,
+# the options item, the speed gauge's plus button held until every box is
+# filled, OK. A logic frame then takes 20 ms rather than 35 (frame_ms), so
+# what takes game frames (a walk, a building going up) comes sooner; the
+# checks stay the same.
+frame_ms=35
+full_speed() {
+  in_game_menu "$1"
+  click 320 236 150 20  # options, the third of five items
+  await "the options dialog" 10 "$1" "$data" "$map" speed 5 150 20
+  eval "$(grep -E '^(plus_at|ok_at)=' "$work/check.log")"
+  read -r -a plus_at <<<"$plus_at"
+  read -r -a ok_at <<<"$ok_at"
+  xdotool mousemove "${plus_at[@]}"
+  sleep 0.2
+  xdotool mousedown 1
+  await "the highest game speed" 10 "$1" "$data" "$map" speed 10 "${plus_at[@]}"
+  xdotool mouseup 1
+  click "${ok_at[@]}"
+  frame_ms=20
 }

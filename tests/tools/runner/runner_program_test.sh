@@ -5,7 +5,7 @@ set -euo pipefail
 runner=${1:?runner program}
 data=${2:?data folder}
 
-"$runner" --help | grep -q '^usage: tovan_runner' || { echo "no usage from --help"; exit 1; }
+grep -q '^usage: tovan_runner' <<<"$("$runner" --help)" || { echo "no usage from --help"; exit 1; }
 for bad in "--frames" "--seats 9 --map duel2.stg --data $data" "--map duel2.stg" "--stage 21 --data $data" "--wat" \
   "--seed 0 --map duel2.stg --data $data" "--seed 65531 --map duel2.stg --data $data" "--seed --map duel2.stg"; do
   set +e
