@@ -142,7 +142,7 @@ int _Buda::Act() {
             break;
         case ACTION_MOVE: {
             const int over = MoveStep();
-            busy = (offsetX != 0 || offsetY != 0) ? 1 : 0;
+            busy = BetweenCells() ? 1 : 0;
             if (over == 1) SetOrderStop(id, SRC_AUTO);
             break;
         }
@@ -172,7 +172,7 @@ int _Buda::Act() {
 // and then; the strikes are given as commands, which drops the order it
 // would otherwise go back to.
 void _Buda::WeaveSpell() {
-    if (offsetX != 0 || offsetY != 0) return;
+    if (BetweenCells()) return;
     if (!IsComputer(owner) && actionSource == SRC_COMMAND) return;
     const _Char* target = CharAt(targetId);
     const bool strike = power >= StrikeMana && target != nullptr;
@@ -251,7 +251,7 @@ int _Buda::TargetSpellStep(int spell) {
                 if (over == 1) SetOrderStop(id, SRC_AUTO);
                 break;
             }
-            if (offsetX != 0 || offsetY != 0) {
+            if (BetweenCells()) {
                 retryCount = 0;
                 break;
             }

@@ -179,7 +179,7 @@ int _Flyer::Act() {
         case ORDER_DROP: {
             if (TakeOffStep() == 0) break;
             const int over = MoveStep();
-            busy = (offsetX != 0 || offsetY != 0) ? 1 : 0;
+            busy = BetweenCells() ? 1 : 0;
             if (over == 1) {
                 UnloadPassengers();
                 SetOrderStop(id, SRC_AUTO);

@@ -243,7 +243,7 @@ int MineLayer::Act() {
         case ACTION_IDLE: break;
         case ACTION_MOVE: {
             const int over = MoveStep();
-            busy = (offsetX != 0 || offsetY != 0) ? 1 : 0;
+            busy = BetweenCells() ? 1 : 0;
             if (over == 1) SetOrderStop(id, SRC_AUTO);
             break;
         }
@@ -304,7 +304,7 @@ void MineLayer::LayMineStep() {
     switch (step) {
         case LAY_WALK: {
             const int over = MoveStep();
-            busy = (offsetX != 0 || offsetY != 0) ? 1 : 0;
+            busy = BetweenCells() ? 1 : 0;
             const KindInfo& area = KindTable.Get(kind, nation);
             const int left = goalX - area.width / 2, top = goalY - area.height / 2;
             if (busy == 0 && x >= left && x < left + area.width && y >= top && y < top + area.height) step = LAY_PLACE;
@@ -397,7 +397,7 @@ void MineLayer::PatternStep() {
         }
         case LAY_WALK: {
             const int over = MoveStep();
-            busy = (offsetX != 0 || offsetY != 0) ? 1 : 0;
+            busy = BetweenCells() ? 1 : 0;
             if (over != 1) break;
             // A point it could not reach is skipped.
             const MineOffset* point = MinePatternEntry(patternTable, patternIndex);

@@ -149,7 +149,7 @@ void _Ship::UnmarkTiles() {
 int _Ship::EndShipTick() {
     CalcScreenPos();
     if (onMap != 1) return 1;
-    const int32_t code = offsetX != 0 || offsetY != 0 ? ATTR_MOVING : cellCode;
+    const int32_t code = BetweenCells() ? ATTR_MOVING : cellCode;
     for (int cy = FootTop(); cy < FootTop() + footH; ++cy)
         for (int cx = FootLeft(); cx < FootLeft() + footW; ++cx) {
             if (!IsOnMap(cx, cy)) continue;
@@ -199,7 +199,7 @@ int _Ship::ShipAction() {
         case ACTION_MOVE: {
             const int over = MoveStep();
             if (over == 1) SetOrderStop(id, SRC_AUTO);
-            busy = offsetX != 0 || offsetY != 0 ? 1 : 0;
+            busy = BetweenCells() ? 1 : 0;
             break;
         }
         case ACTION_ATTACK: AttackStep(); break;

@@ -105,7 +105,7 @@ int Torpedo::Act() {
     CalcScreenPos();
     if (onMap == 1 && IsOnMap(x, y) && (GetGroundChar(x, y) == 0 || GetGroundChar(x, y) == id)) {
         if (visible == 1) PaintMiniMapChar(x, y, owner, 0);
-        SetCellAttr(x, y, offsetX != 0 || offsetY != 0 ? ATTR_MOVING : ATTR_UNIT);
+        SetCellAttr(x, y, BetweenCells() ? ATTR_MOVING : ATTR_UNIT);
         SetGroundChar(id, x, y);
     }
     return 1;

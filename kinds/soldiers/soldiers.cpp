@@ -159,7 +159,7 @@ _Soldier::Shared _Soldier::SharedStep() {
     switch (action) {
         case ACTION_MOVE: {
             const int over = MoveStep();
-            busy = (offsetX != 0 || offsetY != 0) ? 1 : 0;
+            busy = BetweenCells() ? 1 : 0;
             if (over == 1) SetOrderStop(id, SRC_AUTO);
             return Shared::Done;
         }

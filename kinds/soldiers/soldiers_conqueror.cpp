@@ -81,7 +81,7 @@ int Conqueror::ConquerStep() {
     switch (step) {
         case CONQUER_WALK: {
             const int over = MoveStep();
-            busy = (offsetX != 0 || offsetY != 0) ? 1 : 0;
+            busy = BetweenCells() ? 1 : 0;
             if (targetType == TARGET_OBJECT) {
                 // Each waypoint reached, it looks whether it is there yet.
                 if (busy == 0 && nextX == x && nextY == y) step = CONQUER_REACH;

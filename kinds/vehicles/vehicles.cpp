@@ -132,7 +132,7 @@ int _Tank::Act() {
     UpdateFade();
     TickStats();
     if (hp <= 0 && action != ACTION_DIE && action != ACTION_REMOVE) action = ACTION_DIE;
-    const bool betweenCells = offsetX != 0 || offsetY != 0;
+    const bool betweenCells = BetweenCells();
     switch (action) {
         case ACTION_IDLE:
             ResumeOrder();
@@ -141,7 +141,7 @@ int _Tank::Act() {
         case ACTION_MOVE: {
             TurretFollowHull(facing);
             const int over = MoveStep();
-            busy = (offsetX != 0 || offsetY != 0) ? 1 : 0;
+            busy = BetweenCells() ? 1 : 0;
             if (over == 1) SetOrderStop(id, SRC_AUTO);
             break;
         }

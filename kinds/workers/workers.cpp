@@ -146,7 +146,7 @@ int _Farmer::Act() {
 
 int _Farmer::WalkStep() {
     const int answer = MoveStep();
-    busy = (offsetX != 0 || offsetY != 0) ? 1 : 0;
+    busy = BetweenCells() ? 1 : 0;
     return answer;
 }
 

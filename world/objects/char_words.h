@@ -236,6 +236,9 @@ struct CharWords {
     // alone. buttonCount may be ProgressButtonCount.
     int32_t buttonCount;
     int32_t buttons[CharButtonSlots];
+
+    // A moving unit stands between two cells until its offsets are back to 0.
+    bool BetweenCells() const { return offsetX != 0 || offsetY != 0; }
 };
 
 constexpr int CharWordCount = 125;

@@ -39,7 +39,7 @@ int _Char::Fire() {
 
 void _Char::ApproachTarget(int32_t rangeTestStep, int32_t reach) {
     const int over = MoveStep();
-    const bool betweenCells = offsetX != 0 || offsetY != 0;
+    const bool betweenCells = BetweenCells();
     busy = betweenCells ? 1 : 0;
     if (targetType == TARGET_OBJECT) {
         if (!betweenCells) {

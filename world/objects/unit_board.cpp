@@ -26,7 +26,7 @@ int _Unit::BoardStep() {
     switch (step) {
         case BOARD_WALK:
             MoveStep();
-            busy = (offsetX != 0 || offsetY != 0) ? 1 : 0;
+            busy = BetweenCells() ? 1 : 0;
             if (busy == 0 && x == nextX && y == nextY) {
                 // The search gave no further step: look whether it is there.
                 ++retryCount;
