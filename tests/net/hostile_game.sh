@@ -21,23 +21,6 @@ frames=3000
 source "$(dirname "${BASH_SOURCE[0]}")/processes.sh"
 reserve_ports 4
 
-fail() {
-  echo "$*"
-  exit 1
-}
-
-# Until the line shows in the file, while the process lives; 30 s at most
-# (times the slowdown).
-wait_for() { # file pattern pid
-  for _ in $(seq $((600 * slowdown))); do
-    grep -aqE "$2" "$1" 2>/dev/null && return 0
-    kill -0 "$3" 2>/dev/null || break
-    sleep 0.05
-  done
-  cat "$1"
-  fail "no '$2' in $(basename "$1")"
-}
-
 guest() { # output-name port
   "$runner" --data "$data" --net join --port "$2" --frames $frames --digest-every 1 \
     >"$work/$1.txt" 2>"$work/$1.err" &

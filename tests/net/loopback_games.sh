@@ -36,11 +36,6 @@ source "$(dirname "${BASH_SOURCE[0]}")/processes.sh"
 # Two games at once at most, or a relay between the machines and the host.
 reserve_ports 4
 
-fail() {
-  echo "$*"
-  exit 1
-}
-
 # The host listens here; guests search at `port`, which is the same but for
 # a relay between them.
 host_port=
@@ -70,16 +65,6 @@ start() { # index frames map port players [script lines...]
     "${session[@]}" "$runner" "${common[@]}" --port "$port" --net join >"$work/p$i.txt" 2>"$work/p$i.err" &
   fi
   pids+=($!)
-}
-
-# Until the line shows in the file, while the process lives; 30 s at most.
-wait_for() { # file pattern pid
-  for _ in $(seq $((600 * slowdown))); do
-    grep -aqE "$2" "$1" 2>/dev/null && return 0
-    kill -0 "$3" 2>/dev/null || break
-    sleep 0.05
-  done
-  fail "no '$2' in $(basename "$1")"
 }
 
 # Until the machine has printed this many digests.

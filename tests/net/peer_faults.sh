@@ -28,23 +28,6 @@ frames=6000
 source "$(dirname "${BASH_SOURCE[0]}")/processes.sh"
 reserve_ports 2
 
-fail() {
-  echo "$*"
-  exit 1
-}
-
-# Until the line shows in the file, while the process lives; 30 s at most
-# (times the slowdown).
-wait_for() { # file pattern pid
-  for _ in $(seq $((600 * slowdown))); do
-    grep -aqE "$2" "$1" 2>/dev/null && return 0
-    kill -0 "$3" 2>/dev/null || break
-    sleep 0.05
-  done
-  cat "$1"
-  fail "no '$2' in $(basename "$1")"
-}
-
 # One machine of a game named `run`; host or guest.
 machine() { # run name host|guest players
   local args=(--data "$data" --port "$port" --frames $frames --digest-every 1)
