@@ -29,11 +29,6 @@ int FogEdgeBit(int dx, int dy) {
     }
 }
 
-int16_t* LocalFogLayer() {
-    const int local = World.localPlayer;
-    return local >= 0 && local < PlayerCount ? World.FogMap[local] : nullptr;
-}
-
 int RevealCell(int x, int y, int player) {
     if (!IsOnMap(x, y)) return 0;
     const int cell = CellIndex(x, y);

@@ -5,6 +5,8 @@
 // bits are kept up to date; they are for drawing alone.
 #include <cstdint>
 
+#include "world/record/world.h"
+
 constexpr int16_t FogUnexplored = -1;
 
 // The edge bit naming a neighbour, by its direction from the cell.
@@ -23,7 +25,10 @@ int FogEdgeBit(int dx, int dy);
 
 // The local player's layer, or nothing while World.localPlayer is not a
 // player 0-7.
-int16_t* LocalFogLayer();
+inline int16_t* LocalFogLayer() {
+    const int local = World.localPlayer;
+    return local >= 0 && local < PlayerCount ? World.FogMap[local] : nullptr;
+}
 
 // Explores the cell for every human player 1-7 that `player` counts as a
 // friend; when `player` is a friend of the local player, shows the cell on

@@ -26,6 +26,10 @@ void PaintMiniMapChar(int x, int y, int player, int colour);
 // Only on an explored cell: MiniMapView back to the terrain colour of the
 // block's top-left pixel, the object block cleared.
 void ClearMiniMapChar(int x, int y);
+// The same for every cell from (x1, y1) to (x2, y2), the geometry and the fog
+// looked up once: for objects that stand on many cells, every frame.
+void PaintMiniMapChars(int x1, int y1, int x2, int y2, int player, int colour);
+void ClearMiniMapChars(int x1, int y1, int x2, int y2);
 // The cell's block of MiniMapView in `colour`, explored or not.
 void PaintMiniMapCell(int x, int y, int colour);
 // The outline, the picture (MiniMapChars while World.miniMapMode is 1, else

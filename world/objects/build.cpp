@@ -22,6 +22,10 @@ namespace {
 
 constexpr int32_t SellPerTick = 2;  // percent
 constexpr int32_t ComRepairMoney = 1000;
+// A building's box runs to the last pixel of its used cells, and half a cell
+// above them when its first used row is not the footprint's first.
+constexpr int LastCellPixel = CellPixels - 1;
+constexpr int OverhangPixels = CellPixels / 2;
 
 // The site picture of set 14 by footprint; -1 for a footprint it has none
 // for.
@@ -57,29 +61,41 @@ bool _Build::FootprintFits() const {
            usedX2 < footW && usedY1 >= 0 && usedY1 <= usedY2 && usedY2 < footH;
 }
 
-void _Build::PlaceFootprint() {
+template <typename Visit>
+void _Build::ForEachUsedCell(Visit&& visit) const {
     if (!FootprintFits()) return;
     for (int r = usedY1; r <= usedY2; ++r)
-        for (int c = usedX1; c <= usedX2; ++c) {
-            const int cx = FootLeft() + c, cy = FootTop() + r;
-            savedCells[r * footW + c] = GetCellAttr(cx, cy);
-            PaintMiniMapChar(cx, cy, owner, 0);
-            SetGroundChar(id, cx, cy);
-            SetCellAttr(cx, cy, cellCode);
-        }
+        for (int c = usedX1; c <= usedX2; ++c) visit(FootLeft() + c, FootTop() + r, r * footW + c);
+}
+
+void _Build::PlaceFootprint() {
+    ForEachUsedCell([&](int cx, int cy, int saved) {
+        savedCells[saved] = GetCellAttr(cx, cy);
+        PaintMiniMapChar(cx, cy, owner, 0);
+        SetGroundChar(id, cx, cy);
+        SetCellAttr(cx, cy, cellCode);
+    });
 }
 
 void _Build::ClearFootprint() {
-    if (!FootprintFits()) return;
-    for (int r = usedY1; r <= usedY2; ++r)
-        for (int c = usedX1; c <= usedX2; ++c) ClearGroundChar(FootLeft() + c, FootTop() + r);
+    ForEachUsedCell([](int cx, int cy, int) { ClearGroundChar(cx, cy); });
     MarkFootprint();
 }
 
 void _Build::MarkFootprint() {
-    if (!FootprintFits()) return;
-    for (int r = usedY1; r <= usedY2; ++r)
-        for (int c = usedX1; c <= usedX2; ++c) SetCellAttr(FootLeft() + c, FootTop() + r, savedCells[r * footW + c]);
+    ForEachUsedCell([&](int cx, int cy, int saved) { SetCellAttr(cx, cy, savedCells[saved]); });
+}
+
+// The minimap's upkeep runs for every building every frame, so the used
+// rectangle goes to it whole rather than cell by cell.
+void _Build::ClearUsedOnMiniMap() const {
+    if (FootprintFits())
+        ClearMiniMapChars(FootLeft() + usedX1, FootTop() + usedY1, FootLeft() + usedX2, FootTop() + usedY2);
+}
+
+void _Build::PaintUsedOnMiniMap() const {
+    if (FootprintFits())
+        PaintMiniMapChars(FootLeft() + usedX1, FootTop() + usedY1, FootLeft() + usedX2, FootTop() + usedY2, owner, 0);
 }
 
 // --- construction, sale and the picture -----------------------------------------
@@ -240,16 +256,16 @@ int _Build::CalcScreenPos() {
 }
 
 int _Build::HitTestPoint(int px, int py) {
-    const int top = usedY1 == 0 ? screenY : screenY + usedY1 * CellPixels - 16;
-    return screenX + usedX1 * CellPixels < px && px < screenX + usedX2 * CellPixels + 31 && top < py &&
-           py < screenY + usedY2 * CellPixels + 31;
+    const int top = usedY1 == 0 ? screenY : screenY + usedY1 * CellPixels - OverhangPixels;
+    return screenX + usedX1 * CellPixels < px && px < screenX + usedX2 * CellPixels + LastCellPixel && top < py &&
+           py < screenY + usedY2 * CellPixels + LastCellPixel;
 }
 
 int _Build::HitTestRect(int x1, int y1, int x2, int y2) {
     const int mapX = FootLeft() * CellPixels, mapY = FootTop() * CellPixels;
-    const int left = mapX + usedX1 * CellPixels, right = mapX + usedX2 * CellPixels + 31;
-    const int top = mapY + usedY1 * CellPixels - (usedY1 != 0 ? 16 : 0);
-    const int bottom = mapY + usedY2 * CellPixels + 31;
+    const int left = mapX + usedX1 * CellPixels, right = mapX + usedX2 * CellPixels + LastCellPixel;
+    const int top = mapY + usedY1 * CellPixels - (usedY1 != 0 ? OverhangPixels : 0);
+    const int bottom = mapY + usedY2 * CellPixels + LastCellPixel;
     const auto inside = [&](int px, int py) { return x1 <= px && px <= x2 && y1 <= py && py <= y2; };
     return inside(left, top) || inside(right, top) || inside(left, bottom) || inside(right, bottom);
 }
@@ -272,9 +288,7 @@ int _Build::FindFreeTileAround(int& outX, int& outY) {
 // --- the tick every building kind shares --------------------------------------------
 
 void _Build::BeginBuildingTick(int pictureSet, int baseFrame) {
-    if (FootprintFits())
-        for (int r = usedY1; r <= usedY2; ++r)
-            for (int c = usedX1; c <= usedX2; ++c) ClearMiniMapChar(FootLeft() + c, FootTop() + r);
+    ClearUsedOnMiniMap();
     drawn = 0;
     TickBlink();
     Building(pictureSet, baseFrame);
@@ -317,9 +331,7 @@ _Build::TickEnd _Build::BuildingAction() {
 
 int _Build::EndBuildingTick() {
     CalcScreenPos();
-    if (FootprintFits())
-        for (int r = usedY1; r <= usedY2; ++r)
-            for (int c = usedX1; c <= usedX2; ++c) PaintMiniMapChar(FootLeft() + c, FootTop() + r, owner, 0);
+    PaintUsedOnMiniMap();
     return 1;
 }
 

@@ -109,6 +109,11 @@ class _Build : public _Char, public BuildWords {
     // not placed.
     void PlaceFootprint();
 
+    // The used cells off the minimap, and back on it in the owner's colour,
+    // where the local player has explored them.
+    void ClearUsedOnMiniMap() const;
+    void PaintUsedOnMiniMap() const;
+
     // The tick every building kind starts with: the minimap cells cleared,
     // the blink, Building, the alarm, the pending order and the stats.
     void BeginBuildingTick(int pictureSet, int baseFrame);
@@ -126,4 +131,8 @@ class _Build : public _Char, public BuildWords {
     int SellStep();
     int ConstructStep();
     bool FootprintFits() const;
+    // visit(cellX, cellY, saved cell) for every used cell, row by row from
+    // the top; nothing for a footprint that does not fit.
+    template <typename Visit>
+    void ForEachUsedCell(Visit&& visit) const;
 };

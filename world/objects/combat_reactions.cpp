@@ -3,7 +3,10 @@
 // which also remembers what an automatic attack interrupts so that the
 // object can go back to it.
 #include <algorithm>
+#include <array>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "world/map/map_layers.h"
 #include "world/objects/char.h"
@@ -61,6 +64,62 @@ bool ScanSquare(int x, int y, int r, int inner, Visit&& visit) {
     return false;
 }
 
+// The cells of the rings 0 to rings - 1 round (x, y) that hold a ground
+// object, or an air object when `air`, in the order ScanSquare visits the
+// rings' borders one after the other: ring by ring, each row by row from
+// the top and each row from the left. false when more cells are occupied
+// than the list holds.
+struct Occupied {
+    int16_t x, y, ring;
+};
+constexpr size_t OccupiedMost = 256;
+using OccupiedList = std::array<Occupied, OccupiedMost>;
+
+bool GatherOccupied(int x, int y, int64_t rings, bool air, OccupiedList& out, size_t& count) {
+    count = 0;
+    if (rings <= 0) return true;
+    const int64_t width = std::min(MapWidth(), MapMaxSide);
+    const int64_t height = std::min(MapHeight(), MapMaxSide);
+    const int64_t reach = rings - 1;
+    const int64_t left = std::max<int64_t>(int64_t{x} - reach, 0), right = std::min(int64_t{x} + reach, width - 1);
+    const int64_t top = std::max<int64_t>(int64_t{y} - reach, 0), bottom = std::min(int64_t{y} + reach, height - 1);
+    // The square's occupied cells row by row first, then sorted by ring.
+    OccupiedList found;
+    size_t n = 0;
+    std::array<uint16_t, MaxRings + 2> perRing{};
+    for (int64_t cy = top; cy <= bottom; ++cy) {
+        const int16_t* ground = World.GroundMap + CellIndex(0, static_cast<int>(cy));
+        const int16_t* flyers = World.AirMap + CellIndex(0, static_cast<int>(cy));
+        const int64_t dy = cy > y ? cy - y : y - cy;
+        auto take = [&](int64_t cx) {
+            if (ground[cx] == 0 && (!air || flyers[cx] == 0)) return true;
+            if (n == found.size()) return false;
+            const int64_t dx = cx > x ? cx - x : x - cx;
+            const auto ring = static_cast<int16_t>(std::max(dx, dy));
+            found[n++] = {static_cast<int16_t>(cx), static_cast<int16_t>(cy), ring};
+            ++perRing[static_cast<size_t>(ring) + 1];
+            return true;
+        };
+        int64_t cx = left;
+        // Most cells are empty: four at a time while the row has four.
+        for (; cx + 3 <= right; cx += 4) {
+            uint64_t grounds = 0, flying = 0;
+            std::memcpy(&grounds, ground + cx, sizeof grounds);
+            if (air) std::memcpy(&flying, flyers + cx, sizeof flying);
+            if ((grounds | flying) == 0) continue;
+            for (int64_t k = cx; k < cx + 4; ++k)
+                if (!take(k)) return false;
+        }
+        for (; cx <= right; ++cx)
+            if (!take(cx)) return false;
+    }
+    // A counting sort on the ring keeps the rows' order within each ring.
+    for (int64_t r = 1; r <= reach + 1; ++r) perRing[static_cast<size_t>(r)] += perRing[static_cast<size_t>(r - 1)];
+    for (size_t i = 0; i < n; ++i) out[perRing[static_cast<size_t>(found[i].ring)]++] = found[i];
+    count = n;
+    return true;
+}
+
 // What an automatic attack interrupts, for ResumeOrder to give back.
 void SaveOrder(_Char& object, int32_t order, int32_t type, int32_t cellX, int32_t cellY) {
     object.savedOrder = order;
@@ -115,18 +174,28 @@ int _Char::AutoScan(int scanFlags) {
         return ranked && other != nullptr && other->onMap == 1 && IsPlayer(other->owner) &&
                (friends & Stage.players[other->owner].ownBit) == 0;
     };
-    for (int r = 0; r < rings; ++r) {
-        auto engageAt = [&](int cx, int cy) {
-            const int ground = GetGroundChar(cx, cy);
-            if (const _Char* object = CharAt(ground);
-                enemyOnMap(object) && !(r >= HiddenRing && object->HasFlag(CF_HIDDEN)) && Engage(cx, cy, ground) == 1)
-                return true;
-            if ((scanFlags & ScanAirFlag) == 0) return false;
-            const int flyer = GetAirChar(cx, cy);
-            return enemyOnMap(CharAt(flyer)) && Engage(cx, cy, flyer) == 1;
-        };
-        if (ScanSquare(x, y, r, r, engageAt)) return 1;
+    const bool air = (scanFlags & ScanAirFlag) != 0;
+    auto engageAt = [&](int cx, int cy, int r) {
+        const int ground = GetGroundChar(cx, cy);
+        if (const _Char* object = CharAt(ground);
+            enemyOnMap(object) && !(r >= HiddenRing && object->HasFlag(CF_HIDDEN)) && Engage(cx, cy, ground) == 1)
+            return true;
+        if (!air) return false;
+        const int flyer = GetAirChar(cx, cy);
+        return enemyOnMap(CharAt(flyer)) && Engage(cx, cy, flyer) == 1;
+    };
+    // Most cells of a scan are empty and answer nothing, and a cell that
+    // does not engage changes no layer, so the occupied cells are found
+    // first; a crowd too large for the list is scanned ring by ring.
+    OccupiedList occupied;
+    size_t count = 0;
+    if (GatherOccupied(x, y, rings, air, occupied, count)) {
+        for (size_t i = 0; i < count; ++i)
+            if (engageAt(occupied[i].x, occupied[i].y, occupied[i].ring)) return 1;
+        return 0;
     }
+    for (int r = 0; r < rings; ++r)
+        if (ScanSquare(x, y, r, r, [&](int cx, int cy) { return engageAt(cx, cy, r); })) return 1;
     return 0;
 }
 
