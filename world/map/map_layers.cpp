@@ -30,12 +30,6 @@ int SetDecoCell(int slot, int x, int y) {
 }
 int GetDecoCell(int x, int y) { return Read(World.DecoMap, x, y); }
 
-int SetCellAttr(int x, int y, int32_t value) { return Write(World.AttrMap, x, y, value); }
-int SetCellLand(int x, int y) { return Write(World.AttrMap, x, y, ATTR_LAND); }
-
-int SetGroundChar(int id, int x, int y) { return IsCharId(id) ? Write(World.GroundMap, x, y, id) : 0; }
-int ClearGroundChar(int x, int y) { return Write(World.GroundMap, x, y, 0); }
-
 int SetAirChar(int id, int x, int y) { return IsCharId(id) ? Write(World.AirMap, x, y, id) : 0; }
 int ClearAirChar(int x, int y) { return Write(World.AirMap, x, y, 0); }
 int IsAirFree(int x, int y) { return IsOnMap(x, y) && World.AirMap[CellIndex(x, y)] == 0; }

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 
+#include "world/record/char_id.h"
 #include "world/record/map_size.h"
 #include "world/record/world.h"
 
@@ -25,16 +26,30 @@ int SetCellBlock(int zone, int x, int y);
 inline int GetCellBlock(int x, int y) { return IsOnMap(x, y) ? World.BlockMap[CellIndex(x, y)] : 0; }
 int SetDecoCell(int slot, int x, int y);
 int GetDecoCell(int x, int y);
-int SetCellAttr(int x, int y, int32_t value);
-int SetCellLand(int x, int y);
+// Objects mark and unmark their cells every tick, so the writers they use
+// are inline.
+inline int SetCellAttr(int x, int y, int32_t value) {
+    if (!IsOnMap(x, y)) return 0;
+    World.AttrMap[CellIndex(x, y)] = value;
+    return 1;
+}
+inline int SetCellLand(int x, int y) { return SetCellAttr(x, y, ATTR_LAND); }
 // 2 off the map, like TestCellAttr.
 inline int32_t GetCellAttr(int x, int y) { return IsOnMap(x, y) ? World.AttrMap[CellIndex(x, y)] : ATTR_BLOCKED; }
 inline int32_t TestCellAttr(int x, int y, int32_t mask) {
     return IsOnMap(x, y) ? World.AttrMap[CellIndex(x, y)] & mask : ATTR_BLOCKED;
 }
-int SetGroundChar(int id, int x, int y);
+inline int SetGroundChar(int id, int x, int y) {
+    if (!IsCharId(id) || !IsOnMap(x, y)) return 0;
+    World.GroundMap[CellIndex(x, y)] = static_cast<int16_t>(id);
+    return 1;
+}
 inline int GetGroundChar(int x, int y) { return IsOnMap(x, y) ? World.GroundMap[CellIndex(x, y)] : 0; }
-int ClearGroundChar(int x, int y);
+inline int ClearGroundChar(int x, int y) {
+    if (!IsOnMap(x, y)) return 0;
+    World.GroundMap[CellIndex(x, y)] = 0;
+    return 1;
+}
 int SetAirChar(int id, int x, int y);
 inline int GetAirChar(int x, int y) { return IsOnMap(x, y) ? World.AirMap[CellIndex(x, y)] : 0; }
 int ClearAirChar(int x, int y);

@@ -68,16 +68,6 @@ bool MarkColour(int player, int& colour) {
     return true;
 }
 
-// The block of a cell the local player has explored, when the block lies
-// inside the layers; else -1. Most cells asked for every frame are
-// unexplored, so the fog is asked first.
-int ExploredBlock(int x, int y) {
-    const int16_t* fog = LocalFogLayer();
-    if (fog == nullptr || !IsOnMap(x, y) || fog[CellIndex(x, y)] == FogUnexplored) return -1;
-    const Picture p = SavedPicture();
-    return p.Usable() ? p.BlockOnMap(x, y) : -1;
-}
-
 // Whether the local player's layer `fog` has an explored cell from (x1, y1)
 // to (x2, y2), all of them on the map.
 bool AnyExplored(const int16_t* fog, int x1, int y1, int x2, int y2) {
@@ -177,10 +167,9 @@ void RevealMiniMapRun(int first, int last, int y) {
     }
 }
 
-void PaintMiniMapChar(int x, int y, int player, int colour) {
-    const int first = ExploredBlock(x, y);
-    if (first < 0) return;
-    if (MarkColour(player, colour)) PaintBlock(first, SavedPicture(), colour);
+void PaintExploredMiniMapChar(int x, int y, int player, int colour) {
+    const Picture p = SavedPicture();
+    if (const int first = p.BlockAt(x, y); first >= 0 && MarkColour(player, colour)) PaintBlock(first, p, colour);
 }
 
 void PaintMiniMapChars(int x1, int y1, int x2, int y2, int player, int colour) {
@@ -188,8 +177,9 @@ void PaintMiniMapChars(int x1, int y1, int x2, int y2, int player, int colour) {
     ForEachExploredBlock(x1, y1, x2, y2, [colour](int first, const Picture& p) { PaintBlock(first, p, colour); });
 }
 
-void ClearMiniMapChar(int x, int y) {
-    if (const int first = ExploredBlock(x, y); first >= 0) ClearBlock(first, SavedPicture());
+void ClearExploredMiniMapChar(int x, int y) {
+    const Picture p = SavedPicture();
+    if (const int first = p.BlockAt(x, y); first >= 0) ClearBlock(first, p);
 }
 
 void ClearMiniMapChars(int x1, int y1, int x2, int y2) { ForEachExploredBlock(x1, y1, x2, y2, ClearBlock); }

@@ -6,9 +6,9 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 
 #include "world/map/map_layers.h"
+#include "world/map/occupied_cells.h"
 #include "world/objects/char.h"
 #include "world/objects/char_table.h"
 #include "world/objects/orders.h"
@@ -78,41 +78,20 @@ using OccupiedList = std::array<Occupied, OccupiedMost>;
 bool GatherOccupied(int x, int y, int64_t rings, bool air, OccupiedList& out, size_t& count) {
     count = 0;
     if (rings <= 0) return true;
-    const int64_t width = std::min(MapWidth(), MapMaxSide);
-    const int64_t height = std::min(MapHeight(), MapMaxSide);
     const int64_t reach = rings - 1;
-    const int64_t left = std::max<int64_t>(int64_t{x} - reach, 0), right = std::min(int64_t{x} + reach, width - 1);
-    const int64_t top = std::max<int64_t>(int64_t{y} - reach, 0), bottom = std::min(int64_t{y} + reach, height - 1);
     // The square's occupied cells row by row first, then sorted by ring.
     OccupiedList found;
     size_t n = 0;
     std::array<uint16_t, MaxRings + 2> perRing{};
-    for (int64_t cy = top; cy <= bottom; ++cy) {
-        const int16_t* ground = World.GroundMap + CellIndex(0, static_cast<int>(cy));
-        const int16_t* flyers = World.AirMap + CellIndex(0, static_cast<int>(cy));
-        const int64_t dy = cy > y ? cy - y : y - cy;
-        auto take = [&](int64_t cx) {
-            if (ground[cx] == 0 && (!air || flyers[cx] == 0)) return true;
+    const bool gathered = ForEachOccupiedCell(
+        int64_t{x} - reach, int64_t{y} - reach, int64_t{x} + reach, int64_t{y} + reach, air, [&](int cx, int cy) {
             if (n == found.size()) return false;
-            const int64_t dx = cx > x ? cx - x : x - cx;
-            const auto ring = static_cast<int16_t>(std::max(dx, dy));
+            const auto ring = static_cast<int16_t>(std::max(cx > x ? cx - x : x - cx, cy > y ? cy - y : y - cy));
             found[n++] = {static_cast<int16_t>(cx), static_cast<int16_t>(cy), ring};
             ++perRing[static_cast<size_t>(ring) + 1];
             return true;
-        };
-        int64_t cx = left;
-        // Most cells are empty: four at a time while the row has four.
-        for (; cx + 3 <= right; cx += 4) {
-            uint64_t grounds = 0, flying = 0;
-            std::memcpy(&grounds, ground + cx, sizeof grounds);
-            if (air) std::memcpy(&flying, flyers + cx, sizeof flying);
-            if ((grounds | flying) == 0) continue;
-            for (int64_t k = cx; k < cx + 4; ++k)
-                if (!take(k)) return false;
-        }
-        for (; cx <= right; ++cx)
-            if (!take(cx)) return false;
-    }
+        });
+    if (!gathered) return false;
     // A counting sort on the ring keeps the rows' order within each ring.
     for (int64_t r = 1; r <= reach + 1; ++r) perRing[static_cast<size_t>(r)] += perRing[static_cast<size_t>(r - 1)];
     for (size_t i = 0; i < n; ++i) out[perRing[static_cast<size_t>(found[i].ring)]++] = found[i];
