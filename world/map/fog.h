@@ -3,8 +3,12 @@
 // 0 for an explored one, and for an explored cell next to unexplored ones the
 // edge bits below, one per unexplored neighbour. Only the local player's edge
 // bits are kept up to date; they are for drawing alone.
+#include <algorithm>
+#include <array>
+#include <cstddef>
 #include <cstdint>
 
+#include "world/record/map_size.h"
 #include "world/record/world.h"
 
 constexpr int16_t FogUnexplored = -1;
@@ -22,6 +26,46 @@ constexpr int FOG_SOUTH_WEST = 128;
 // The bit naming the neighbour at (x + dx, y + dy), rows growing southward;
 // 0 unless dx and dy are -1, 0 or 1 and not both 0.
 int FogEdgeBit(int dx, int dy);
+
+// Which cells each player's layer may hold explored, a bit a cell in rows
+// of MapMaxSide. Every write that explores a cell sets its bit, so a clear
+// bit means unexplored: the minimap's upkeep, asked for every object every
+// frame, looks here before it reads the layer. Derived and never saved; a
+// bit may stay set on a cell unexplored again, and after the layers were
+// replaced whole RebuildLayerBits (map_layers.h) makes them again.
+struct ExploredBits {
+    static constexpr int WordsPerRow = (MapMaxSide + 63) / 64;
+    std::array<std::array<uint64_t, MapMaxSide * WordsPerRow>, PlayerCount> layers{};
+
+    static size_t Word(int x, int y) { return static_cast<size_t>(y * WordsPerRow + x / 64); }
+    static uint64_t Bit(int x) { return uint64_t{1} << (x % 64); }
+    // The bits of columns first..last, all in the word of `first`.
+    static uint64_t Bits(int first, int last) {
+        const int count = last - first + 1;
+        return (count >= 64 ? ~uint64_t{0} : (uint64_t{1} << count) - 1) << (first % 64);
+    }
+    // Visits (word, bits) for the columns first..last of row y, all on the map.
+    template <typename Visit>
+    static void ForEachWord(int first, int last, int y, Visit&& visit) {
+        while (first <= last) {
+            const int end = std::min(last, first / 64 * 64 + 63);
+            visit(Word(first, y), Bits(first, end));
+            first = end + 1;
+        }
+    }
+    // Cells first..last of row y, all on the map, of one player's layer.
+    void MarkRun(int player, int first, int last, int y) {
+        auto& layer = layers[static_cast<size_t>(player)];
+        ForEachWord(first, last, y, [&](size_t word, uint64_t bits) { layer[word] |= bits; });
+    }
+    void Rebuild();
+};
+extern ExploredBits MaybeExplored;
+
+// Whether the player's layer may hold the map cell (x, y) explored.
+inline bool MaybeExploredAt(int player, int x, int y) {
+    return (MaybeExplored.layers[static_cast<size_t>(player)][ExploredBits::Word(x, y)] & ExploredBits::Bit(x)) != 0;
+}
 
 // The local player's layer, or nothing while World.localPlayer is not a
 // player 0-7.

@@ -1,9 +1,24 @@
 #include "world/map/map_layers.h"
 
+#include <algorithm>
+
+#include "world/map/fog.h"
 #include "world/record/char_id.h"
 #include "world/record/screen_layout.h"
 
 std::array<int32_t, MapCellCount> TileMap{};
+OccupancyBits Occupancy;
+
+void RebuildLayerBits() {
+    MaybeExplored.Rebuild();
+    Occupancy = {};
+    for (int y = 0; y < std::min(MapHeight(), MapMaxSide); ++y)
+        for (int x = 0; x < std::min(MapWidth(), MapMaxSide); ++x) {
+            const int cell = CellIndex(x, y);
+            if (World.GroundMap[cell] != 0) Occupancy.ground[OccupancyBits::Word(x, y)] |= OccupancyBits::Bit(x);
+            if (World.AirMap[cell] != 0) Occupancy.air[OccupancyBits::Word(x, y)] |= OccupancyBits::Bit(x);
+        }
+}
 
 namespace {
 
@@ -30,8 +45,6 @@ int SetDecoCell(int slot, int x, int y) {
 }
 int GetDecoCell(int x, int y) { return Read(World.DecoMap, x, y); }
 
-int SetAirChar(int id, int x, int y) { return IsCharId(id) ? Write(World.AirMap, x, y, id) : 0; }
-int ClearAirChar(int x, int y) { return Write(World.AirMap, x, y, 0); }
 int IsAirFree(int x, int y) { return IsOnMap(x, y) && World.AirMap[CellIndex(x, y)] == 0; }
 
 int SetMineChar(int id, int x, int y) { return IsCharId(id) ? Write(World.MineMap, x, y, id) : 0; }

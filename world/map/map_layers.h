@@ -3,6 +3,7 @@
 // code reaches them through. A reader answers a fixed value (0 unless said)
 // for a cell off the map; a writer does nothing there and gives 0.
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 #include "world/record/char_id.h"
@@ -11,6 +12,25 @@
 
 // Tile 0-299 of each cell within its sheet; kept outside the world record.
 extern std::array<int32_t, MapCellCount> TileMap;
+
+// Which cells hold a ground object and which an air object, a bit a cell
+// in rows of MapMaxSide: kept by the writers below, for the searches round
+// an object to pass over empty cells. It is derived and never saved. A bit
+// may stay set on a cell the layer no longer holds an id for (a reader
+// looks at the layer again), and after the layers were replaced whole
+// RebuildLayerBits makes it again from them.
+struct OccupancyBits {
+    static constexpr int WordsPerRow = (MapMaxSide + 63) / 64;
+    std::array<uint64_t, MapMaxSide * WordsPerRow> ground{};
+    std::array<uint64_t, MapMaxSide * WordsPerRow> air{};
+
+    static size_t Word(int x, int y) { return static_cast<size_t>(y * WordsPerRow + x / 64); }
+    static uint64_t Bit(int x) { return uint64_t{1} << (x % 64); }
+};
+extern OccupancyBits Occupancy;
+// The occupancy bits and the fog's explored bits (fog.h) made again from
+// the layers, for when they were replaced whole or the map's shape changed.
+void RebuildLayerBits();
 
 // Ground kinds of AttrMap.
 constexpr int32_t ATTR_LAND = 32;
@@ -42,17 +62,29 @@ inline int32_t TestCellAttr(int x, int y, int32_t mask) {
 inline int SetGroundChar(int id, int x, int y) {
     if (!IsCharId(id) || !IsOnMap(x, y)) return 0;
     World.GroundMap[CellIndex(x, y)] = static_cast<int16_t>(id);
+    Occupancy.ground[OccupancyBits::Word(x, y)] |= OccupancyBits::Bit(x);
     return 1;
 }
 inline int GetGroundChar(int x, int y) { return IsOnMap(x, y) ? World.GroundMap[CellIndex(x, y)] : 0; }
 inline int ClearGroundChar(int x, int y) {
     if (!IsOnMap(x, y)) return 0;
     World.GroundMap[CellIndex(x, y)] = 0;
+    Occupancy.ground[OccupancyBits::Word(x, y)] &= ~OccupancyBits::Bit(x);
     return 1;
 }
-int SetAirChar(int id, int x, int y);
+inline int SetAirChar(int id, int x, int y) {
+    if (!IsCharId(id) || !IsOnMap(x, y)) return 0;
+    World.AirMap[CellIndex(x, y)] = static_cast<int16_t>(id);
+    Occupancy.air[OccupancyBits::Word(x, y)] |= OccupancyBits::Bit(x);
+    return 1;
+}
 inline int GetAirChar(int x, int y) { return IsOnMap(x, y) ? World.AirMap[CellIndex(x, y)] : 0; }
-int ClearAirChar(int x, int y);
+inline int ClearAirChar(int x, int y) {
+    if (!IsOnMap(x, y)) return 0;
+    World.AirMap[CellIndex(x, y)] = 0;
+    Occupancy.air[OccupancyBits::Word(x, y)] &= ~OccupancyBits::Bit(x);
+    return 1;
+}
 int IsAirFree(int x, int y);
 int SetMineChar(int id, int x, int y);
 inline int GetMineChar(int x, int y) { return IsOnMap(x, y) ? World.MineMap[CellIndex(x, y)] : 0; }

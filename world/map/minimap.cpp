@@ -71,12 +71,24 @@ bool MarkColour(int player, int& colour) {
 // Whether the local player's layer `fog` has an explored cell from (x1, y1)
 // to (x2, y2), all of them on the map.
 bool AnyExplored(const int16_t* fog, int x1, int y1, int x2, int y2) {
+    // The explored bits first: on a clear one the layer need not be read.
+    const auto& maybe = MaybeExplored.layers[static_cast<size_t>(World.localPlayer)];
+    uint64_t any = 0;
+    const bool oneWord = x1 / 64 == x2 / 64;  // a building's row nearly always
+    for (int y = y1; y <= y2; ++y)
+        if (oneWord)
+            any |= maybe[ExploredBits::Word(x1, y)] & ExploredBits::Bits(x1, x2);
+        else
+            ExploredBits::ForEachWord(x1, x2, y, [&](size_t word, uint64_t bits) { any |= maybe[word] & bits; });
+    if (any == 0) return false;
+    // Unexplored is every bit set, so the cells are all unexplored exactly
+    // when all their bits are.
+    int16_t every = FogUnexplored;
     for (int y = y1; y <= y2; ++y) {
         const int16_t* row = fog + CellIndex(0, y);
-        for (int x = x1; x <= x2; ++x)
-            if (row[x] != FogUnexplored) return true;
+        for (int x = x1; x <= x2; ++x) every = static_cast<int16_t>(every & row[x]);
     }
-    return false;
+    return every != FogUnexplored;
 }
 
 // ExploredBlock for every cell from (x1, y1) to (x2, y2), row by row, with

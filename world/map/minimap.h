@@ -27,7 +27,8 @@ void RevealMiniMapRun(int first, int last, int y);
 // while there is no local player.
 inline bool IsExploredHere(int x, int y) {
     const int16_t* fog = LocalFogLayer();
-    return fog != nullptr && IsOnMap(x, y) && fog[CellIndex(x, y)] != FogUnexplored;
+    return fog != nullptr && IsOnMap(x, y) && MaybeExploredAt(World.localPlayer, x, y) &&
+           fog[CellIndex(x, y)] != FogUnexplored;
 }
 // The two below for a cell IsExploredHere holds.
 void PaintExploredMiniMapChar(int x, int y, int player, int colour);

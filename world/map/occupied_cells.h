@@ -1,11 +1,13 @@
 #pragma once
-// The cells of a rectangle that hold an object, found from the ground and
-// air layers' rows: the searches that look round an object every few
-// frames pass over the empty cells, most of them, a few at a time.
+// The cells of a rectangle that hold an object, found from the occupancy
+// bits: the searches that look round an object every few frames pass over
+// the empty cells, most of them, a word of a row at a time.
 #include <algorithm>
+#include <bit>
+#include <cstddef>
 #include <cstdint>
-#include <cstring>
 
+#include "world/map/map_layers.h"
 #include "world/record/map_size.h"
 #include "world/record/world.h"
 
@@ -18,25 +20,25 @@ bool ForEachOccupiedCell(int64_t x1, int64_t y1, int64_t x2, int64_t y2, bool ai
     // The bounds IsOnMap keeps.
     const int64_t left = std::max<int64_t>(x1, 0), right = std::min<int64_t>(x2, std::min(MapWidth(), MapMaxSide) - 1);
     const int64_t top = std::max<int64_t>(y1, 0), bottom = std::min<int64_t>(y2, std::min(MapHeight(), MapMaxSide) - 1);
+    if (left > right) return true;
     for (int64_t cy = top; cy <= bottom; ++cy) {
         const int y = static_cast<int>(cy);
         const int16_t* ground = World.GroundMap + CellIndex(0, y);
         const int16_t* flyers = World.AirMap + CellIndex(0, y);
-        auto take = [&](int64_t cx) {
-            return (ground[cx] == 0 && (!air || flyers[cx] == 0)) || visit(static_cast<int>(cx), y);
-        };
-        int64_t cx = left;
-        // Four cells to a word while the row has four.
-        for (; cx + 3 <= right; cx += 4) {
-            uint64_t grounds = 0, flying = 0;
-            std::memcpy(&grounds, ground + cx, sizeof grounds);
-            if (air) std::memcpy(&flying, flyers + cx, sizeof flying);
-            if ((grounds | flying) == 0) continue;
-            for (int64_t k = cx; k < cx + 4; ++k)
-                if (!take(k)) return false;
+        const size_t row = OccupancyBits::Word(0, y);
+        for (int64_t first = left / 64 * 64; first <= right; first += 64) {
+            const size_t word = row + static_cast<size_t>(first / 64);
+            uint64_t bits = Occupancy.ground[word] | (air ? Occupancy.air[word] : 0);
+            // Only the columns from left to right.
+            if (first < left) bits &= ~uint64_t{0} << (left - first);
+            if (right - first < 63) bits &= ~uint64_t{0} >> (63 - (right - first));
+            for (; bits != 0; bits &= bits - 1) {
+                const int x = static_cast<int>(first) + std::countr_zero(bits);
+                // A bit can outlive its object: the layer has the last word.
+                if (ground[x] == 0 && (!air || flyers[x] == 0)) continue;
+                if (!visit(x, y)) return false;
+            }
         }
-        for (; cx <= right; ++cx)
-            if (!take(cx)) return false;
     }
     return true;
 }

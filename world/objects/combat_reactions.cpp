@@ -82,7 +82,9 @@ bool GatherOccupied(int x, int y, int64_t rings, bool air, OccupiedList& out, si
     // The square's occupied cells row by row first, then sorted by ring.
     OccupiedList found;
     size_t n = 0;
-    std::array<uint16_t, MaxRings + 2> perRing{};
+    // Ring r's count at r + 1: only the entries the rings use are cleared.
+    std::array<uint16_t, MaxRings + 2> perRing;
+    std::fill_n(perRing.begin(), reach + 2, uint16_t{0});
     const bool gathered = ForEachOccupiedCell(
         int64_t{x} - reach, int64_t{y} - reach, int64_t{x} + reach, int64_t{y} + reach, air, [&](int cx, int cy) {
             if (n == found.size()) return false;
@@ -138,17 +140,20 @@ int _Char::SeekEnemy() {
     return 1;
 }
 
-int _Char::AutoScan(int scanFlags) {
-    if (hp <= 0 || !IsPresent()) return 0;
-    if (TickPhase(id, ScanPeriod) != 0) return 0;
-    int64_t rings = sight;
-    if (IsComputer(owner)) rings += ComputerExtraSight;
+namespace {
+
+// The scan proper, apart from AutoScan's tests that let nearly every call
+// go at once.
+int ScanForEnemies(_Char& self, int scanFlags) {
+    const int x = self.x, y = self.y;
+    int64_t rings = self.sight;
+    if (IsComputer(self.owner)) rings += ComputerExtraSight;
     rings = std::min(rings, MaxRings);
     // IsEnemyOf for every cell of the scan, with this side of it looked up
     // once: nothing a scan does changes owners or alliances.
-    const _Char* self = CharAt(id);
-    const bool ranked = self != nullptr && IsPlayer(self->owner);
-    const int32_t friends = ranked ? Stage.players[self->owner].allyMask : 0;
+    const _Char* alive = CharAt(self.id);
+    const bool ranked = alive != nullptr && IsPlayer(alive->owner);
+    const int32_t friends = ranked ? Stage.players[alive->owner].allyMask : 0;
     auto enemyOnMap = [&](const _Char* other) {
         return ranked && other != nullptr && other->onMap == 1 && IsPlayer(other->owner) &&
                (friends & Stage.players[other->owner].ownBit) == 0;
@@ -157,11 +162,11 @@ int _Char::AutoScan(int scanFlags) {
     auto engageAt = [&](int cx, int cy, int r) {
         const int ground = GetGroundChar(cx, cy);
         if (const _Char* object = CharAt(ground);
-            enemyOnMap(object) && !(r >= HiddenRing && object->HasFlag(CF_HIDDEN)) && Engage(cx, cy, ground) == 1)
+            enemyOnMap(object) && !(r >= HiddenRing && object->HasFlag(CF_HIDDEN)) && self.Engage(cx, cy, ground) == 1)
             return true;
         if (!air) return false;
         const int flyer = GetAirChar(cx, cy);
-        return enemyOnMap(CharAt(flyer)) && Engage(cx, cy, flyer) == 1;
+        return enemyOnMap(CharAt(flyer)) && self.Engage(cx, cy, flyer) == 1;
     };
     // Most cells of a scan are empty and answer nothing, and a cell that
     // does not engage changes no layer, so the occupied cells are found
@@ -176,6 +181,14 @@ int _Char::AutoScan(int scanFlags) {
     for (int r = 0; r < rings; ++r)
         if (ScanSquare(x, y, r, r, [&](int cx, int cy) { return engageAt(cx, cy, r); })) return 1;
     return 0;
+}
+
+}  // namespace
+
+int _Char::AutoScan(int scanFlags) {
+    if (hp <= 0 || !IsPresent()) return 0;
+    if (TickPhase(id, ScanPeriod) != 0) return 0;
+    return ScanForEnemies(*this, scanFlags);
 }
 
 int _Char::Retaliate(int scanFlags) {
