@@ -37,18 +37,19 @@ struct ExploredBits {
     static constexpr int WordsPerRow = (MapMaxSide + 63) / 64;
     std::array<std::array<uint64_t, MapMaxSide * WordsPerRow>, PlayerCount> layers{};
 
-    static size_t Word(int x, int y) { return static_cast<size_t>(y * WordsPerRow + x / 64); }
-    static uint64_t Bit(int x) { return uint64_t{1} << (x % 64); }
+    // For a cell on the map: x and y are not negative.
+    static size_t Word(int x, int y) { return static_cast<size_t>(y) * WordsPerRow + static_cast<size_t>(x) / 64; }
+    static uint64_t Bit(int x) { return uint64_t{1} << (static_cast<unsigned>(x) % 64); }
     // The bits of columns first..last, all in the word of `first`.
     static uint64_t Bits(int first, int last) {
         const int count = last - first + 1;
-        return (count >= 64 ? ~uint64_t{0} : (uint64_t{1} << count) - 1) << (first % 64);
+        return (count >= 64 ? ~uint64_t{0} : (uint64_t{1} << count) - 1) << (static_cast<unsigned>(first) % 64);
     }
     // Visits (word, bits) for the columns first..last of row y, all on the map.
     template <typename Visit>
     static void ForEachWord(int first, int last, int y, Visit&& visit) {
         while (first <= last) {
-            const int end = std::min(last, first / 64 * 64 + 63);
+            const int end = std::min(last, first | 63);
             visit(Word(first, y), Bits(first, end));
             first = end + 1;
         }

@@ -24,8 +24,9 @@ struct OccupancyBits {
     std::array<uint64_t, MapMaxSide * WordsPerRow> ground{};
     std::array<uint64_t, MapMaxSide * WordsPerRow> air{};
 
-    static size_t Word(int x, int y) { return static_cast<size_t>(y * WordsPerRow + x / 64); }
-    static uint64_t Bit(int x) { return uint64_t{1} << (x % 64); }
+    // For a cell on the map: x and y are not negative.
+    static size_t Word(int x, int y) { return static_cast<size_t>(y) * WordsPerRow + static_cast<size_t>(x) / 64; }
+    static uint64_t Bit(int x) { return uint64_t{1} << (static_cast<unsigned>(x) % 64); }
 };
 extern OccupancyBits Occupancy;
 // The occupancy bits and the fog's explored bits (fog.h) made again from

@@ -68,42 +68,29 @@ bool MarkColour(int player, int& colour) {
     return true;
 }
 
-// Whether the local player's layer `fog` has an explored cell from (x1, y1)
-// to (x2, y2), all of them on the map.
-bool AnyExplored(const int16_t* fog, int x1, int y1, int x2, int y2) {
-    // The explored bits first: on a clear one the layer need not be read.
-    const auto& maybe = MaybeExplored.layers[static_cast<size_t>(World.localPlayer)];
+// Whether the player's explored bits allow an explored cell from (x1, y1)
+// to (x2, y2), all of them on the map: the quick answer for the buildings
+// in the dark, most of them, every frame.
+bool MaybeAnyExplored(int player, int x1, int y1, int x2, int y2) {
+    const auto& maybe = MaybeExplored.layers[static_cast<size_t>(player)];
     uint64_t any = 0;
-    const bool oneWord = x1 / 64 == x2 / 64;  // a building's row nearly always
-    for (int y = y1; y <= y2; ++y)
-        if (oneWord)
-            any |= maybe[ExploredBits::Word(x1, y)] & ExploredBits::Bits(x1, x2);
-        else
-            ExploredBits::ForEachWord(x1, x2, y, [&](size_t word, uint64_t bits) { any |= maybe[word] & bits; });
-    if (any == 0) return false;
-    // Unexplored is every bit set, so the cells are all unexplored exactly
-    // when all their bits are.
-    int16_t every = FogUnexplored;
-    for (int y = y1; y <= y2; ++y) {
-        const int16_t* row = fog + CellIndex(0, y);
-        for (int x = x1; x <= x2; ++x) every = static_cast<int16_t>(every & row[x]);
+    if ((x1 ^ x2) < 64) {
+        // A building's rows nearly always lie in one word each.
+        size_t word = ExploredBits::Word(x1, y1);
+        for (int y = y1; y <= y2; ++y, word += ExploredBits::WordsPerRow) any |= maybe[word];
+        return (any & ExploredBits::Bits(x1, x2)) != 0;
     }
-    return every != FogUnexplored;
+    for (int y = y1; y <= y2; ++y)
+        ExploredBits::ForEachWord(x1, x2, y, [&](size_t word, uint64_t bits) { any |= maybe[word] & bits; });
+    return any != 0;
 }
 
-// ExploredBlock for every cell from (x1, y1) to (x2, y2), row by row, with
-// the fog layer and the geometry looked up once: visit(first, picture) for
-// each block found.
+// visit(first, picture) for the block of every cell from (x1, y1) to (x2,
+// y2), all on the map, that the local player has explored and whose block
+// lies inside the layers, row by row, with the fog layer and the geometry
+// looked up once.
 template <typename Visit>
-void ForEachExploredBlock(int x1, int y1, int x2, int y2, Visit&& visit) {
-    const int16_t* fog = LocalFogLayer();
-    if (fog == nullptr) return;
-    // The rectangle's part on the map, as IsOnMap bounds it.
-    x1 = std::max(x1, 0);
-    y1 = std::max(y1, 0);
-    x2 = std::min({x2, MapWidth() - 1, MapMaxSide - 1});
-    y2 = std::min({y2, MapHeight() - 1, MapMaxSide - 1});
-    if (!AnyExplored(fog, x1, y1, x2, y2)) return;
+void VisitExploredBlocks(const int16_t* fog, int x1, int y1, int x2, int y2, Visit&& visit) {
     const Picture p = SavedPicture();
     if (!p.Usable()) return;
     for (int y = y1; y <= y2; ++y) {
@@ -112,6 +99,19 @@ void ForEachExploredBlock(int x1, int y1, int x2, int y2, Visit&& visit) {
             if (fogRow[x] != FogUnexplored)
                 if (const int first = p.BlockOnMap(x, y); first >= 0) visit(first, p);
     }
+}
+
+// The same for any rectangle: its part on the map, as IsOnMap bounds it.
+template <typename Visit>
+void ForEachExploredBlock(int x1, int y1, int x2, int y2, Visit&& visit) {
+    const int16_t* fog = LocalFogLayer();
+    if (fog == nullptr) return;
+    x1 = std::max(x1, 0);
+    y1 = std::max(y1, 0);
+    x2 = std::min({x2, MapWidth() - 1, MapMaxSide - 1});
+    y2 = std::min({y2, MapHeight() - 1, MapMaxSide - 1});
+    if (x1 > x2 || y1 > y2 || !MaybeAnyExplored(World.localPlayer, x1, y1, x2, y2)) return;
+    VisitExploredBlocks(fog, x1, y1, x2, y2, visit);
 }
 
 // The picture rows as they are: whole words at a time, then the columns a

@@ -192,9 +192,10 @@ int _Char::AutoScan(int scanFlags) {
 }
 
 int _Char::Retaliate(int scanFlags) {
-    if (hp <= 0) return 0;
+    // Most objects were not hit: that is asked before the tick's phase.
+    if (hp <= 0 || wasHit != 1) return 0;
     if (TickPhase(id, RetaliatePeriod) != 0) return 0;
-    if (wasHit != 1 || busy == 1) return 0;
+    if (busy == 1) return 0;
     wasHit = 0;
     underAttack = 1;
     // The computer player's defence reads who was hit last.
