@@ -35,6 +35,7 @@ ExploredBits MaybeExplored;
 
 void ExploredBits::Rebuild() {
     layers = {};
+    ++generation;
     for (int p = 0; p < PlayerCount; ++p)
         for (int y = 0; y < std::min(MapHeight(), MapMaxSide); ++y)
             for (int x = 0; x < std::min(MapWidth(), MapMaxSide); ++x)

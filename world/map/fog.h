@@ -36,6 +36,9 @@ int FogEdgeBit(int dx, int dy);
 struct ExploredBits {
     static constexpr int WordsPerRow = (MapMaxSide + 63) / 64;
     std::array<std::array<uint64_t, MapMaxSide * WordsPerRow>, PlayerCount> layers{};
+    // Counts up whenever a clear bit is set, and when the bits are made
+    // again: what was seen to be clear is clear while it stays the same.
+    uint64_t generation = 0;
 
     // For a cell on the map: x and y are not negative.
     static size_t Word(int x, int y) { return static_cast<size_t>(y) * WordsPerRow + static_cast<size_t>(x) / 64; }
@@ -57,11 +60,36 @@ struct ExploredBits {
     // Cells first..last of row y, all on the map, of one player's layer.
     void MarkRun(int player, int first, int last, int y) {
         auto& layer = layers[static_cast<size_t>(player)];
-        ForEachWord(first, last, y, [&](size_t word, uint64_t bits) { layer[word] |= bits; });
+        ForEachWord(first, last, y, [&](size_t word, uint64_t bits) {
+            if ((layer[word] & bits) == bits) return;
+            layer[word] |= bits;
+            ++generation;
+        });
     }
     void Rebuild();
 };
 extern ExploredBits MaybeExplored;
+
+// Whether the player's layer may hold a cell from (x1, y1) to (x2, y2)
+// explored; false when surely none, or none of them is on the map.
+inline bool MaybeExploredIn(int player, int x1, int y1, int x2, int y2) {
+    x1 = std::max(x1, 0);
+    y1 = std::max(y1, 0);
+    x2 = std::min({x2, MapWidth() - 1, MapMaxSide - 1});
+    y2 = std::min({y2, MapHeight() - 1, MapMaxSide - 1});
+    if (x1 > x2 || y1 > y2) return false;
+    const auto& maybe = MaybeExplored.layers[static_cast<size_t>(player)];
+    uint64_t any = 0;
+    if ((x1 ^ x2) < 64) {
+        // A building's rows nearly always lie in one word each.
+        size_t word = ExploredBits::Word(x1, y1);
+        for (int y = y1; y <= y2; ++y, word += ExploredBits::WordsPerRow) any |= maybe[word];
+        return (any & ExploredBits::Bits(x1, x2)) != 0;
+    }
+    for (int y = y1; y <= y2; ++y)
+        ExploredBits::ForEachWord(x1, x2, y, [&](size_t word, uint64_t bits) { any |= maybe[word] & bits; });
+    return any != 0;
+}
 
 // Whether the player's layer may hold the map cell (x, y) explored.
 inline bool MaybeExploredAt(int player, int x, int y) {

@@ -54,13 +54,6 @@ int SetPlaceCell(int place, int x, int y) { return Write(World.PlaceMap, x, y, p
 int GetPlaceCell(int x, int y) { return Read(World.PlaceMap, x, y, -1); }
 
 void SetCropCell(int x, int y, int value) { Write(World.CropMap, x, y, value); }
-int GetCropCell(int x, int y) { return IsOnMap(x, y) ? World.CropMap[CellIndex(x, y)] & 0xff : 0; }
-
-int GetWorkableCrop(int x, int y) {
-    if (!IsOnMap(x, y) || TestCellAttr(x, y, GroundMoveMask) != 0) return 0;
-    const int crop = GetCropCell(x, y);
-    return crop == 11 || crop == 12 ? 0 : crop;
-}
 
 // SheetMap picks one of the four loaded sheets.
 void SetCellTile(int x, int y, int sheet, int tile) {

@@ -98,8 +98,17 @@ int ClearMineChar(int x, int y);
 int SetPlaceCell(int place, int x, int y);
 int GetPlaceCell(int x, int y);  // -1 off the map, as for a cell of no placement
 void SetCropCell(int x, int y, int value);
-int GetCropCell(int x, int y);
-int GetWorkableCrop(int x, int y);
+inline int GetCropCell(int x, int y) { return IsOnMap(x, y) ? World.CropMap[CellIndex(x, y)] & 0xff : 0; }
+// The crop of a cell a worker can stand on and work, else 0. Inline, and
+// the crop asked before the ground: the searches for work ask every other
+// cell of a zone, and most cells grow nothing.
+inline int GetWorkableCrop(int x, int y) {
+    if (!IsOnMap(x, y)) return 0;
+    const int cell = CellIndex(x, y);
+    const int crop = World.CropMap[cell] & 0xff;
+    if (crop == 0 || crop == 11 || crop == 12) return 0;
+    return (World.AttrMap[cell] & GroundMoveMask) != 0 ? 0 : crop;
+}
 void SetCellTile(int x, int y, int sheet, int tile);
 int IsCellInView(int x, int y);
 int IsLandFree(int x, int y);

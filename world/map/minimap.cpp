@@ -68,23 +68,6 @@ bool MarkColour(int player, int& colour) {
     return true;
 }
 
-// Whether the player's explored bits allow an explored cell from (x1, y1)
-// to (x2, y2), all of them on the map: the quick answer for the buildings
-// in the dark, most of them, every frame.
-bool MaybeAnyExplored(int player, int x1, int y1, int x2, int y2) {
-    const auto& maybe = MaybeExplored.layers[static_cast<size_t>(player)];
-    uint64_t any = 0;
-    if ((x1 ^ x2) < 64) {
-        // A building's rows nearly always lie in one word each.
-        size_t word = ExploredBits::Word(x1, y1);
-        for (int y = y1; y <= y2; ++y, word += ExploredBits::WordsPerRow) any |= maybe[word];
-        return (any & ExploredBits::Bits(x1, x2)) != 0;
-    }
-    for (int y = y1; y <= y2; ++y)
-        ExploredBits::ForEachWord(x1, x2, y, [&](size_t word, uint64_t bits) { any |= maybe[word] & bits; });
-    return any != 0;
-}
-
 // visit(first, picture) for the block of every cell from (x1, y1) to (x2,
 // y2), all on the map, that the local player has explored and whose block
 // lies inside the layers, row by row, with the fog layer and the geometry
@@ -106,12 +89,8 @@ template <typename Visit>
 void ForEachExploredBlock(int x1, int y1, int x2, int y2, Visit&& visit) {
     const int16_t* fog = LocalFogLayer();
     if (fog == nullptr) return;
-    x1 = std::max(x1, 0);
-    y1 = std::max(y1, 0);
-    x2 = std::min({x2, MapWidth() - 1, MapMaxSide - 1});
-    y2 = std::min({y2, MapHeight() - 1, MapMaxSide - 1});
-    if (x1 > x2 || y1 > y2 || !MaybeAnyExplored(World.localPlayer, x1, y1, x2, y2)) return;
-    VisitExploredBlocks(fog, x1, y1, x2, y2, visit);
+    VisitExploredBlocks(fog, std::max(x1, 0), std::max(y1, 0), std::min({x2, MapWidth() - 1, MapMaxSide - 1}),
+                        std::min({y2, MapHeight() - 1, MapMaxSide - 1}), visit);
 }
 
 // The picture rows as they are: whole words at a time, then the columns a
@@ -184,7 +163,7 @@ void PaintExploredMiniMapChar(int x, int y, int player, int colour) {
     if (const int first = p.BlockAt(x, y); first >= 0 && MarkColour(player, colour)) PaintBlock(first, p, colour);
 }
 
-void PaintMiniMapChars(int x1, int y1, int x2, int y2, int player, int colour) {
+void PaintExploredMiniMapChars(int x1, int y1, int x2, int y2, int player, int colour) {
     if (!MarkColour(player, colour)) return;
     ForEachExploredBlock(x1, y1, x2, y2, [colour](int first, const Picture& p) { PaintBlock(first, p, colour); });
 }
@@ -194,7 +173,7 @@ void ClearExploredMiniMapChar(int x, int y) {
     if (const int first = p.BlockAt(x, y); first >= 0) ClearBlock(first, p);
 }
 
-void ClearMiniMapChars(int x1, int y1, int x2, int y2) { ForEachExploredBlock(x1, y1, x2, y2, ClearBlock); }
+void ClearExploredMiniMapChars(int x1, int y1, int x2, int y2) { ForEachExploredBlock(x1, y1, x2, y2, ClearBlock); }
 
 void PaintMiniMapCell(int x, int y, int colour) {
     const Picture p = SavedPicture();

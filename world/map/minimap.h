@@ -46,10 +46,24 @@ inline void PaintMiniMapChar(int x, int y, int player, int colour) {
 inline void ClearMiniMapChar(int x, int y) {
     if (IsExploredHere(x, y)) ClearExploredMiniMapChar(x, y);
 }
+// Whether the local player may have explored a cell from (x1, y1) to (x2,
+// y2); false when surely none is.
+inline bool MaybeExploredHere(int x1, int y1, int x2, int y2) {
+    const int local = World.localPlayer;
+    return local >= 0 && local < PlayerCount && MaybeExploredIn(local, x1, y1, x2, y2);
+}
+// The two below for a rectangle MaybeExploredHere holds for.
+void PaintExploredMiniMapChars(int x1, int y1, int x2, int y2, int player, int colour);
+void ClearExploredMiniMapChars(int x1, int y1, int x2, int y2);
+
 // The same for every cell from (x1, y1) to (x2, y2), the geometry and the fog
 // looked up once: for objects that stand on many cells, every frame.
-void PaintMiniMapChars(int x1, int y1, int x2, int y2, int player, int colour);
-void ClearMiniMapChars(int x1, int y1, int x2, int y2);
+inline void PaintMiniMapChars(int x1, int y1, int x2, int y2, int player, int colour) {
+    if (MaybeExploredHere(x1, y1, x2, y2)) PaintExploredMiniMapChars(x1, y1, x2, y2, player, colour);
+}
+inline void ClearMiniMapChars(int x1, int y1, int x2, int y2) {
+    if (MaybeExploredHere(x1, y1, x2, y2)) ClearExploredMiniMapChars(x1, y1, x2, y2);
+}
 // The cell's block of MiniMapView in `colour`, explored or not.
 void PaintMiniMapCell(int x, int y, int colour);
 // The outline, the picture (MiniMapChars while World.miniMapMode is 1, else

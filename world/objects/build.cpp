@@ -5,6 +5,7 @@
 #include "os/message_box.h"
 #include "platform/sound.h"
 #include "platform/sprite_set.h"
+#include "world/map/fog.h"
 #include "world/map/map_layers.h"
 #include "world/map/minimap.h"
 #include "world/objects/char_factory.h"
@@ -86,15 +87,24 @@ void _Build::MarkFootprint() {
     ForEachUsedCell([&](int cx, int cy, int saved) { SetCellAttr(cx, cy, savedCells[saved]); });
 }
 
+bool _Build::InTheDark() const {
+    const std::array<int32_t, 9> key{x, y, footW, footH, usedX1, usedX2, usedY1, usedY2, World.localPlayer};
+    if (dark_.valid && dark_.generation == MaybeExplored.generation && dark_.key == key) return true;
+    const bool dark = !FootprintFits() || !MaybeExploredHere(FootLeft() + usedX1, FootTop() + usedY1,
+                                                             FootLeft() + usedX2, FootTop() + usedY2);
+    dark_ = {dark, MaybeExplored.generation, key};
+    return dark;
+}
+
 // The minimap's upkeep runs for every building every frame, so the used
 // rectangle goes to it whole rather than cell by cell.
 void _Build::ClearUsedOnMiniMap() const {
-    if (FootprintFits())
+    if (!InTheDark())
         ClearMiniMapChars(FootLeft() + usedX1, FootTop() + usedY1, FootLeft() + usedX2, FootTop() + usedY2);
 }
 
 void _Build::PaintUsedOnMiniMap() const {
-    if (FootprintFits())
+    if (!InTheDark())
         PaintMiniMapChars(FootLeft() + usedX1, FootTop() + usedY1, FootLeft() + usedX2, FootTop() + usedY2, owner, 0);
 }
 

@@ -4,6 +4,7 @@
 // half-built, a complete and a damaged building, selling, cancelling, the
 // collapse, the rally point and the computer owner's repair-or-sell rule.
 // What a building makes is its kind's.
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <type_traits>
@@ -135,4 +136,17 @@ class _Build : public _Char, public BuildWords {
     // the top; nothing for a footprint that does not fit.
     template <typename Visit>
     void ForEachUsedCell(Visit&& visit) const;
+    // Whether the minimap's upkeep has nothing to do here: the footprint
+    // does not fit, or the explored bits (fog.h) hold none of the used cells
+    // for the local player. A building stands where it was placed, and most
+    // stand where the local player has not looked, so the answer is kept
+    // while those bits, the local player and the words it came from stay as
+    // they were. Derived, never saved.
+    bool InTheDark() const;
+    struct DarkMark {
+        bool valid = false;
+        uint64_t generation = 0;
+        std::array<int32_t, 9> key{};
+    };
+    mutable DarkMark dark_;
 };
