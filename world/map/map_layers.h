@@ -87,6 +87,31 @@ inline int ClearAirChar(int x, int y) {
     return 1;
 }
 int IsAirFree(int x, int y);
+// A unit's marks, the writers above with each cell looked up once: every
+// unit takes them off at the start of its tick and puts them back at its end.
+// Marking: `code` in AttrMap at (x, y) and at the cell it is entering, and
+// its id on the ground layer at (x, y).
+inline void MarkUnitCells(int id, int x, int y, int enterX, int enterY, int32_t code) {
+    const bool here = IsOnMap(x, y), entering = IsOnMap(enterX, enterY);
+    const int cell = here ? CellIndex(x, y) : 0, enterCell = entering ? CellIndex(enterX, enterY) : 0;
+    if (here) World.AttrMap[cell] = code;
+    if (entering) World.AttrMap[enterCell] = code;
+    if (here && IsCharId(id)) {
+        World.GroundMap[cell] = static_cast<int16_t>(id);
+        Occupancy.ground[OccupancyBits::Word(x, y)] |= OccupancyBits::Bit(x);
+    }
+}
+// Unmarking: the ground layer's id and AttrMap back to land at (x, y), and
+// AttrMap to land at the marked cell it was entering, when there is one.
+inline void UnmarkUnitCells(int x, int y, bool marked, int markX, int markY) {
+    if (IsOnMap(x, y)) {
+        const int cell = CellIndex(x, y);
+        World.GroundMap[cell] = 0;
+        Occupancy.ground[OccupancyBits::Word(x, y)] &= ~OccupancyBits::Bit(x);
+        World.AttrMap[cell] = ATTR_LAND;
+    }
+    if (marked) SetCellLand(markX, markY);
+}
 int SetMineChar(int id, int x, int y);
 inline int GetMineChar(int x, int y) { return IsOnMap(x, y) ? World.MineMap[CellIndex(x, y)] : 0; }
 // The ground object of the cell, else its mine.

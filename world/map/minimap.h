@@ -52,7 +52,8 @@ inline bool MaybeExploredHere(int x1, int y1, int x2, int y2) {
     const int local = World.localPlayer;
     return local >= 0 && local < PlayerCount && MaybeExploredIn(local, x1, y1, x2, y2);
 }
-// The two below for a rectangle MaybeExploredHere holds for.
+// The two below without asking the explored bits first, for a caller that
+// has: they look at the fog of every cell.
 void PaintExploredMiniMapChars(int x1, int y1, int x2, int y2, int player, int colour);
 void ClearExploredMiniMapChars(int x1, int y1, int x2, int y2);
 

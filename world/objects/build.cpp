@@ -88,11 +88,15 @@ void _Build::MarkFootprint() {
 }
 
 bool _Build::InTheDark() const {
-    const std::array<int32_t, 9> key{x, y, footW, footH, usedX1, usedX2, usedY1, usedY2, World.localPlayer};
-    if (dark_.valid && dark_.generation == MaybeExplored.generation && dark_.key == key) return true;
+    const DarkMark& d = dark_;
+    if (d.valid && d.generation == MaybeExplored.generation && d.local == World.localPlayer && d.x == x && d.y == y &&
+        d.footW == footW && d.footH == footH && d.usedX1 == usedX1 && d.usedX2 == usedX2 && d.usedY1 == usedY1 &&
+        d.usedY2 == usedY2)
+        return d.dark;
     const bool dark = !FootprintFits() || !MaybeExploredHere(FootLeft() + usedX1, FootTop() + usedY1,
                                                              FootLeft() + usedX2, FootTop() + usedY2);
-    dark_ = {dark, MaybeExplored.generation, key};
+    dark_ = {
+        MaybeExplored.generation, World.localPlayer, true, dark, x, y, footW, footH, usedX1, usedX2, usedY1, usedY2};
     return dark;
 }
 
@@ -100,12 +104,13 @@ bool _Build::InTheDark() const {
 // rectangle goes to it whole rather than cell by cell.
 void _Build::ClearUsedOnMiniMap() const {
     if (!InTheDark())
-        ClearMiniMapChars(FootLeft() + usedX1, FootTop() + usedY1, FootLeft() + usedX2, FootTop() + usedY2);
+        ClearExploredMiniMapChars(FootLeft() + usedX1, FootTop() + usedY1, FootLeft() + usedX2, FootTop() + usedY2);
 }
 
 void _Build::PaintUsedOnMiniMap() const {
     if (!InTheDark())
-        PaintMiniMapChars(FootLeft() + usedX1, FootTop() + usedY1, FootLeft() + usedX2, FootTop() + usedY2, owner, 0);
+        PaintExploredMiniMapChars(FootLeft() + usedX1, FootTop() + usedY1, FootLeft() + usedX2, FootTop() + usedY2,
+                                  owner, 0);
 }
 
 // --- construction, sale and the picture -----------------------------------------

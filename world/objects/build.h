@@ -4,7 +4,6 @@
 // half-built, a complete and a damaged building, selling, cancelling, the
 // collapse, the rally point and the computer owner's repair-or-sell rule.
 // What a building makes is its kind's.
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <type_traits>
@@ -144,9 +143,12 @@ class _Build : public _Char, public BuildWords {
     // they were. Derived, never saved.
     bool InTheDark() const;
     struct DarkMark {
-        bool valid = false;
         uint64_t generation = 0;
-        std::array<int32_t, 9> key{};
+        int32_t local = 0;
+        bool valid = false;
+        bool dark = false;
+        int32_t x = 0, y = 0, footW = 0, footH = 0;
+        int32_t usedX1 = 0, usedX2 = 0, usedY1 = 0, usedY2 = 0;
     };
     mutable DarkMark dark_;
 };
