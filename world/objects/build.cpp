@@ -1,6 +1,8 @@
 #include "world/objects/build.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <cstring>
 
 #include "os/message_box.h"
 #include "platform/sound.h"
@@ -87,16 +89,30 @@ void _Build::MarkFootprint() {
     ForEachUsedCell([&](int cx, int cy, int saved) { SetCellAttr(cx, cy, savedCells[saved]); });
 }
 
+std::array<uint64_t, 4> _Build::RectangleWords() const {
+    static_assert(offsetof(CharWords, y) == offsetof(CharWords, x) + 4);
+    static_assert(offsetof(CharWords, footH) == offsetof(CharWords, footW) + 4);
+    static_assert(offsetof(BuildWords, usedX2) == offsetof(BuildWords, usedX1) + 4);
+    static_assert(offsetof(BuildWords, usedY2) == offsetof(BuildWords, usedY1) + 4);
+    const auto* object = reinterpret_cast<const unsigned char*>(static_cast<const CharWords*>(this));
+    const auto* build = reinterpret_cast<const unsigned char*>(static_cast<const BuildWords*>(this));
+    std::array<uint64_t, 4> words{};
+    std::memcpy(&words[0], object + offsetof(CharWords, x), sizeof(uint64_t));
+    std::memcpy(&words[1], object + offsetof(CharWords, footW), sizeof(uint64_t));
+    std::memcpy(&words[2], build + offsetof(BuildWords, usedX1), sizeof(uint64_t));
+    std::memcpy(&words[3], build + offsetof(BuildWords, usedY1), sizeof(uint64_t));
+    return words;
+}
+
 bool _Build::InTheDark() const {
+    const std::array<uint64_t, 4> words = RectangleWords();
     const DarkMark& d = dark_;
-    if (d.valid && d.generation == MaybeExplored.generation && d.local == World.localPlayer && d.x == x && d.y == y &&
-        d.footW == footW && d.footH == footH && d.usedX1 == usedX1 && d.usedX2 == usedX2 && d.usedY1 == usedY1 &&
-        d.usedY2 == usedY2)
+    if (d.valid && d.generation == MaybeExplored.generation && d.local == World.localPlayer && d.words[0] == words[0] &&
+        d.words[1] == words[1] && d.words[2] == words[2] && d.words[3] == words[3])
         return d.dark;
     const bool dark = !FootprintFits() || !MaybeExploredHere(FootLeft() + usedX1, FootTop() + usedY1,
                                                              FootLeft() + usedX2, FootTop() + usedY2);
-    dark_ = {
-        MaybeExplored.generation, World.localPlayer, true, dark, x, y, footW, footH, usedX1, usedX2, usedY1, usedY2};
+    dark_ = {MaybeExplored.generation, World.localPlayer, true, dark, words};
     return dark;
 }
 

@@ -4,6 +4,7 @@
 // half-built, a complete and a damaged building, selling, cancelling, the
 // collapse, the rally point and the computer owner's repair-or-sell rule.
 // What a building makes is its kind's.
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <type_traits>
@@ -142,13 +143,15 @@ class _Build : public _Char, public BuildWords {
     // while those bits, the local player and the words it came from stay as
     // they were. Derived, never saved.
     bool InTheDark() const;
+    // The words the used rectangle comes from, two to a number: the cell,
+    // the footprint, the used columns and the used rows.
+    std::array<uint64_t, 4> RectangleWords() const;
     struct DarkMark {
         uint64_t generation = 0;
         int32_t local = 0;
         bool valid = false;
         bool dark = false;
-        int32_t x = 0, y = 0, footW = 0, footH = 0;
-        int32_t usedX1 = 0, usedX2 = 0, usedY1 = 0, usedY2 = 0;
+        std::array<uint64_t, 4> words{};
     };
     mutable DarkMark dark_;
 };

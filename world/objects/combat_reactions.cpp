@@ -154,19 +154,25 @@ int ScanForEnemies(_Char& self, int scanFlags) {
     const _Char* alive = CharAt(self.id);
     const bool ranked = alive != nullptr && IsPlayer(alive->owner);
     const int32_t friends = ranked ? Stage.players[alive->owner].allyMask : 0;
-    auto enemyOnMap = [&](const _Char* other) {
-        return ranked && other != nullptr && other->onMap == 1 && IsPlayer(other->owner) &&
-               (friends & Stage.players[other->owner].ownBit) == 0;
+    // A live enemy on the map. The owner is asked first: most of what a scan
+    // meets are friends, and the owner lies in the first words an object
+    // holds.
+    auto enemyOnMap = [&](int objectId) -> const _Char* {
+        const _Char* other = CharInUse(objectId);
+        if (!ranked || other == nullptr || !IsPlayer(other->owner) ||
+            (friends & Stage.players[other->owner].ownBit) != 0)
+            return nullptr;
+        return other->hp > 0 && other->onMap == 1 ? other : nullptr;
     };
     const bool air = (scanFlags & ScanAirFlag) != 0;
     auto engageAt = [&](int cx, int cy, int r) {
         const int ground = GetGroundChar(cx, cy);
-        if (const _Char* object = CharAt(ground);
-            enemyOnMap(object) && !(r >= HiddenRing && object->HasFlag(CF_HIDDEN)) && self.Engage(cx, cy, ground) == 1)
+        if (const _Char* object = enemyOnMap(ground);
+            object != nullptr && !(r >= HiddenRing && object->HasFlag(CF_HIDDEN)) && self.Engage(cx, cy, ground) == 1)
             return true;
         if (!air) return false;
         const int flyer = GetAirChar(cx, cy);
-        return enemyOnMap(CharAt(flyer)) && self.Engage(cx, cy, flyer) == 1;
+        return enemyOnMap(flyer) != nullptr && self.Engage(cx, cy, flyer) == 1;
     };
     // Most cells of a scan are empty and answer nothing, and a cell that
     // does not engage changes no layer, so the occupied cells are found
