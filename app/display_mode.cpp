@@ -1,3 +1,4 @@
+// The screen-sized buffers and the nation's panel picture, and changing the display mode while a game runs.
 #include "app/display_mode.h"
 
 #include <array>

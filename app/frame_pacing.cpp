@@ -1,3 +1,4 @@
+// The frame period of each game speed, and the pace of one frame: how long it waits, or, late, whether it draws.
 #include "app/frame_pacing.h"
 
 #include <algorithm>

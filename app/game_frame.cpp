@@ -1,3 +1,4 @@
+// One pass of a running game: the pass's mouse event and Ctrl key, the in-game menu, then the frame's phase.
 #include "app/game_frame.h"
 
 #include "app/app_state.h"

@@ -1,3 +1,4 @@
+// The logo, opening and ending movies: each started on its first pass and over when it ends or a key skips it.
 #include "app/game_movies.h"
 
 #include <memory>

@@ -1,3 +1,4 @@
+// The in-game menu's choices carried out: back to the title, quit, replay from the briefing, options, save, load.
 #include "app/game_option_menu.h"
 
 #include "app/display_mode.h"

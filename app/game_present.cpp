@@ -18,6 +18,7 @@
 #include "ui/command_panel.h"
 #include "ui/debug_overlay.h"
 #include "ui/game_mouse.h"
+#include "ui/selection.h"
 #include "ui/ui_state.h"
 #include "world/game/world_frame.h"
 #include "world/map/minimap.h"
@@ -36,7 +37,7 @@ constexpr int DragBoxColour = 147;
 // The building about to be placed shows wherever the pointer is on the map
 // or the minimap, menu or not.
 bool GhostWanted() {
-    return World.selectionCount > 0 && World.TargetingMode == 1 && World.CursorMode == 3 &&
+    return World.selectionCount > 0 && World.TargetingMode == 1 && World.CursorMode == SiteCursor &&
            (IsPointInView(EventMouseX, EventMouseY) || IsPointInMiniMap(EventMouseX, EventMouseY));
 }
 

@@ -1,3 +1,4 @@
+// The texts over the game picture: the objective, the message and chat lines, the player list, tooltip and clock.
 #include "app/game_texts.h"
 
 #include <algorithm>
@@ -26,15 +27,9 @@
 
 namespace {
 
-constexpr os::ColorRef TextColour = os::Rgb(220, 220, 220);
-constexpr os::ColorRef GreenText = os::Rgb(0, 150, 0);
-constexpr os::ColorRef ClockColour = os::Rgb(255, 255, 0);
-constexpr os::ColorRef TooltipColour = os::Rgb(255, 255, 0);
 // The objective shows for the first 100 frames of every 3,000.
 constexpr uint32_t TitleFrames = 100;
 constexpr uint32_t TitlePeriods = 30;
-// Light text cannot be read on the snow terrain.
-constexpr int SnowTerrain = 1;
 
 // Each seat's player in the seat's colour, seat by seat; the list goes off
 // when its time is up, after this last showing.
@@ -62,8 +57,8 @@ void DrawGameTexts() {
         return;
     }
     dc.SelectFont(GameFont::Bold15);
-    dc.SetTextColor(TextColour);
-    const os::ColorRef lineColour = MapHeader.terrainSet == SnowTerrain ? GreenText : TextColour;
+    dc.SetTextColor(GameTextColour);
+    const os::ColorRef lineColour = MapHeader.terrainSet == GameSnowTerrain ? GameGreenText : GameTextColour;
     if (CurStage != 0 && (World.frame / TitleFrames) % TitlePeriods == 0) {
         if (World.frame % TitleFrames == 3) PlayEffect(EF_MISSION, SoundVolume, 0, 0);
         dc.TextOut(160, 10, StageObjectiveText(CurStage));
@@ -81,7 +76,7 @@ void DrawGameTexts() {
     if (TooltipOn && Ui.tooltipShown == 1) {
         Ui.tooltipShown = 0;
         dc.SelectFont(GameFont::Normal13);
-        dc.SetTextColor(MapHeader.terrainSet == SnowTerrain ? GreenText : TooltipColour);
+        dc.SetTextColor(MapHeader.terrainSet == GameSnowTerrain ? GameGreenText : GameTooltipColour);
         dc.TextOut(MouseX + 16, MouseY - 16, ShownTooltip());
     }
 }
@@ -98,6 +93,6 @@ void DrawGameClock() {
     char text[32];
     std::snprintf(text, sizeof text, "%d : %d ", hours, (seconds - 3600 * hours) / 60);
     dc.SelectFont(GameFont::Bold14);
-    dc.SetTextColor(ClockColour);
+    dc.SetTextColor(GameClockColour);
     dc.TextOut(ScreenWidth - 80, ScreenHeight - 25, text);
 }

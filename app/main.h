@@ -11,6 +11,7 @@ extern int AppPaused;
 // All bytes 255: the white palette of the lightning flash.
 extern std::array<uint8_t, 768> FlashPalette;
 
+// The game: the quit message's code, or 1 when no window could be seen.
 int WinMain();
 int InitApp();
 void PauseApp();

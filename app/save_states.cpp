@@ -1,3 +1,4 @@
+// The saved-game screen states: the title's load screen, the in-game save and load screens, what a load resets.
 #include "app/save_states.h"
 
 #include <optional>

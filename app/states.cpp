@@ -1,3 +1,4 @@
+// The main loop's screen state machine: each state's pass, from the logo movie to the staff roll, and the fade.
 #include "app/states.h"
 
 #include <cstdlib>
@@ -11,6 +12,7 @@
 #include "os/clock.h"
 #include "os/message_box.h"
 #include "os/messages.h"
+#include "os/window.h"
 #include "platform/display.h"
 #include "platform/draw.h"
 #include "platform/fst_image.h"
@@ -353,6 +355,7 @@ bool InGameState(int state) { return state == ST_GAME_LOGIC || state == ST_GAME_
 void RunState() {
     Step();
     // A press and its release between two passes count once this step has
-    // seen the press.
+    // seen the press; so does a tap of a key the waits poll.
     MouseButtonSeen();
+    os::KeyTapsSeen();
 }

@@ -1,3 +1,4 @@
+// Scrolling the view in a game: the arrow keys and screen edges as directions, the cursor they show, the move.
 #include "app/view_scroll.h"
 
 #include <algorithm>

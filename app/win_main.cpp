@@ -1,4 +1,6 @@
+// Start-up, the main loop and shut-down: all made ready once, then a screen-state pass whenever no message waits.
 #include <algorithm>
+#include <cstdio>
 
 #include "app/app_state.h"
 #include "app/display_mode.h"
@@ -8,6 +10,7 @@
 #include "net/multi_session.h"
 #include "os/clock.h"
 #include "os/message_box.h"
+#include "os/window.h"
 #include "platform/colour_tables.h"
 #include "platform/cursor.h"
 #include "platform/device_context.h"
@@ -103,6 +106,10 @@ void RunPass() {
 }
 
 int WinMain() {
+    if (auto why = os::UnseenWindowReason()) {
+        std::fprintf(stderr, "%s\n", why->c_str());
+        return 1;
+    }
     if (!InitApp()) return 0;
     RestoreSurfaces();
     ClearSurface(lpDDSPrimary.get());

@@ -1,3 +1,4 @@
+// The window icon's pixels, drawn by code: a staff and a banner halved in the two nations' colours.
 #include "app/window_icon.h"
 
 #include <cstddef>

@@ -1,3 +1,4 @@
+// The main window's procedure: activation, the game's keys and typed characters, and the mouse events it queues.
 #include "app/app_state.h"
 #include "app/main.h"
 #include "app/states.h"

@@ -1,7 +1,9 @@
 // Saved games: a small real save is built once; each input either is a
 // whole file, or patches that save (a new length, then offset and byte
 // pairs). The loader refuses the bytes with the running game untouched, or
-// loads a game whose update order and census hold.
+// loads a game whose update order and census hold and that plays a few
+// hundred frames without an internal-error box (or, in this build,
+// undefined behaviour).
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -11,14 +13,17 @@
 #include <span>
 #include <vector>
 
+#include "os/message_box.h"
 #include "world/game/logic_digest.h"
 #include "world/game/reset_game.h"
 #include "world/game/save_image.h"
+#include "world/game/world_frame.h"
 #include "world/map/deco.h"
 #include "world/map/map_layers.h"
 #include "world/objects/char_factory.h"
 #include "world/objects/char_table.h"
 #include "world/objects/kind_table.h"
+#include "world/record/random.h"
 #include "world/record/stage.h"
 #include "world/record/world.h"
 
@@ -75,6 +80,21 @@ bool BooksHold() {
     return true;
 }
 
+constexpr int PlayedFrames = 300;
+
+// The world's half of a few hundred frames, as every machine runs it: a box
+// raised meanwhile is the game finding what the loader let through.
+bool PlaysWithoutABox() {
+    os::MessageRecorder boxes;
+    for (int f = 0; f < PlayedFrames; ++f) {
+        ++World.frame;
+        FrameRandom = Random();
+        RunWorldFrame();
+        World.SetPathCount(0);
+    }
+    return boxes.Boxes().empty();
+}
+
 std::vector<uint8_t> Patched(const std::vector<uint8_t>& base, const uint8_t* data, size_t size) {
     if (size >= base.size() / 2) return std::vector<uint8_t>(data, data + size);
     std::vector<uint8_t> bytes = base;
@@ -102,7 +122,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             std::fprintf(stderr, "the base save is refused: %s\n", why->c_str());
             return false;
         }
-        return ApplySavedGame(*good) == 1 && BooksHold();
+        if (ApplySavedGame(*good) != 1 || !BooksHold()) return false;
+        if (!PlaysWithoutABox()) {
+            std::fprintf(stderr, "the base save does not play without a box\n");
+            return false;
+        }
+        ResetGame();
+        return ApplySavedGame(*good) == 1;
     }();
     if (!ready) std::abort();
 
@@ -113,7 +139,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
     ResetGame();
-    if (ApplySavedGame(*staged) != 1 || !BooksHold()) std::abort();
+    if (ApplySavedGame(*staged) != 1 || !BooksHold() || !PlaysWithoutABox()) std::abort();
     ResetGame();
     if (ApplySavedGame(*good) != 1) std::abort();
     return 0;

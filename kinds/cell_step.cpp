@@ -1,3 +1,4 @@
+// A machine's step along one axis of its move: into the next cell half-way, with a sight refresh at each crossing.
 #include "kinds/cell_step.h"
 
 #include <algorithm>

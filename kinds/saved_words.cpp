@@ -18,9 +18,17 @@
 #include "kinds/shots/torpedo.h"
 #include "kinds/vehicles/vehicles.h"
 #include "kinds/workers/workers.h"
+#include "platform/sprite_set.h"
 #include "world/objects/char_factory.h"
+#include "world/record/map_size.h"
 
 namespace {
+
+// As the root words' checks: no count, timer or amount comes near it.
+constexpr int32_t QuantityLimit = 1'000'000;
+constexpr int32_t LastCell = MapMaxSide - 1;
+// No sprite set holds this many frames.
+constexpr int32_t FrameLimit = 10000;
 
 struct Range {
     const char* name;
@@ -52,16 +60,29 @@ std::optional<std::string> CheckShip(std::span<const int32_t>& words) {
     ShipWords s{};
     if (!Take(words, s)) return "the ship words are short";
     return CheckRanges({{"hullDirection", s.hullDirection, 0, 15},
+                        {"hullFrame", s.hullFrame, 0, FrameLimit},
                         {"hullMirrored", s.hullMirrored, 0, 1},
-                        {"bobIndex", s.bobIndex, 0, 6},
+                        {"hullTurnCount", s.hullTurnCount, -QuantityLimit, QuantityLimit},
+                        {"hullTurnPeriod", s.hullTurnPeriod, -QuantityLimit, QuantityLimit},
                         {"burstShots", s.burstShots, 0, 1000},
-                        {"hullFrame", s.hullFrame, 0, 9999}});
+                        {"burstSize", s.burstSize, -QuantityLimit, QuantityLimit},
+                        {"shotTicks", s.shotTicks, -QuantityLimit, QuantityLimit},
+                        {"shotCount", s.shotCount, -QuantityLimit, QuantityLimit},
+                        {"bobIndex", s.bobIndex, 0, 6}});
 }
 
 std::optional<std::string> CheckFlyer(std::span<const int32_t>& words) {
     FlyerWords f{};
     if (!Take(words, f)) return "the flyer words are short";
-    return CheckRanges({{"altitude", f.altitude, 0, 32}, {"bobIndex", f.bobIndex, 0, 9}, {"landed", f.landed, 0, 1}});
+    return CheckRanges({{"comStep", f.comStep, -QuantityLimit, QuantityLimit},
+                        {"raidX", f.raidX, 0, LastCell},
+                        {"raidY", f.raidY, 0, LastCell},
+                        {"shotsFired", f.shotsFired, -QuantityLimit, QuantityLimit},
+                        {"shotInterval", f.shotInterval, -QuantityLimit, QuantityLimit},
+                        {"shotCounter", f.shotCounter, -QuantityLimit, QuantityLimit},
+                        {"altitude", f.altitude, 0, 32},
+                        {"bobIndex", f.bobIndex, 0, 9},
+                        {"landed", f.landed, 0, 1}});
 }
 
 std::optional<std::string> CheckLevels(int kind, std::span<const int32_t>& words) {
@@ -75,7 +96,11 @@ std::optional<std::string> CheckLevels(int kind, std::span<const int32_t>& words
         case KIND_BULLCART: {
             FarmerWords w{};
             if (!Take(words, w)) return "the worker words are short";
-            return CheckRanges({{"workDone", w.workDone, 0, 1}, {"capacity", w.capacity, 0, 100000}});
+            return CheckRanges({{"workDone", w.workDone, 0, 1},
+                                {"workX", w.workX, 0, LastCell},
+                                {"workY", w.workY, 0, LastCell},
+                                {"capacity", w.capacity, 0, 100000},
+                                {"pictureBase", w.pictureBase, 0, FrameLimit}});
         }
         case KIND_TANK:
         case KIND_CANNONTANK:
@@ -83,8 +108,18 @@ std::optional<std::string> CheckLevels(int kind, std::span<const int32_t>& words
             TankWords w{};
             if (!Take(words, w)) return "the vehicle words are short";
             return CheckRanges({{"turretDirection", w.turretDirection, 0, 15},
+                                {"salvoShots", w.salvoShots, -QuantityLimit, QuantityLimit},
+                                {"shotTicks", w.shotTicks, -QuantityLimit, QuantityLimit},
+                                {"shotCount", w.shotCount, -QuantityLimit, QuantityLimit},
+                                {"turretFrame", w.turretFrame, 0, FrameLimit},
                                 {"turretMirrored", w.turretMirrored, 0, 1},
-                                {"turretFrame", w.turretFrame, 0, 9999}});
+                                {"turretTurnCount", w.turretTurnCount, -QuantityLimit, QuantityLimit},
+                                {"turretTurnPeriod", w.turretTurnPeriod, -QuantityLimit, QuantityLimit},
+                                {"firstBetweenFrame", w.firstBetweenFrame, 0, FrameLimit},
+                                {"firstTurretFrame", w.firstTurretFrame, 0, FrameLimit},
+                                {"carrierStep", w.carrierStep, -QuantityLimit, QuantityLimit},
+                                {"raidX", w.raidX, 0, LastCell},
+                                {"raidY", w.raidY, 0, LastCell}});
         }
         case KIND_HEAVYWARSHIP:
         case KIND_LIGHTWARSHIP:
@@ -94,7 +129,9 @@ std::optional<std::string> CheckLevels(int kind, std::span<const int32_t>& words
             if (auto bad = CheckShip(words)) return bad;
             TransportWords w{};
             if (!Take(words, w)) return "the transport words are short";
-            return std::nullopt;
+            return CheckRanges({{"landingStep", w.landingStep, -QuantityLimit, QuantityLimit},
+                                {"landingX", w.landingX, 0, LastCell},
+                                {"landingY", w.landingY, 0, LastCell}});
         }
         case KIND_TORPEDO: {
             if (auto bad = CheckShip(words)) return bad;
@@ -105,6 +142,10 @@ std::optional<std::string> CheckLevels(int kind, std::span<const int32_t>& words
         case KIND_MINELAYER: {
             MineLayerWords w{};
             if (!Take(words, w)) return "the mine layer words are short";
+            if (auto bad = CheckRanges({{"originX", w.originX, 0, LastCell},
+                                        {"originY", w.originY, 0, LastCell},
+                                        {"patternIndex", w.patternIndex, -QuantityLimit, QuantityLimit}}))
+                return bad;
             if (w.patternCode == 0) return std::nullopt;
             return CheckRanges({{"patternTable", w.patternTable, 0, 2}, {"patternCode", w.patternCode, 14, 16}});
         }
@@ -115,7 +156,8 @@ std::optional<std::string> CheckLevels(int kind, std::span<const int32_t>& words
             if (auto bad = CheckFlyer(words)) return bad;
             NuclearWords w{};
             if (!Take(words, w)) return "the bomber words are short";
-            return CheckRanges({{"launchReady", w.launchReady, 0, 1}});
+            return CheckRanges(
+                {{"launchReady", w.launchReady, 0, 1}, {"charge", w.charge, -QuantityLimit, QuantityLimit}});
         }
         case KIND_TREASURE: {
             // Two words nothing reads.
@@ -152,8 +194,14 @@ std::optional<std::string> CheckSavedCraters(std::span<const uint8_t> bytes) {
         const Crater& c = pool.crater[static_cast<size_t>(slot)];
         const std::string name = "crater " + std::to_string(slot) + " ";
         if (pool.used[slot] != 1) return name + "has the used flag " + std::to_string(pool.used[slot]);
-        if (auto bad =
-                CheckRanges({{"type", c.type, 1, 2}, {"age", c.age, 0, c.lifetime}, {"lifetime", c.lifetime, 0, 400}}))
+        // Drawn at its pixel less the view's.
+        if (auto bad = CheckRanges({{"x", c.x, -QuantityLimit, QuantityLimit},
+                                    {"y", c.y, -QuantityLimit, QuantityLimit},
+                                    {"spriteSet", c.spriteSet, 0, SpriteSetCount - 1},
+                                    {"frame", c.frame, 0, FrameLimit},
+                                    {"type", c.type, 1, 2},
+                                    {"age", c.age, 0, c.lifetime},
+                                    {"lifetime", c.lifetime, 0, 400}}))
             return name + *bad;
     }
     return std::nullopt;

@@ -1,3 +1,4 @@
+// The movie object's commands over one open video, and the player's check that a file is a picture stream it can show.
 #include "movie/avi_movie.h"
 
 #include <algorithm>

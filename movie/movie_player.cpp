@@ -1,4 +1,7 @@
+// The movie player's program: its command line and movie path, its window and display, and the loop that replays it.
 #include "movie/movie_player.h"
+
+#include <cstdio>
 
 #include "movie/player_colours.h"
 #include "movie/player_icon.h"
@@ -98,6 +101,10 @@ bool ExitKeyDown() {
 }
 
 int WinMain(const PlayerBuild& build, std::string_view commandLine) {
+    if (auto why = os::UnseenWindowReason()) {
+        std::fprintf(stderr, "%s\n", why->c_str());
+        return 1;
+    }
     Player = PlayerState{};
     if (!commandLine.empty()) {
         const std::optional<std::string> path = MoviePath(commandLine, build.movieFile);
@@ -114,7 +121,7 @@ int WinMain(const PlayerBuild& build, std::string_view commandLine) {
         }
     }
 
-    MainWnd = os::Window::Create({"", AviWndProc});
+    MainWnd = os::Window::Create({std::string(build.title), AviWndProc});
     if (MainWnd && MainWnd->Destroyed()) {  // no command line: told and gone
         MainWnd.reset();
         return 0;

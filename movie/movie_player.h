@@ -17,10 +17,12 @@ namespace os {
 class Window;
 }  // namespace os
 
-// What one build of the player plays, and the icon its window shows.
+// What one build of the player plays, and the icon and title its window
+// shows.
 struct PlayerBuild {
     std::string_view movieFile;
     int iconId;
+    std::string_view title;  // the program's name
 };
 
 // The player's one movie, made before main runs and closed again at exit.
@@ -52,7 +54,8 @@ std::string CommandLine(std::span<const char* const> arguments);
 // between them); nothing when the two do not fit the path buffer.
 std::optional<std::string> MoviePath(std::string_view commandLine, std::string_view movieFile);
 
-// Plays `build`'s movie from the folder `commandLine` names; 0 in every case.
+// Plays `build`'s movie from the folder `commandLine` names; 0 in every case
+// but one: 1 when no window could be seen (see os::UnseenWindowReason).
 int WinMain(const PlayerBuild& build, std::string_view commandLine);
 
 intptr_t AviWndProc(os::Window& window, os::Msg message, uint32_t wParam, int32_t lParam);

@@ -1,3 +1,4 @@
+// Any colour as a pixel of the player's current mode: the 16-bit format, the nearest palette entry, the 5:6:5 cube.
 #include "movie/player_colours.h"
 
 #include <cstdlib>
@@ -41,4 +42,10 @@ void BuildColorCube() {
     for (int r = 0; r < 32; ++r)
         for (int g = 0; g < 64; ++g)
             for (int b = 0; b < 32; ++b) ColourCube[ColourCubeIndex(r, g, b)] = MatchColor(r * 8, g * 4, b * 8);
+}
+
+void SplitRgb(int red, int green, int blue, int& red5, int& green6, int& blue5) {
+    red5 = red >> 3;
+    green6 = green >> 2;
+    blue5 = blue >> 3;
 }

@@ -4,8 +4,12 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 
 #include "os/display.h"
+
+// A table from palette index to palette index: a remap or a shade table.
+using ColourMap = std::span<const uint8_t, 256>;
 
 // The palette of an 8-bit mode.
 extern std::unique_ptr<os::Palette> lpDDPal;
@@ -23,3 +27,6 @@ uint16_t MatchColor(int red, int green, int blue);
 
 // Every 5:6:5 colour through MatchColor, its components widened to 8 bits.
 void BuildColorCube();
+
+// 8-bit components cut to 5:6:5.
+void SplitRgb(int red, int green, int blue, int& red5, int& green6, int& blue5);

@@ -1,3 +1,4 @@
+// The movie players' window icons, drawn by code: a strip of film round a picture in each build's colour.
 #include "movie/player_icon.h"
 
 #include <cstddef>

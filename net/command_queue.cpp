@@ -1,9 +1,11 @@
+// A player's commands on their road: queued, taken on the player's beat with its voice, scheduled, stacked and run.
 #include "net/command_queue.h"
 
 #include <algorithm>
 #include <cstdio>
 
 #include "net/lockstep.h"
+#include "net/map_reveal.h"
 #include "net/net_state.h"
 #include "os/message_box.h"
 #include "platform/sound.h"
@@ -161,6 +163,7 @@ void CommandTakeBeat() {
 
 void TakeAllDueCommands() {
     for (int slot = 0; slot < SetupSlotCount; ++slot) TakeDueCommands(slot);
+    TakeDueReveal();
 }
 
 void RunStackedCommands() {

@@ -23,7 +23,7 @@ void DequeueCommand();
 // Once a logic frame, right after the frame counter rose.
 void CommandTick();
 // Its parts: the beat takes a command; the due commands of every slot go
-// onto the stack; the stack runs.
+// onto the stack, and a map reveal due now is done; the stack runs.
 void CommandTakeBeat();
 void TakeAllDueCommands();
 void RunStackedCommands();

@@ -1,3 +1,4 @@
+// CP949 character boundaries, found by scanning from the start because a trail byte can look like an ASCII letter.
 #include "net/cp949_text.h"
 
 namespace {

@@ -1,9 +1,11 @@
+// A network game set up with nobody at the screen: the host's and the guests' lobbies, and the hooks the tests use.
 #include "net/headless_session.h"
 
 #include <cstdio>
 #include <cstring>
 
 #include "net/command_queue.h"
+#include "net/map_reveal.h"
 #include "net/multi_session.h"
 #include "net/net_messages.h"
 #include "net/net_state.h"
@@ -17,7 +19,8 @@
 
 namespace {
 
-constexpr uint32_t SearchMs = 300;
+// Long enough for an answer over a slow link.
+constexpr uint32_t SearchMs = 1000;
 
 int SeatedCount() {
     int n = 0;
@@ -41,9 +44,11 @@ void SeatPlayers(const HeadlessSessionSetup& setup) {
 int HostLobby(const HeadlessSessionSetup& setup, uint32_t start) {
     // What every joiner is sent is a set-up it can take.
     SeatPlayers(setup);
-    while (SeatedCount() < setup.players) {
+    // The game starts once every player is in and linked with every other.
+    while (SeatedCount() < setup.players || !SessionMeshComplete()) {
         ReceiveLobbyMessage();
         if (setup.lobbyStep) setup.lobbyStep();
+        if (!SessionOpen() || Net.sessionLost) return std::fprintf(stderr, "the session was lost\n"), 0;
         if (TimedOut(start, setup.timeoutMs)) return std::fprintf(stderr, "not all players came\n"), 0;
         os::SleepMs(1);
     }
@@ -80,8 +85,10 @@ int OpenHeadlessSession(const HeadlessSessionSetup& setup) {
         }
     }
     if (!session) return std::fprintf(stderr, "no session\n"), 0;
-    // Tests that need a join order wait for this line.
+    // Tests that need a join order wait for this line; tests that send at
+    // a machine's port read it from the next.
     if (!setup.host) std::fprintf(stderr, "joined the session as player %d\n", session->OwnId());
+    std::fprintf(stderr, "session port %u\n", static_cast<unsigned>(session->Port()));
     BeginMulti(std::move(session));
     NetGame = 1;
     return setup.host ? HostLobby(setup, start) : GuestLobby(setup, start);
@@ -104,6 +111,11 @@ void QueueOwnCommand(int code, int x, int y) {
     QueueCommand(r);
 }
 
+void SayToPeers(std::string_view text) {
+    SendNetChat(text);
+    if (text == "Ring no bells.") RequestMapReveal();
+}
+
 bool HeadlessSessionOpen() { return SessionOpen() && NetGame == 1; }
 
 void ObserveCommandsRun(std::function<void(int slot, const CommandRecord& record)> observer) {
@@ -111,6 +123,6 @@ void ObserveCommandsRun(std::function<void(int slot, const CommandRecord& record
 }
 
 HeadlessNetReport ReadHeadlessNetReport() {
-    return {Net.longestWaitMs, Net.beatsResent,
+    return {Net.lastWaitMs, Net.longestWaitMs, Net.beatsResent,
             Net.MultiSession.session ? Net.MultiSession.session->DatagramsResent() : 0};
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "world/record/world.h"
 
@@ -29,6 +30,9 @@ int OpenHeadlessSession(const HeadlessSessionSetup& setup);
 void BeginHeadlessGame();
 // The local player's own objects, the first 20 by id, are given a command.
 void QueueOwnCommand(int code, int x, int y);
+// The local player says a line to every peer, as the chat line sends it; the
+// phrase that reveals the map does so as it does from the chat line.
+void SayToPeers(std::string_view text);
 // Still in a session with peers.
 bool HeadlessSessionOpen();
 
@@ -37,6 +41,7 @@ void ObserveCommandsRun(std::function<void(int slot, const CommandRecord& record
 
 // What the lockstep's waits came to so far.
 struct HeadlessNetReport {
+    uint32_t lastWaitMs = 0;  // of the frame last run
     uint32_t longestWaitMs = 0;
     uint32_t beatsResent = 0;
     uint32_t datagramsResent = 0;  // by the transport; 0 once the session is closed

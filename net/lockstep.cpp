@@ -1,3 +1,4 @@
+// The network step of a frame: kept within 12 frames of the slowest peer, beats resent, and given up after 60 s.
 #include "net/lockstep.h"
 
 #include <algorithm>
@@ -89,7 +90,9 @@ bool SyncFrameWaitStep() {
         SetStatusLine(0, TextCell(GiveUpTextCell, MessageCellWidth));
         return false;
     }
-    if (now - Net.lastResend > ResendIntervalMs && World.frame > ResendFromFrame) {
+    // From the first beat on: a first beat lost holds everyone as much as
+    // any later one.
+    if (now - Net.lastResend > ResendIntervalMs) {
         Net.lastResend = now;
         ResendBeats();
     }
@@ -101,7 +104,8 @@ bool SyncFrameWaitStep() {
 
 void SyncFrameFinish() {
     NetWaitTime = static_cast<int32_t>(std::abs(static_cast<int32_t>(Net.frameTime - Net.lastResend)) / 5);
-    Net.longestWaitMs = std::max(Net.longestWaitMs, Net.frameTime - Net.waitStart);
+    Net.lastWaitMs = Net.frameTime - Net.waitStart;
+    Net.longestWaitMs = std::max(Net.longestWaitMs, Net.lastWaitMs);
     if (World.sentCommandFlag == 1) {
         ScheduleCommand(OwnSlot(), World.SentCommand);
         NetCommandMessage m{NET_COMMAND, 0, NetCommandPayload, World.SentCommand};

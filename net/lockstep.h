@@ -1,14 +1,13 @@
 #pragma once
 // Lockstep: no machine runs a frame more than 12 ahead of the slowest peer's
 // last beat. While a peer is behind this machine waits, resending its last
-// beats every 600 ms, and after 60 s without them it leaves the session and
-// plays on alone.
+// beats every 600 ms (its first ones too), and after 60 s without them it
+// leaves the session and plays on alone.
 #include <cstdint>
 #include <span>
 
 constexpr uint32_t PeerLead = 12;
 constexpr uint32_t ResendIntervalMs = 600;
-constexpr uint32_t ResendFromFrame = 20;
 constexpr uint32_t GiveUpMs = 60000;
 
 // The network step of one frame; 1.

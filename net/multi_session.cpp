@@ -1,8 +1,10 @@
+// A network session's life: begun on the dialog's session and closed again, the set-up slots by player id, the names.
 #include "net/multi_session.h"
 
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "net/cp949_text.h"
 #include "net/net_state.h"
@@ -39,6 +41,13 @@ void CloseMulti() {
 
 bool SessionOpen() { return Net.MultiSession.session != nullptr; }
 bool IsSessionHost() { return SessionOpen() && Net.MultiSession.isHost == 1; }
+bool SessionMeshComplete() {
+    if (!SessionOpen()) return true;
+    std::vector<int32_t> seated;
+    for (const int32_t id : GameSetup.dpid)
+        if (id != 0) seated.push_back(id);
+    return Net.MultiSession.session->MeshComplete(seated);
+}
 
 int FindDpidSlot(int32_t dpid, int& slot) {
     if (dpid == 0) return 0;

@@ -24,6 +24,10 @@ int BeginMulti(std::unique_ptr<os::NetSession> session);
 void CloseMulti();
 bool SessionOpen();
 bool IsSessionHost();
+// A game of the players the set-up seats may start: all are in the session
+// and linked with each other (the host knows; without a session, nothing
+// waits).
+bool SessionMeshComplete();
 
 int FindDpidSlot(int32_t dpid, int& slot);
 int FindOwnSlot(int& slot);

@@ -1,3 +1,4 @@
+// The wire sizes of the peers' messages, and the checks a received one passes before any of its fields is used.
 #include "net/net_message.h"
 
 #include <algorithm>
@@ -49,6 +50,7 @@ std::string_view NetDropText(NetDrop drop) {
         case NetDrop::BadChat: return "chat refused";
         case NetDrop::BadSystem: return "bad session message";
         case NetDrop::QueueFull: return "queue full";
+        case NetDrop::Flood: return "more sent than the game takes: let go";
         case NetDrop::Count: break;
     }
     return "?";

@@ -87,6 +87,7 @@ enum class NetDrop : uint8_t {
     BadChat,
     BadSystem,
     QueueFull,
+    Flood,
     Count,
 };
 std::string_view NetDropText(NetDrop drop);

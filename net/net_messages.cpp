@@ -1,3 +1,4 @@
+// Sending to every peer, the two receive queues, and the handlers of the set-up screen and of a running game.
 #include "net/net_messages.h"
 
 #include <algorithm>
@@ -7,15 +8,16 @@
 #include "net/command_queue.h"
 #include "net/cp949_text.h"
 #include "net/lockstep.h"
+#include "net/map_reveal.h"
 #include "net/multi_session.h"
 #include "net/net_state.h"
 #include "os/clock.h"
 #include "os/data_file.h"
 #include "platform/paths.h"
 #include "platform/text_table.h"
-#include "world/map/fog.h"
 #include "world/record/alliance.h"
 #include "world/record/game_setup.h"
+#include "world/record/net_game.h"
 #include "world/record/record_state.h"
 #include "world/record/status_line.h"
 #include "world/record/world.h"
@@ -25,6 +27,9 @@ namespace {
 constexpr int LeftTextCell = 34976;
 constexpr int MessageCellWidth = 64;
 constexpr size_t ChatShownBytes = 511;
+// Taken from the session in one poll at most: the rest waits for the next,
+// so that a peer sending without pause cannot keep the game in here.
+constexpr int ReceivedPerPoll = 2 * (PlayerMsgCapacity + SystemMsgCapacity);
 
 int32_t ReadWord(std::span<const uint8_t> bytes, size_t at) {
     int32_t word = 0;
@@ -77,7 +82,7 @@ void HandleGameChat(std::span<const uint8_t> bytes, int slot, int32_t sender) {
     const std::string_view text = NetChatText(bytes);
     // A line for allies only reaches them.
     if (!text.empty() && text.front() == '/' && !IsAllied(SlotPlayer(WorldRecord.ownSlot), SlotPlayer(slot))) return;
-    if (text == "Ring no bells.") RevealMap();
+    if (text == "Ring no bells.") PeerMapReveal(Net.PeerFrame[static_cast<size_t>(slot)]);
     SetStatusLine(0, ChatLineOf(sender, text));
 }
 
@@ -118,7 +123,14 @@ void ProcessSystemMessage() {
             if (IsSessionHost()) SendNetMessage({NET_GAME_RUNNING, 0, 0, 0});
             break;
         case DPSYS_DESTROYPLAYERORGROUP: HandleLeave(event->player); break;
-        case DPSYS_SESSIONLOST: Net.sessionLost = 1; break;
+        case DPSYS_SESSIONLOST:
+            // Nothing more reaches anybody: the game goes on without a
+            // network, as after the wait's give-up.
+            Net.sessionLost = 1;
+            NetNotice("Session Lost", "Send");
+            CloseMulti();
+            NetGame = 0;
+            break;
         case DPSYS_HOST: Net.MultiSession.isHost = 1; break;
         default: break;
     }
@@ -177,6 +189,41 @@ bool IsBeatType(int32_t type) {
     return type == NET_FRAME || type == NET_COMMAND || type == NET_FRAME_AGAIN || type == NET_COMMAND_AGAIN;
 }
 
+// A beat and its resends are one beat.
+int32_t BeatKind(int32_t type) {
+    return type == NET_FRAME_AGAIN ? NET_FRAME : type == NET_COMMAND_AGAIN ? NET_COMMAND : type;
+}
+
+// The same beat from the sender waits in the queue already.
+bool BeatWaiting(const std::deque<QueuedMessage>& queue, std::span<const uint8_t> bytes, int32_t sender) {
+    const int32_t kind = BeatKind(ReadWord(bytes, 0));
+    if (!IsBeatType(kind)) return false;
+    const int32_t frame = ReadWord(bytes, 4);
+    return std::any_of(queue.begin(), queue.end(), [&](const QueuedMessage& m) {
+        return m.sender == sender && BeatKind(ReadWord(m.bytes, 0)) == kind && ReadWord(m.bytes, 4) == frame;
+    });
+}
+
+int WaitingFrom(const std::deque<QueuedMessage>& queue, int32_t sender) {
+    return static_cast<int>(
+        std::count_if(queue.begin(), queue.end(), [sender](const QueuedMessage& m) { return m.sender == sender; }));
+}
+
+// A peer that sends more than its share of a queue is let go, as a lost one:
+// the others are told of its leaving after what it sent before.
+void LetGo(int32_t sender) {
+    LogNetDrop(NetDrop::Flood, sender);
+    if (SessionOpen()) Net.MultiSession.session->DropPlayer(sender);
+}
+
+// A game message that came in the set-up screen, kept for the game.
+void HoldForGame(std::span<const uint8_t> bytes, int32_t sender) {
+    if (BeatWaiting(Net.lobbyHeld, bytes, sender)) return;
+    if (WaitingFrom(Net.lobbyHeld, sender) >= LobbyHeldShare) return LetGo(sender);
+    if (static_cast<int>(Net.lobbyHeld.size()) >= LobbyHeldCapacity) return LogNetDrop(NetDrop::QueueFull, sender);
+    Net.lobbyHeld.push_back({std::vector<uint8_t>(bytes.begin(), bytes.end()), sender});
+}
+
 }  // namespace
 
 int SendNetMessage(std::vector<uint8_t> message) {
@@ -191,6 +238,7 @@ int SendNetMessage(std::vector<uint8_t> message) {
     if (type == NET_FRAME || type == NET_COMMAND) {
         WriteWord(message, 4, static_cast<int32_t>(World.frame));
         KeepForResend(message);
+        Net.lastBeatSent = World.frame;
     }
     if (!Net.MultiSession.session->Send(message)) {
         NetNotice("Error 메시지 보내기 실패", "Send");
@@ -201,7 +249,9 @@ int SendNetMessage(std::vector<uint8_t> message) {
 
 void ReceiveNetMessages() {
     if (!SessionOpen()) return;
-    while (std::optional<os::SessionMessage> m = Net.MultiSession.session->Receive()) {
+    for (int taken = 0; taken < ReceivedPerPoll; ++taken) {
+        std::optional<os::SessionMessage> m = Net.MultiSession.session->Receive();
+        if (!m) return;
         if (m->sender == 0)
             QueueSystemMessage(m->bytes);
         else
@@ -228,6 +278,9 @@ void QueuePlayerMessage(std::span<const uint8_t> bytes, int32_t sender) {
         if (sender != HostId()) LogNetDrop(NetDrop::NotFromHost, sender);
         return;
     }
+    // A resend of a beat that waits already is the same beat.
+    if (BeatWaiting(Net.PlayerMsgQueue, copy, sender)) return;
+    if (WaitingFrom(Net.PlayerMsgQueue, sender) >= PlayerMsgShare) return LetGo(sender);
     if (static_cast<int>(Net.PlayerMsgQueue.size()) >= PlayerMsgCapacity) return LogNetDrop(NetDrop::QueueFull, sender);
     Net.PlayerMsgQueue.push_back({std::move(copy), sender});
 }
@@ -266,6 +319,8 @@ void OnLobbySystemMessage(std::span<const uint8_t> bytes) {
             break;
         case DPSYS_DESTROYPLAYERORGROUP:
             RemoveDpidSlot(event->player);
+            // Holding no slot, it plays no part in this machine's game.
+            std::erase_if(Net.lobbyHeld, [&](const QueuedMessage& m) { return m.sender == event->player; });
             if (IsSessionHost()) SendNetSetup();
             break;
         case DPSYS_SESSIONLOST: Net.sessionLost = 1; break;
@@ -295,17 +350,19 @@ std::optional<std::string> OnLobbyMessage(std::span<const uint8_t> bytes, int32_
         case NET_START: Net.lobbyWait = 0; break;
         case NET_SETUP: TakeSetup(bytes, sender); break;
         case NET_REQUEST: TakeRequest(bytes, sender); break;
-        case NET_CHAT: return ChatLineOf(sender, NetChatText(bytes));
-        case NET_GAME_RUNNING: Net.lobbyBack = 1; break;
-        default:
-            // The host's first beats can come before this machine's game
-            // starts; they are kept for it.
-            if (!IsBeatType(type)) break;
-            if (static_cast<int>(Net.lobbyHeld.size()) >= LobbyHeldCapacity) {
-                LogNetDrop(NetDrop::QueueFull, sender);
+        case NET_CHAT:
+            // A peer whose beats came already talks in its game: its line
+            // is the game's, after those beats.
+            if (WaitingFrom(Net.lobbyHeld, sender) > 0) {
+                HoldForGame(bytes, sender);
                 break;
             }
-            Net.lobbyHeld.push_back({std::vector<uint8_t>(bytes.begin(), bytes.end()), sender});
+            return ChatLineOf(sender, NetChatText(bytes));
+        case NET_GAME_RUNNING: Net.lobbyBack = 1; break;
+        default:
+            // The first beats of peers whose game started can come before
+            // this machine's game starts; they are kept for it.
+            if (IsBeatType(type)) HoldForGame(bytes, sender);
             break;
     }
     return std::nullopt;
@@ -345,6 +402,8 @@ void StartNetQueues() {
     Net.SystemMsgQueue.clear();
     for (auto& history : Net.FrameHistory) history.clear();
     Net.ResendWindow.clear();
+    Net.lastBeatSent = 0;
+    Net.revealFrames.clear();
     std::deque<QueuedMessage> held;
     held.swap(Net.lobbyHeld);
     for (const QueuedMessage& m : held) QueuePlayerMessage(m.bytes, m.sender);

@@ -1,3 +1,4 @@
+// The network state outside the world record with its reset, and the drops and boxes logged once a session.
 #include "net/net_state.h"
 
 #include <string>
@@ -20,6 +21,8 @@ void ResetNetState() {
     Net.setupRefused = 0;
     Net.lastSetupSent = 0;
     Net.lastSetup = GameSetupRecord{};
+    Net.lastBeatSent = 0;
+    Net.revealFrames.clear();
     Net.longestWaitMs = 0;
     Net.beatsResent = 0;
     Net.commandStackPlayer.fill(0);

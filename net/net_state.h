@@ -25,6 +25,10 @@ constexpr int FrameHistoryLength = 10;
 constexpr int ResendWindowCapacity = 4;
 // Game messages a guest receives before its game starts.
 constexpr int LobbyHeldCapacity = 64;
+// What one peer may have waiting in a queue: a peer that sends more than its
+// share is let go, as a lost one, and the others' messages always find room.
+constexpr int PlayerMsgShare = PlayerMsgCapacity / SetupSlotCount;
+constexpr int LobbyHeldShare = LobbyHeldCapacity / SetupSlotCount;
 
 struct QueuedMessage {
     std::vector<uint8_t> bytes;
@@ -56,7 +60,10 @@ struct NetState {
     uint32_t waitStart = 0;
     uint32_t lastResend = 0;
     uint32_t frameTime = 0;
+    uint32_t lastBeatSent = 0;        // the frame of this machine's last beat; 0 before its first
+    std::set<uint32_t> revealFrames;  // the frames on which the map is to be revealed
     // What the waits came to, for the headless runner's report.
+    uint32_t lastWaitMs = 0;
     uint32_t longestWaitMs = 0;
     uint32_t beatsResent = 0;
     // Told of each scheduled command as it runs, for a tool that logs a

@@ -1,3 +1,4 @@
+// The audio disc as a folder of track files, played through the mixer's music, with its notices to the window.
 #include "os/cd_audio.h"
 
 #include <atomic>

@@ -1,3 +1,4 @@
+// The monotonic millisecond clock and its sleep, and the fake clock that stands in for both in tests.
 #include "os/clock.h"
 
 #include <chrono>

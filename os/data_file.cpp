@@ -1,3 +1,4 @@
+// Game file names as paths: backslashes turned, components matched without regard to case; opening and reading.
 #include "os/data_file.h"
 
 #include <sys/stat.h>

@@ -1,3 +1,4 @@
+// The display, its surfaces and palette over memory buffers: lock, blit, flip, and showing through the colour table.
 #include "os/display.h"
 
 #include <algorithm>

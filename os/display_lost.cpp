@@ -1,3 +1,4 @@
+// Leaving at once with exit code 1 when the X server goes away, rather than hanging in Xlib's own exit.
 #include <X11/Xlib.h>
 #include <unistd.h>
 

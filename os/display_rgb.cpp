@@ -1,3 +1,4 @@
+// The true-colour picture a movie shows over the primary, kept on top of every present until it is cleared.
 #include "os/display_rgb.h"
 
 #include <memory>

@@ -1,3 +1,4 @@
+// Game text on 8-bit surfaces: a face covering Hangul found by fontconfig, CP949 through iconv, one-bit drawing.
 #include "os/gdi_text.h"
 
 #include <SDL_ttf.h>

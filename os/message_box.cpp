@@ -1,3 +1,4 @@
+// Message boxes: always to stderr, on screen while boxes are modal, once a text when they only log; the recorder.
 #include "os/message_box.h"
 
 #include <SDL.h>

@@ -1,3 +1,4 @@
+// The one mixer output that sound buffers and disc music share, opened by its first user, and its channels.
 #include "os/mixer_audio.h"
 
 #include <algorithm>

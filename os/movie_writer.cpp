@@ -1,3 +1,4 @@
+// Writing a short AVI with FFmpeg: MPEG-4 pictures at a fixed quantiser and PCM sound, the same bytes each time.
 #include "os/movie_writer.h"
 
 #include <algorithm>

@@ -1,12 +1,15 @@
 // Sessions over ENet: every machine has one ENet host and one link to each
 // other player, on one reliable sequenced channel. A guest asks the host
-// for an id and the list of players, then links itself to each of them.
-// Every link starts with a hello that carries the game's application id and
-// the session's token; a link without a good hello carries nothing. One
-// I/O thread services the host, so links stay alive while the game waits.
+// for an id and the list of players, then links itself to each of them,
+// and tells the host which links are up. Every link starts with a hello
+// that carries the game's application id and the session's token; a link
+// without a good hello carries nothing, and what is sent meanwhile waits
+// for it. One I/O thread services the host, so links stay alive while the
+// game waits.
 #include "os/net_session.h"
 
 #include <enet/enet.h>
+#include <enet/time.h>
 
 #include <algorithm>
 #include <array>
@@ -14,11 +17,15 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
-#include <deque>
 #include <map>
 #include <mutex>
 #include <random>
+#include <set>
 #include <thread>
+
+#include "os/net_enet.h"
+#include "os/net_session_inbox.h"
+#include "os/net_session_wire.h"
 
 namespace os {
 
@@ -33,102 +40,37 @@ SessionMessage MakeSessionEvent(SessionEvent event, int32_t player) {
 
 namespace {
 
-// All copies of the game find and greet each other by this id.
-constexpr std::array<uint8_t, 16> ApplicationId = {0x5d, 0x1e, 0x8a, 0x23, 0xc4, 0x47, 0x4b, 0x0f,
-                                                   0x9e, 0x31, 0x76, 0xd2, 0x08, 0xa9, 0x5c, 0xe4};
-constexpr size_t MaxPeers = 8;
+using namespace wire;
+
 constexpr size_t MaxPlayers = 7;
-constexpr size_t NameLimit = 31;
+constexpr size_t MaxLinks = MaxPlayers + 1;
+// Room besides the players' links for strangers that only begin to connect.
+constexpr size_t EnetPeerSlots = 2 * MaxLinks;
 constexpr uint32_t ConnectWaitMs = 3000;
 constexpr uint32_t CloseFlushMs = 200;
-constexpr size_t InboxLimit = 8192;
-// A peer that answers nothing for this long has gone.
+// What may wait for the game, each sender's share of it.
+constexpr size_t InboxShare = 8192 / MaxLinks;
+// A peer that answers nothing for this long has gone; a machine that stood
+// still this long has been given up by every peer.
 constexpr uint32_t PeerTimeoutMs = 5000;
-
-enum Tag : uint8_t { TagData = 'D', TagHello = 'H', TagWelcome = 'W', TagQuery = 'Q', TagAnswer = 'A' };
-enum HelloKind : uint8_t { HelloJoin = 1, HelloMesh = 2 };
-
-bool InitEnet() {
-    static const bool ready = [] {
-        if (enet_initialize() != 0) return false;
-        std::atexit(enet_deinitialize);
-        return true;
-    }();
-    return ready;
-}
+// A link that says no good hello within this is let go.
+constexpr uint32_t GreetWithinMs = 10000;
+// Sent to a link before its hello: kept for it, up to this many.
+constexpr size_t HeldLimit = 256;
+// One turn of the I/O thread handles at most this many events, so that a
+// flood never keeps the game from the session's lock.
+constexpr int EventsPerTurn = 256;
+// Datagrams the transport refuses (one too large for it, say), passed over
+// in one turn.
+constexpr int RefusalsPerTurn = 64;
+constexpr int MeshConnectTries = 5;
+// A packet unanswered goes again after half a round trip, but never sooner.
+constexpr uint32_t ResendAtLeastMs = 20;
 
 struct HostDeleter {
     void operator()(ENetHost* h) const { enet_host_destroy(h); }
 };
 using HostHandle = std::unique_ptr<ENetHost, HostDeleter>;
-
-class SocketHandle {
-  public:
-    SocketHandle() = default;
-    explicit SocketHandle(ENetSocket s) : s_(s) {}
-    ~SocketHandle() { Reset(); }
-    SocketHandle(const SocketHandle&) = delete;
-    SocketHandle& operator=(const SocketHandle&) = delete;
-    SocketHandle& operator=(SocketHandle&& other) noexcept {
-        Reset();
-        s_ = other.s_;
-        other.s_ = ENET_SOCKET_NULL;
-        return *this;
-    }
-    bool Valid() const { return s_ != ENET_SOCKET_NULL; }
-    ENetSocket Get() const { return s_; }
-    void Reset() {
-        if (Valid()) enet_socket_destroy(s_);
-        s_ = ENET_SOCKET_NULL;
-    }
-
-  private:
-    ENetSocket s_ = ENET_SOCKET_NULL;
-};
-
-// Little-endian fields with bounds: a short or overlong field fails the read.
-class Writer {
-  public:
-    void U8(uint8_t v) { bytes.push_back(v); }
-    void U16(uint16_t v) { Raw(&v, 2); }
-    void U32(uint32_t v) { Raw(&v, 4); }
-    void Raw(const void* p, size_t n) {
-        const auto* b = static_cast<const uint8_t*>(p);
-        bytes.insert(bytes.end(), b, b + n);
-    }
-    void Name(std::string_view name) {
-        name = name.substr(0, NameLimit);
-        U8(static_cast<uint8_t>(name.size()));
-        Raw(name.data(), name.size());
-    }
-    std::vector<uint8_t> bytes;
-};
-
-class Reader {
-  public:
-    explicit Reader(std::span<const uint8_t> b) : b_(b) {}
-    bool U8(uint8_t& v) { return Raw(&v, 1); }
-    bool U16(uint16_t& v) { return Raw(&v, 2); }
-    bool U32(uint32_t& v) { return Raw(&v, 4); }
-    bool Raw(void* p, size_t n) {
-        if (b_.size() - at_ < n) return false;
-        std::memcpy(p, b_.data() + at_, n);
-        at_ += n;
-        return true;
-    }
-    bool Name(std::string& name) {
-        uint8_t n = 0;
-        if (!U8(n) || n > NameLimit || b_.size() - at_ < n) return false;
-        name.assign(reinterpret_cast<const char*>(b_.data() + at_), n);
-        at_ += n;
-        return true;
-    }
-    bool AtEnd() const { return at_ == b_.size(); }
-
-  private:
-    std::span<const uint8_t> b_;
-    size_t at_ = 0;
-};
 
 // The share of received datagrams a test throws away, ENet then sending
 // them again: TOVAN_NET_LOSS, in percent.
@@ -177,6 +119,13 @@ std::vector<uint8_t> Hello(HelloKind kind, uint32_t token, int32_t id, std::stri
 struct Link {
     int32_t id = 0;  // 0 until its hello was good
     std::string name;
+    uint64_t since = 0;                      // when it connected
+    std::vector<std::vector<uint8_t>> held;  // sent before its hello
+};
+
+struct MeshTarget {
+    ENetAddress address{};
+    int tries = 0;
 };
 
 class EnetSession final : public NetSession {
@@ -185,6 +134,8 @@ class EnetSession final : public NetSession {
         : host_(std::move(host)), token_(token), ownName_(std::move(ownName)) {
         host_->maximumPacketSize = SessionPacketLimit;
         if (LossPercent() > 0) host_->intercept = DropSome;
+        ENetAddress bound{};
+        if (enet_socket_get_address(host_->socket, &bound) == 0) port_ = bound.port;
     }
     ~EnetSession() override { Close(); }
 
@@ -198,7 +149,8 @@ class EnetSession final : public NetSession {
     }
 
     // A guest's joining, before the thread runs: the host's welcome, then a
-    // link to every other player.
+    // link to every other player. Links still coming up when this returns
+    // come up on the thread.
     bool JoinVia(const SessionInfo& info) {
         ENetAddress address{};
         if (enet_address_set_host_ip(&address, info.address.c_str()) != 0) return false;
@@ -206,17 +158,13 @@ class EnetSession final : public NetSession {
         ENetPeer* host = enet_host_connect(host_.get(), &address, 1, 0);
         if (host == nullptr) return false;
         if (!WaitFor([&] { return host->state == ENET_PEER_STATE_CONNECTED; })) return false;
-        links_[host] = Link{};
+        links_[host] = Link{0, {}, SteadyMs(), {}};
         SendPacket(host, Hello(HelloJoin, token_, 0, ownName_));
         // A refusal drops the link at once.
         WaitFor([&] { return ownId_ != 0 || !links_.count(host); });
         if (ownId_ == 0) return false;
-        for (const auto& [id, peer] : pending_) {
-            ENetAddress a{};
-            a.host = peer.first;
-            a.port = peer.second;
-            if (ENetPeer* p = enet_host_connect(host_.get(), &a, 1, 0)) meshing_[p] = id;
-        }
+        ReportMesh();
+        for (const auto& [id, target] : meshTargets_) ConnectMesh(id);
         WaitFor([&] { return meshing_.empty(); });
         return true;
     }
@@ -234,27 +182,35 @@ class EnetSession final : public NetSession {
         std::lock_guard lock(mutex_);
         return hostId_;
     }
+    uint16_t Port() const override { return port_; }
 
     bool Send(std::span<const uint8_t> bytes) override {
         if (bytes.size() + 1 > SessionPacketLimit) return false;
         std::lock_guard lock(mutex_);
-        if (closed_) return false;
+        if (closed_ || lost_) return false;
         std::vector<uint8_t> packet;
         packet.reserve(bytes.size() + 1);
         packet.push_back(TagData);
         packet.insert(packet.end(), bytes.begin(), bytes.end());
         bool ok = true;
-        for (auto& [peer, link] : links_)
-            if (link.id != 0) ok = SendPacket(peer, packet) && ok;
+        std::vector<ENetPeer*> silent;
+        for (auto& [peer, link] : links_) {
+            if (link.id != 0) {
+                ok = SendPacket(peer, packet) && ok;
+            } else if (link.held.size() < HeldLimit) {
+                // A player may be linking in: it is sent this once it greets.
+                link.held.push_back(packet);
+            } else {
+                silent.push_back(peer);
+            }
+        }
+        for (ENetPeer* peer : silent) Refuse(peer);
         return ok;
     }
 
     std::optional<SessionMessage> Receive() override {
         std::lock_guard lock(mutex_);
-        if (inbox_.empty() || inbox_.front().due > SteadyMs()) return std::nullopt;
-        SessionMessage m = std::move(inbox_.front().message);
-        inbox_.pop_front();
-        return m;
+        return inbox_.Take(SteadyMs());
     }
 
     std::string PlayerName(int32_t id) const override {
@@ -268,6 +224,25 @@ class EnetSession final : public NetSession {
     uint32_t DatagramsResent() const override {
         std::lock_guard lock(mutex_);
         return resent_;
+    }
+
+    bool MeshComplete(std::span<const int32_t> players) const override {
+        std::lock_guard lock(mutex_);
+        if (ownId_ != hostId_) return true;
+        for (const int32_t player : players) {
+            if (player == ownId_) continue;
+            auto it = meshOf_.find(player);
+            if (!HasPlayer(player) || it == meshOf_.end()) return false;
+            for (const int32_t other : players)
+                if (other != player && !it->second.count(other)) return false;
+        }
+        return true;
+    }
+
+    void DropPlayer(int32_t id) override {
+        std::lock_guard lock(mutex_);
+        for (auto& [peer, link] : links_)
+            if (link.id == id && id != 0) return Drop(peer);
     }
 
     void Close() override {
@@ -305,28 +280,49 @@ class EnetSession final : public NetSession {
     }
 
     void Run() {
+        uint64_t lastTurn = SteadyMs();
         while (!stop_) {
+            bool busy = false;
             {
                 std::lock_guard lock(mutex_);
-                Service(0);
+                const uint64_t now = SteadyMs();
+                // Stopped this long, this machine was given up by every
+                // peer: it finds them gone at once.
+                if (now - lastTurn > PeerTimeoutMs) CutOff();
+                lastTurn = now;
+                busy = Service(0);
+                LetSilentLinksGo(now);
                 AnswerQueries();
                 CountResends();
             }
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            if (!busy) std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
     }
 
-    void Service(uint32_t waitMs) {
+    // True when events were left for the next turn.
+    bool Service(uint32_t waitMs) {
+        if (lost_) return false;
         ENetEvent event;
         int got = enet_host_service(host_.get(), &event, waitMs);
+        // A failed call is a datagram the transport would not take; the
+        // socket still works. Only one that fails on and on is lost.
+        for (int refused = 0; got < 0 && refused < RefusalsPerTurn; ++refused)
+            got = enet_host_service(host_.get(), &event, 0);
+        const uint64_t now = SteadyMs();
+        if (got >= 0) {
+            lastServed_ = now;
+        } else if (now - lastServed_ > PeerTimeoutMs) {
+            Lose();
+            return false;
+        }
+        int handled = 0;
         while (got > 0) {
             Handle(event);
+            if (++handled >= EventsPerTurn) break;
             got = enet_host_check_events(host_.get(), &event);
         }
-        if (got < 0 && !lost_) {
-            lost_ = true;
-            Deliver(MakeSessionEvent(SessionEvent::SessionLost, 0));
-        }
+        LimitResendTimeouts();
+        return handled >= EventsPerTurn;
     }
 
     void Handle(const ENetEvent& event) {
@@ -334,12 +330,14 @@ class EnetSession final : public NetSession {
             case ENET_EVENT_TYPE_CONNECT:
                 enet_peer_timeout(event.peer, 0, PeerTimeoutMs / 2, PeerTimeoutMs);
                 if (auto it = meshing_.find(event.peer); it != meshing_.end()) {
-                    links_[event.peer] = Link{it->second, pendingNames_[it->second]};
-                    names_[it->second] = pendingNames_[it->second];
-                    SendPacket(event.peer, Hello(HelloMesh, token_, ownId_, ownName_));
+                    const int32_t id = it->second;
                     meshing_.erase(it);
+                    links_[event.peer] = Link{id, pendingNames_[id], SteadyMs(), {}};
+                    names_[id] = pendingNames_[id];
+                    SendPacket(event.peer, Hello(HelloMesh, token_, ownId_, ownName_));
+                    ReportMesh();
                 } else if (!links_.count(event.peer)) {
-                    links_[event.peer] = Link{};  // says nothing until its hello
+                    links_[event.peer] = Link{0, {}, SteadyMs(), {}};  // says nothing until its hello
                 }
                 break;
             case ENET_EVENT_TYPE_RECEIVE:
@@ -357,15 +355,18 @@ class EnetSession final : public NetSession {
         Link& link = it->second;
         switch (bytes[0]) {
             case TagData:
-                // The sender is the link's, never a word of the message; a
-                // peer flooding a machine that does not read is cut short.
-                if (link.id != 0 && inbox_.size() < InboxLimit) Deliver({link.id, {bytes.begin() + 1, bytes.end()}});
+                // The sender is the link's, never a word of the message. A
+                // player that sends more than the game takes is let go.
+                if (link.id != 0 && !inbox_.PutData(link.id, {bytes.begin() + 1, bytes.end()}, SteadyMs())) Drop(peer);
                 break;
             case TagHello:
                 if (link.id == 0) OnHello(peer, link, bytes.subspan(1));
                 break;
             case TagWelcome:
                 if (ownId_ == 0) OnWelcome(link, bytes.subspan(1));
+                break;
+            case TagMesh:
+                if (link.id != 0 && ownId_ == hostId_) OnMeshReport(link.id, bytes.subspan(1));
                 break;
             default: break;
         }
@@ -384,15 +385,21 @@ class EnetSession final : public NetSession {
             if (CountPlayers() + 1 >= MaxPlayers) return Refuse(peer);
             link.id = nextId_++;
             link.name = name;
+            // A joiner is sent what the game says from now on, and hears
+            // of the rest from the game itself.
+            link.held.clear();
             names_[link.id] = name;
             SendPacket(peer, Welcome(link.id));
-            Deliver(MakeSessionEvent(SessionEvent::PlayerJoined, link.id));
+            Report(link.id, SessionEvent::PlayerJoined);
         } else if (kind == HelloMesh && static_cast<int32_t>(id) > 0 && !HasPlayer(static_cast<int32_t>(id))) {
             link.id = static_cast<int32_t>(id);
             link.name = name;
             names_[link.id] = name;
             nextId_ = std::max(nextId_, link.id + 1);
-            Deliver(MakeSessionEvent(SessionEvent::PlayerJoined, link.id));
+            Report(link.id, SessionEvent::PlayerJoined);
+            for (const std::vector<uint8_t>& packet : link.held) SendPacket(peer, packet);
+            link.held.clear();
+            ReportMesh();
         } else {
             Refuse(peer);
         }
@@ -423,9 +430,9 @@ class EnetSession final : public NetSession {
         uint32_t id = 0, host = 0, next = 0;
         uint8_t count = 0;
         std::string hostName;
-        if (!r.U32(id) || !r.U32(host) || !r.Name(hostName) || !r.U32(next) || !r.U8(count) || count >= MaxPeers)
+        if (!r.U32(id) || !r.U32(host) || !r.Name(hostName) || !r.U32(next) || !r.U8(count) || count >= MaxLinks)
             return;
-        std::map<int32_t, std::pair<uint32_t, uint16_t>> others;
+        std::map<int32_t, MeshTarget> others;
         std::map<int32_t, std::string> names;
         for (int i = 0; i < count; ++i) {
             uint32_t otherId = 0, ip = 0;
@@ -433,7 +440,7 @@ class EnetSession final : public NetSession {
             std::string name;
             if (!r.U32(otherId) || !r.U32(ip) || !r.U16(port) || !r.Name(name) || static_cast<int32_t>(otherId) <= 0)
                 return;
-            others[static_cast<int32_t>(otherId)] = {ip, port};
+            others[static_cast<int32_t>(otherId)].address = ENetAddress{ip, port};
             names[static_cast<int32_t>(otherId)] = name;
         }
         if (!r.AtEnd() || static_cast<int32_t>(id) <= 0 || static_cast<int32_t>(host) <= 0) return;
@@ -443,8 +450,50 @@ class EnetSession final : public NetSession {
         link.id = hostId_;
         link.name = hostName;
         names_[hostId_] = hostName;
-        pending_ = std::move(others);
+        meshTargets_ = std::move(others);
         pendingNames_ = std::move(names);
+    }
+
+    void ConnectMesh(int32_t id) {
+        auto it = meshTargets_.find(id);
+        if (it == meshTargets_.end() || it->second.tries >= MeshConnectTries) return;
+        ++it->second.tries;
+        if (ENetPeer* p = enet_host_connect(host_.get(), &it->second.address, 1, 0)) meshing_[p] = id;
+    }
+
+    // The host hears from each guest which players it is linked with.
+    void OnMeshReport(int32_t guest, std::span<const uint8_t> body) {
+        Reader r(body);
+        uint8_t count = 0;
+        if (!r.U8(count) || count > MaxLinks) return;
+        std::set<int32_t> linked;
+        for (int i = 0; i < count; ++i) {
+            uint32_t id = 0;
+            if (!r.U32(id)) return;
+            linked.insert(static_cast<int32_t>(id));
+        }
+        if (r.AtEnd()) meshOf_[guest] = std::move(linked);
+    }
+
+    // A guest tells the host, whenever it changes, which players it has a
+    // greeted link with: a link counts once both its ends have an id.
+    void ReportMesh() {
+        if (ownId_ == 0 || ownId_ == hostId_) return;
+        std::set<int32_t> linked;
+        ENetPeer* host = nullptr;
+        for (const auto& [peer, link] : links_) {
+            if (link.id == 0) continue;
+            linked.insert(link.id);
+            if (link.id == hostId_) host = peer;
+        }
+        if (host == nullptr || (linked == reported_ && reportedTo_ == hostId_)) return;
+        Writer w;
+        w.U8(TagMesh);
+        w.U8(static_cast<uint8_t>(linked.size()));
+        for (const int32_t id : linked) w.U32(static_cast<uint32_t>(id));
+        if (!SendPacket(host, w.bytes)) return;
+        reported_ = std::move(linked);
+        reportedTo_ = hostId_;
     }
 
     void Refuse(ENetPeer* peer) {
@@ -452,21 +501,88 @@ class EnetSession final : public NetSession {
         enet_peer_disconnect_now(peer, 0);
     }
 
+    // A player let go by this machine, as if its link were lost.
+    void Drop(ENetPeer* peer) {
+        OnGone(peer);
+        enet_peer_disconnect_now(peer, 0);
+    }
+
+    void LetSilentLinksGo(uint64_t now) {
+        std::vector<ENetPeer*> silent;
+        for (const auto& [peer, link] : links_)
+            if (link.id == 0 && now - link.since > GreetWithinMs) silent.push_back(peer);
+        for (ENetPeer* peer : silent) Refuse(peer);
+    }
+
     void OnGone(ENetPeer* peer) {
-        meshing_.erase(peer);
+        if (auto it = meshing_.find(peer); it != meshing_.end()) {
+            // A link that could not be made is tried again.
+            const int32_t id = it->second;
+            meshing_.erase(it);
+            ConnectMesh(id);
+            return;
+        }
         auto it = links_.find(peer);
         if (it == links_.end()) return;
         const int32_t id = it->second.id;
         links_.erase(it);
         if (id == 0) return;
-        // Whatever it sent is in the inbox already, before this.
-        Deliver(MakeSessionEvent(SessionEvent::PlayerLeft, id));
-        if (id != hostId_) return;
-        int32_t lowest = ownId_;
-        for (const auto& [p, link] : links_)
-            if (link.id != 0) lowest = std::min(lowest, link.id);
-        hostId_ = lowest;
-        if (hostId_ == ownId_) Deliver(MakeSessionEvent(SessionEvent::BecameHost, ownId_));
+        meshOf_.erase(id);
+        // Whatever it sent waits in its queue already, before this.
+        Report(id, SessionEvent::PlayerLeft);
+        if (id == hostId_) {
+            int32_t lowest = ownId_;
+            for (const auto& [p, link] : links_)
+                if (link.id != 0) lowest = std::min(lowest, link.id);
+            hostId_ = lowest;
+            // After the old host's leaving, in its queue.
+            if (hostId_ == ownId_) inbox_.PutReport(id, MakeSessionEvent(SessionEvent::BecameHost, ownId_), SteadyMs());
+        }
+        ReportMesh();
+    }
+
+    // Every peer has let this machine go: each is reported gone, and then
+    // the session lost.
+    void CutOff() {
+        for (auto& [peer, link] : links_) {
+            if (link.id != 0) Report(link.id, SessionEvent::PlayerLeft);
+            enet_peer_disconnect_now(peer, 0);
+        }
+        for (auto& [peer, id] : meshing_) enet_peer_reset(peer);
+        links_.clear();
+        meshing_.clear();
+        Lose();
+    }
+
+    void Lose() {
+        if (lost_) return;
+        lost_ = true;
+        inbox_.PutLast(MakeSessionEvent(SessionEvent::SessionLost, 0));
+    }
+
+    void Report(int32_t player, SessionEvent event) {
+        inbox_.PutReport(player, MakeSessionEvent(event, player), SteadyMs());
+    }
+
+    // ENet sends a packet again a round trip after it went unanswered, and
+    // doubles that time each time, so on a lossy link a beat lost twice
+    // comes a second late and holds every peer up. The game sends little:
+    // each packet goes again every half round trip until it is answered, so
+    // that one lost costs half a round trip. Each packet's time is cut, and
+    // the peer's next look at them with it.
+    void LimitResendTimeouts() {
+        for (size_t i = 0; i < host_->peerCount; ++i) {
+            ENetPeer& peer = host_->peers[i];
+            if (peer.state == ENET_PEER_STATE_DISCONNECTED || enet_list_empty(&peer.sentReliableCommands)) continue;
+            const uint32_t limit = std::max(peer.roundTripTime / 2, ResendAtLeastMs);
+            for (ENetListIterator at = enet_list_begin(&peer.sentReliableCommands);
+                 at != enet_list_end(&peer.sentReliableCommands); at = enet_list_next(at)) {
+                auto* command = reinterpret_cast<ENetOutgoingCommand*>(at);
+                command->roundTripTimeout = std::min(command->roundTripTimeout, limit);
+                const uint32_t due = command->sentTime + command->roundTripTimeout;
+                if (ENET_TIME_LESS(due, peer.nextTimeout)) peer.nextTimeout = due;
+            }
+        }
     }
 
     // ENet counts each peer's resends and starts the count again every few
@@ -478,15 +594,6 @@ class EnetSession final : public NetSession {
             seen = peer->packetsLost;
         }
         std::erase_if(lostSeen_, [this](const auto& entry) { return !links_.count(entry.first); });
-    }
-
-    void Deliver(SessionMessage m) {
-        uint64_t due = 0;
-        if (delayLimitMs_ > 0) {
-            due = std::max(lastDue_, SteadyMs() + static_cast<uint64_t>(std::rand()) % (delayLimitMs_ + 1));
-            lastDue_ = due;
-        }
-        inbox_.push_back({std::move(m), due});
     }
 
     size_t CountPlayers() const {
@@ -533,21 +640,20 @@ class EnetSession final : public NetSession {
     uint32_t token_;
     std::string ownName_;
     std::string sessionName_;
+    uint16_t port_ = 0;
     SocketHandle query_;
     mutable std::mutex mutex_;
     std::map<ENetPeer*, Link> links_;
-    std::map<ENetPeer*, int32_t> meshing_;  // links this guest opened, not yet up
-    std::map<int32_t, std::pair<uint32_t, uint16_t>> pending_;
+    std::map<ENetPeer*, int32_t> meshing_;       // links this guest opened, not yet up
+    std::map<int32_t, MeshTarget> meshTargets_;  // the players the welcome named
     std::map<int32_t, std::string> pendingNames_;
-    struct Inbound {
-        SessionMessage message;
-        uint64_t due = 0;  // not seen before this steady-clock millisecond
-    };
-    std::deque<Inbound> inbox_;
-    const uint32_t delayLimitMs_ = DelayLimitMs();
+    std::map<int32_t, std::set<int32_t>> meshOf_;  // the host: each guest's greeted links
+    std::set<int32_t> reported_;                   // a guest: what it told the host last
+    int32_t reportedTo_ = 0;
+    SessionInbox inbox_{InboxShare, DelayLimitMs()};
     std::map<ENetPeer*, uint32_t> lostSeen_;
     uint32_t resent_ = 0;
-    uint64_t lastDue_ = 0;
+    uint64_t lastServed_ = SteadyMs();
     std::map<int32_t, std::string> names_;  // every player that was in
     int32_t ownId_ = 0;
     int32_t hostId_ = 0;
@@ -567,76 +673,13 @@ uint32_t NewToken() {
 
 }  // namespace
 
-SessionOptions SessionOptionsFromEnvironment() {
-    SessionOptions options;
-    if (const char* port = std::getenv("TOVAN_NET_PORT")) {
-        const long value = std::strtol(port, nullptr, 10);
-        if (value > 0 && value < 65535) options.port = static_cast<uint16_t>(value);
-    }
-    if (const char* broadcast = std::getenv("TOVAN_NET_BROADCAST"))
-        options.broadcast = std::string_view(broadcast) != "0";
-    return options;
-}
-
-std::vector<SessionInfo> SearchSessions(std::string_view typedAddress, uint32_t waitMs, const SessionOptions& options) {
-    std::vector<SessionInfo> found;
-    if (!InitEnet()) return found;
-    SocketHandle s(enet_socket_create(ENET_SOCKET_TYPE_DATAGRAM));
-    if (!s.Valid()) return found;
-    enet_socket_set_option(s.Get(), ENET_SOCKOPT_NONBLOCK, 1);
-    Writer query;
-    query.U8(TagQuery);
-    query.Raw(ApplicationId.data(), ApplicationId.size());
-    auto ask = [&](ENetAddress to) {
-        to.port = static_cast<uint16_t>(options.port + 1);
-        ENetBuffer b{query.bytes.data(), query.bytes.size()};
-        enet_socket_send(s.Get(), &to, &b, 1);
-    };
-    if (!typedAddress.empty()) {
-        ENetAddress typed{};
-        if (enet_address_set_host(&typed, std::string(typedAddress).c_str()) == 0) ask(typed);
-    }
-    if (options.broadcast) {
-        enet_socket_set_option(s.Get(), ENET_SOCKOPT_BROADCAST, 1);
-        ENetAddress all{};
-        all.host = ENET_HOST_BROADCAST;
-        ask(all);
-    }
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
-    while (std::chrono::steady_clock::now() < until) {
-        std::array<uint8_t, 128> in{};
-        ENetBuffer b{in.data(), in.size()};
-        ENetAddress from{};
-        const int n = enet_socket_receive(s.Get(), &from, &b, 1);
-        if (n <= 0) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            continue;
-        }
-        Reader r(std::span<const uint8_t>(in.data(), static_cast<size_t>(n)));
-        uint8_t tag = 0;
-        std::array<uint8_t, 16> app{};
-        SessionInfo info;
-        if (!r.U8(tag) || tag != TagAnswer || !r.Raw(app.data(), app.size()) || app != ApplicationId ||
-            !r.U32(info.token) || !r.U16(info.port) || !r.Name(info.name) || !r.AtEnd())
-            continue;
-        std::array<char, 64> ip{};
-        if (enet_address_get_host_ip(&from, ip.data(), ip.size()) != 0) continue;
-        info.address = ip.data();
-        const bool seen = std::any_of(found.begin(), found.end(), [&](const SessionInfo& f) {
-            return f.address == info.address && f.port == info.port && f.token == info.token;
-        });
-        if (!seen) found.push_back(info);
-    }
-    return found;
-}
-
 std::unique_ptr<NetSession> CreateSession(std::string_view sessionName, std::string_view playerName,
                                           const SessionOptions& options) {
     if (!InitEnet()) return nullptr;
     ENetAddress address{};
     address.host = ENET_HOST_ANY;
     address.port = options.port;
-    HostHandle host(enet_host_create(&address, MaxPeers, 1, 0, 0));
+    HostHandle host(enet_host_create(&address, EnetPeerSlots, 1, 0, 0));
     if (!host) return nullptr;
     auto session = std::make_unique<EnetSession>(std::move(host), NewToken(), std::string(playerName));
     session->BecomeCreator(sessionName, static_cast<uint16_t>(options.port + 1));
@@ -649,7 +692,7 @@ std::unique_ptr<NetSession> JoinSession(const SessionInfo& info, std::string_vie
     ENetAddress address{};
     address.host = ENET_HOST_ANY;
     address.port = ENET_PORT_ANY;
-    HostHandle host(enet_host_create(&address, MaxPeers, 1, 0, 0));
+    HostHandle host(enet_host_create(&address, EnetPeerSlots, 1, 0, 0));
     if (!host) return nullptr;
     auto session = std::make_unique<EnetSession>(std::move(host), info.token, std::string(playerName));
     if (!session->JoinVia(info)) return nullptr;

@@ -44,8 +44,12 @@ class NetSession {
     virtual int32_t HostId() const = 0;
     // To every other player; false when it could not be sent.
     virtual bool Send(std::span<const uint8_t> bytes) = 0;
-    // The next message received, in arrival order; a player's messages all
-    // come before the report of its leaving.
+    // The next message received: each player's in the order it sent them,
+    // the players in turn, so that one player's backlog never holds up
+    // another's. A player's messages all come before the report of its
+    // leaving. A player that sends more than the game takes is let go as a
+    // lost one. A machine stopped for longer than its peers wait for it
+    // finds them all gone when it runs again, and its session lost.
     virtual std::optional<SessionMessage> Receive() = 0;
     // A player's name as it joined; empty for one not in the session.
     virtual std::string PlayerName(int32_t id) const = 0;
@@ -55,6 +59,18 @@ class NetSession {
     // Datagrams the transport had to send again, unacknowledged, so far:
     // for reports on a link's quality.
     virtual uint32_t DatagramsResent() const { return 0; }
+    // On the host: each of these players is in the session and has told it
+    // that its links to all the others are up at both ends, so a game of
+    // them may start. A guest cannot know, and says true.
+    virtual bool MeshComplete(std::span<const int32_t> players) const {
+        (void)players;
+        return true;
+    }
+    // Lets the player go as a lost one: nothing more is taken from it, and
+    // its leaving is reported after what it sent before.
+    virtual void DropPlayer(int32_t id) { (void)id; }
+    // The port this machine's session listens on; 0 when it has none.
+    virtual uint16_t Port() const { return 0; }
 };
 
 // A session found by a search.

@@ -1,3 +1,4 @@
+// The presenter of a display without a window: every mode can be set and nothing is shown.
 #include "os/presenter.h"
 
 namespace os {

@@ -1,3 +1,4 @@
+// The registry as an INI file: where the file lies, and the values of one key's section read from it.
 #include "os/registry.h"
 
 #include <pwd.h>

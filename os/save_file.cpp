@@ -1,3 +1,4 @@
+// Whole-file replacement through a flushed temporary file and a rename, the failures tests inject, bounded reads.
 #include "os/save_file.h"
 
 #include <fcntl.h>
@@ -68,6 +69,20 @@ bool WriteAll(int fd, std::span<const uint8_t> bytes) {
     return true;
 }
 
+// Opens a regular file for reading, or says why not. A FIFO would block
+// the open until a writer came, and a device or a folder is no file of
+// ours: those are refused at once, before a byte is read.
+std::optional<std::string> OpenRegularFile(const std::string& path, FileDescriptor& file, struct stat& info) {
+    file = FileDescriptor(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+    if (!file.Valid()) return Reason("cannot open", path);
+    if (::fstat(file.Get(), &info) != 0) return Reason("cannot read", path);
+    if (!S_ISREG(info.st_mode)) return "cannot read " + path + ": not a file";
+    // Reads of a regular file never wait; the flag goes for tidiness.
+    const int flags = ::fcntl(file.Get(), F_GETFL);
+    if (flags >= 0) ::fcntl(file.Get(), F_SETFL, flags & ~O_NONBLOCK);
+    return std::nullopt;
+}
+
 int SyncFd(int fd) {
     if (Fails(FileStep::Sync)) return -1;
     return ::fsync(fd);
@@ -109,11 +124,23 @@ FileFailure::~FileFailure() {
 
 std::string TemporaryFileFor(const std::string& path) { return path + ".tmp"; }
 
-std::optional<std::string> ReplaceFile(const std::string& path, std::span<const uint8_t> bytes) {
+std::optional<std::string> RemoveStaleTemporary(const std::string& path) {
     const std::string temporary = TemporaryFileFor(path);
     // A temporary file left by a crash is only ever a save that never
-    // finished.
-    ::unlink(temporary.c_str());
+    // finished. Anything else of that name (a folder) is not ours to remove.
+    struct stat info {};
+    if (::lstat(temporary.c_str(), &info) != 0) {
+        if (errno == ENOENT) return std::nullopt;
+        return Reason("cannot look at", temporary);
+    }
+    if (S_ISDIR(info.st_mode)) return "cannot create " + temporary + ": a folder of that name is in the way";
+    if (::unlink(temporary.c_str()) != 0 && errno != ENOENT) return Reason("cannot remove", temporary);
+    return std::nullopt;
+}
+
+std::optional<std::string> ReplaceFile(const std::string& path, std::span<const uint8_t> bytes) {
+    const std::string temporary = TemporaryFileFor(path);
+    if (auto why = RemoveStaleTemporary(path)) return why;
     FileDescriptor file(Fails(FileStep::Open)
                             ? -1
                             : ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644));
@@ -145,14 +172,10 @@ std::optional<std::string> ReplaceFile(const std::string& path, std::span<const 
 
 ReadResult ReadWholeFile(const std::string& path, size_t maxBytes) {
     ReadResult result;
-    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (!file.Valid()) {
-        result.error = Reason("cannot open", path);
-        return result;
-    }
+    FileDescriptor file;
     struct stat info {};
-    if (::fstat(file.Get(), &info) != 0 || !S_ISREG(info.st_mode)) {
-        result.error = "cannot read " + path + ": not a file";
+    if (auto why = OpenRegularFile(path, file, info)) {
+        result.error = why;
         return result;
     }
     if (static_cast<uint64_t>(info.st_size) > maxBytes) {
@@ -184,8 +207,9 @@ ReadResult ReadWholeFile(const std::string& path, size_t maxBytes) {
 
 std::vector<uint8_t> ReadFileStart(const std::string& path, size_t count) {
     std::vector<uint8_t> bytes;
-    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (!file.Valid()) return bytes;
+    FileDescriptor file;
+    struct stat info {};
+    if (OpenRegularFile(path, file, info)) return bytes;
     bytes.resize(count);
     size_t got = 0;
     while (got < count) {

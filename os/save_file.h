@@ -61,8 +61,13 @@ std::optional<std::string> ReplaceFile(const std::string& path, std::span<const 
 
 // The temporary file a replacement of `path` writes.
 std::string TemporaryFileFor(const std::string& path);
+// Removes the temporary file a replacement of `path` that never finished
+// left behind. Nothing, or why it is still there (a folder of that name is
+// not removed).
+std::optional<std::string> RemoveStaleTemporary(const std::string& path);
 
-// The whole file, or the reason it cannot be had: missing, unreadable, or
+// The whole file, or the reason it cannot be had: missing, unreadable, not
+// a regular file (a FIFO, device or folder: refused without waiting), or
 // larger than `maxBytes` (then nothing is read).
 struct ReadResult {
     std::vector<uint8_t> bytes;
@@ -71,7 +76,7 @@ struct ReadResult {
 ReadResult ReadWholeFile(const std::string& path, size_t maxBytes);
 
 // Up to `count` bytes from the start of the file; empty when it cannot be
-// opened.
+// opened or is not a regular file.
 std::vector<uint8_t> ReadFileStart(const std::string& path, size_t count);
 
 // The local date and time as a save shows it: "MM/DD/YY   HH:MM:SS".

@@ -1,3 +1,4 @@
+// The one place SDL input becomes window messages: virtual keys, mouse positions in the picture, typed CP949 text.
 #include "os/sdl_events.h"
 
 #include <algorithm>

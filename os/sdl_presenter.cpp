@@ -1,3 +1,4 @@
+// The SDL presenter: the primary shown through a streaming texture scaled to a logical size, never waiting for vsync.
 #include <SDL.h>
 
 #include <cstdlib>

@@ -1,3 +1,4 @@
+// Sound buffers on the mixer or the null device: PCM converted once to the mixer's format, volume, 3-D position.
 #include "os/sound.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The login name of the user running the program, from the password database or else $USER.
 #include "os/user_name.h"
 
 #include <pwd.h>

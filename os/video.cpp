@@ -1,3 +1,4 @@
+// One open movie played by the clock: the picture due shown over the display, its sound queued ahead, seeks, the end.
 #include "os/video.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Reading a movie file with FFmpeg: one picture at a time, its sound decoded and resampled as the packets come by.
 #include "os/video_decoder.h"
 
 extern "C" {

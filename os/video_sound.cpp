@@ -1,3 +1,4 @@
+// The movie's own audio device: samples queued with their media time, pause, clear, and the time being heard.
 #include "os/video_sound.h"
 
 #include <SDL.h>

@@ -1,9 +1,14 @@
+// The window and the one message queue: SDL or null back-end, peek, get, wait, dispatch, keys, cursor, text input.
 #include "os/window.h"
 
 #include <algorithm>
 #include <array>
+#include <cctype>
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <deque>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -29,7 +34,43 @@ std::string composition;  // CP949
 // The null back-end's keyboard, by virtual key.
 std::array<bool, 256> headlessKeys{};
 
+// A tap of a skip key that SDL took in, by virtual key: the steps it still
+// counts as held for polls, unless a poll has seen it.
+std::array<uint8_t, 256> keyTaps{};
+constexpr uint8_t TapSteps = 2;
+
+bool IsTapKey(uint32_t virtualKey) {
+    return virtualKey == vk::Space || virtualKey == vk::Return || virtualKey == vk::Escape;
+}
+
+// Sees every event as SDL queues it, also while a poll pumps: a press and
+// its release pumped together leave the keyboard state as it was, and
+// without this the tap would be lost to the poll.
+int WatchKeyTaps(void*, SDL_Event* event) {
+    if (event->type != SDL_KEYDOWN || event->key.repeat) return 1;
+    const uint32_t key = VirtualKeyFromSdl(event->key.keysym.sym);
+    if (IsTapKey(key)) keyTaps[key] = TapSteps;
+    return 1;
+}
+
 bool RealWindow() { return pumpWindow && !pumpWindow->Headless(); }
+
+// SDL_VIDEODRIVER names the driver, or a list of them separated by commas.
+bool DriverAskedFor(std::string_view driver) {
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    std::string_view list = asked ? asked : "";
+    while (!list.empty()) {
+        const size_t comma = list.find(',');
+        const std::string_view name = list.substr(0, comma);
+        if (name.size() == driver.size() && std::equal(name.begin(), name.end(), driver.begin(), [](char a, char b) {
+                return std::tolower(static_cast<unsigned char>(a)) == b;
+            }))
+            return true;
+        if (comma == std::string_view::npos) break;
+        list.remove_prefix(comma + 1);
+    }
+    return false;
+}
 
 void Enqueue(std::vector<WindowMessage>& messages) {
     for (const WindowMessage& m : messages) {
@@ -57,7 +98,24 @@ void PumpInput() {
 Window::Impl::~Impl() {
     if (sdl) SetMessageBoxWindow(nullptr);
     sdl.reset();
-    if (videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (videoStarted) {
+        SDL_DelEventWatch(WatchKeyTaps, nullptr);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+    keyTaps.fill(0);
+}
+
+std::optional<std::string> UnseenWindowReason() {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return std::nullopt;
+    const char* current = SDL_GetCurrentVideoDriver();
+    const std::string driver = current ? current : "";
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if ((driver != "offscreen" && driver != "dummy") || DriverAskedFor(driver)) return std::nullopt;
+    const char* display = std::getenv("DISPLAY");
+    const std::string why = display && *display ? std::string("the display DISPLAY=") + display + " cannot be opened"
+                                                : std::string("DISPLAY is not set");
+    return std::string(program_invocation_short_name) + ": no window can be shown: " + why + " (SDL found only its " +
+           driver + " video driver)";
 }
 
 Window::Window(Options options, std::unique_ptr<Impl> impl) : options_(std::move(options)), impl_(std::move(impl)) {}
@@ -70,6 +128,7 @@ std::unique_ptr<Window> Window::Create(Options options) {
         std::fprintf(stderr, "tovan: no video: %s\n", SDL_GetError());
     } else if (!options.headless) {
         impl->videoStarted = true;
+        SDL_AddEventWatch(WatchKeyTaps, nullptr);
         SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
         impl->sdl.reset(SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640,
                                          480, SDL_WINDOW_HIDDEN));
@@ -113,8 +172,20 @@ void Window::Destroy() {
     if (destroyed_) return;
     Send(Msg::Destroy);
     destroyed_ = true;
-    if (impl_->sdl) SDL_HideWindow(impl_->sdl.get());
     SetMessageBoxWindow(nullptr);
+    if (!impl_->sdl) return;
+    // Unmapped, the window loses the frame a window manager gave it. SDL
+    // handling an event from before (the display mode given back) would
+    // then ask for coordinates through a frame that is gone, and Xlib ends
+    // the program over that X error. So the window goes at once, hidden and
+    // destroyed with no events handled between, and later events name a
+    // window SDL no longer knows. Only a display still holding it keeps it
+    // (hidden) until the window object goes.
+    if (impl_->renderer == nullptr) {
+        impl_->sdl.reset();
+    } else {
+        SDL_HideWindow(impl_->sdl.get());
+    }
 }
 
 intptr_t Window::Send(Msg message, uint32_t wParam, int32_t lParam) {
@@ -188,6 +259,10 @@ void HoldHeadlessKey(uint32_t virtualKey, bool held) {
 bool GetAsyncKeyState(uint32_t virtualKey) {
     if (!RealWindow()) return virtualKey < headlessKeys.size() && headlessKeys[virtualKey];
     SDL_PumpEvents();
+    if (virtualKey < keyTaps.size() && keyTaps[virtualKey] != 0) {
+        keyTaps[virtualKey] = 0;
+        return true;
+    }
     if (virtualKey == vk::LButton || virtualKey == vk::RButton) {
         uint32_t buttons = SDL_GetMouseState(nullptr, nullptr);
         return buttons & SDL_BUTTON(virtualKey == vk::LButton ? SDL_BUTTON_LEFT : SDL_BUTTON_RIGHT);
@@ -210,6 +285,11 @@ bool GetAsyncKeyState(uint32_t virtualKey) {
         if (VirtualKeyFromSdl(SDL_GetKeyFromScancode(static_cast<SDL_Scancode>(code))) == virtualKey) return true;
     }
     return false;
+}
+
+void KeyTapsSeen() {
+    for (uint8_t& steps : keyTaps)
+        if (steps > 0) --steps;
 }
 
 void GetCursorPos(int& x, int& y) {

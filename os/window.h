@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -63,6 +64,14 @@ class Window {
     bool minimised_ = false;
 };
 
+// Why the program would run unseen: with no display to be found SDL falls
+// back on a video driver that shows nothing (offscreen, dummy), and a player
+// who started the program from a console would see nothing at all. One line
+// naming DISPLAY; nothing when a window can be seen, when SDL_VIDEODRIVER
+// asks for that driver, or when video cannot start at all (Create says so
+// and goes on without a window).
+std::optional<std::string> UnseenWindowReason();
+
 // The default handling of a message: Close destroys the window; everything
 // else is ignored and answers 0.
 intptr_t DefWindowProc(Window& window, Msg message, uint32_t wParam, int32_t lParam);
@@ -82,8 +91,14 @@ intptr_t DispatchMessage(const WindowMessage& message);
 void ClearMessageQueue();
 
 // Polling without dispatching: the live state of a key (or mouse button) and
-// of the cursor, in logical pixels.
+// of the cursor, in logical pixels. A tap of Space, Enter or Escape that came
+// and went between two polls reads as held once, by the next poll of that
+// key within two calls of KeyTapsSeen.
 bool GetAsyncKeyState(uint32_t virtualKey);
+// After every step of the program's loop: taps no poll has seen by the end
+// of the next step are forgotten, so a key pressed long ago never reads as
+// held.
+void KeyTapsSeen();
 // Without a real window no key is held unless this says so: tests hold keys
 // for the game's polling with it.
 void HoldHeadlessKey(uint32_t virtualKey, bool held);

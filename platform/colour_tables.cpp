@@ -1,3 +1,4 @@
+// The lookup tables built once from the game palette: the nearest index of every 5:6:5 colour, shades and blends.
 #include "platform/colour_tables.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The game's own cursor: its 25 shapes, what lies under it saved and put back, drawn into a frame or on the primary.
 #include "platform/cursor.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The three game fonts, made for the run, and text drawn on a surface locked for as long as its context lives.
 #include "platform/device_context.h"
 
 #include <array>

@@ -1,3 +1,5 @@
+// The display's mode and surfaces, the one locked drawing target, the clip rectangle and the failure boxes.
+// The movie player's build adds the 16-bit modes, the back surface and the pixel format.
 #include "platform/display.h"
 
 #include <algorithm>
@@ -169,27 +171,11 @@ int CreateOffScreen(std::unique_ptr<os::Surface>& out, int width, int height, in
     return 1;
 }
 
-int LockSurface(os::Surface* surface) {
-    if (SurfaceLocked == 1) {
-        os::MessageBox("Already locked ", "");
-        return 0;
-    }
-    SurfaceLocked = 1;
+int LockWithRetries(os::Surface* surface, os::SurfaceView& view) {
     os::SurfaceStatus status = os::SurfaceStatus::Failed;
-    os::SurfaceView view;
     for (int attempt = 0; surface && attempt < LockAttempts; ++attempt) {
         status = surface->Lock(view);
-        if (status == os::SurfaceStatus::Ok) {
-#if TOVAN_PLAYER_GRAPHICS
-            DrawTarget = {view.bits, view.pitch / std::max(1, surface->BitsPerPixel() / 8), view.height};
-#else
-            ScreenBits = view.bits;
-            ScreenPitch = view.pitch;
-            ScreenLockHeight = view.height;
-#endif
-            lockedSurface = surface;
-            return 1;
-        }
+        if (status == os::SurfaceStatus::Ok) return 1;
         if (status == os::SurfaceStatus::Lost) {
             surface->Restore();
         } else if (status != os::SurfaceStatus::StillDrawing &&
@@ -204,8 +190,30 @@ int LockSurface(os::Surface* surface) {
 #else
     os::MessageBox("Surface Error", "Error");
 #endif
-    SurfaceLocked = 0;
     return 0;
+}
+
+int LockSurface(os::Surface* surface) {
+    if (SurfaceLocked == 1) {
+        os::MessageBox("Already locked ", "");
+        return 0;
+    }
+    SurfaceLocked = 1;
+    os::SurfaceView view;
+    if (!LockWithRetries(surface, view)) {
+        SurfaceLocked = 0;
+        return 0;
+    }
+#if TOVAN_PLAYER_GRAPHICS
+    const int bytesPerPixel = std::max(1, surface->BitsPerPixel() / 8);
+    DrawTarget = {view.bits, view.pitch / bytesPerPixel, view.height, view.width, bytesPerPixel};
+#else
+    ScreenBits = view.bits;
+    ScreenPitch = view.pitch;
+    ScreenLockHeight = view.height;
+#endif
+    lockedSurface = surface;
+    return 1;
 }
 
 int UnlockSurface(os::Surface* surface) {
@@ -214,7 +222,13 @@ int UnlockSurface(os::Surface* surface) {
     } else {
         os::MessageBox("already unlock", "");
     }
-    if (lockedSurface == surface) lockedSurface = nullptr;
+    if (lockedSurface == surface) {
+        lockedSurface = nullptr;
+#if TOVAN_PLAYER_GRAPHICS
+        // The pixels are the surface's again, and it may go away.
+        if (surface) DrawTarget.bits = nullptr;
+#endif
+    }
     if (surface) surface->Unlock();
     return 1;
 }

@@ -30,10 +30,15 @@ extern int ScreenBitsPerPixel;
 extern os::Surface* lpDDSBack;
 
 // The drawing target published by LockSurface; the pitch is counted in pixels.
+// Drawing keeps to its width (the locked surface's, or the pitch of memory
+// given to SetDrawTarget) and draws nothing with pixels wider than its own;
+// it has no pixels once the surface that published it is unlocked.
 struct DrawTargetRecord {
     uint8_t* bits;
     int pitch;
     int height;
+    int width = 0;
+    int bytesPerPixel = 1;
 };
 extern DrawTargetRecord DrawTarget;
 
@@ -83,6 +88,9 @@ int HasVideoMode(int width, int height, int bitsPerPixel);
 int CreateOffScreen(std::unique_ptr<os::Surface>& out, int width, int height, int keyed);
 int LockSurface(os::Surface* surface);
 int UnlockSurface(os::Surface* surface);
+// The lock's retries and failure boxes alone: neither SurfaceLocked nor the
+// drawing target is touched. 1 when `surface` is locked into `view`.
+int LockWithRetries(os::Surface* surface, os::SurfaceView& view);
 void SetClipRect(int left, int top, int right, int bottom);
 void GetClipRect(int& left, int& top, int& right, int& bottom);
 

@@ -1,3 +1,4 @@
+// Pixel operations on the locked surface: fills, rectangles, darkening, and raw blocks put and got, clipped or not.
 #include "platform/draw.h"
 
 #include <algorithm>

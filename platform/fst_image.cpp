@@ -1,3 +1,4 @@
+// Full-screen pictures: the header checked, the run-length pixels decoded, the three pictures loaded and freed.
 #include "platform/fst_image.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The mouse events queued for the in-game frame, and the left button's release held back until a step sees the press.
 #include "platform/mouse_queue.h"
 
 #include <algorithm>

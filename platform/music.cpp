@@ -1,3 +1,4 @@
+// The music: the disc's game track restarted each time it ends, and the looped WAV of menus, briefing and staff roll.
 #include "platform/music.h"
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+// The palettes: .pal files read, the screen palette set at 6 or 8 bits, the switch to the dialog palette and back.
 #include "platform/palette.h"
 
 #include <algorithm>

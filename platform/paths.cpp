@@ -1,3 +1,4 @@
+// The install and CD directories read from the registry, and game file names joined to them.
 #include "platform/paths.h"
 
 #include "os/registry.h"

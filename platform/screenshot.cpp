@@ -1,3 +1,4 @@
+// Screenshots: the primary encoded as an 8-bit run-length PCX with its palette, under the next number of the run.
 #include "platform/screenshot.h"
 
 #include <algorithm>

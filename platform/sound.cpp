@@ -1,3 +1,4 @@
+// The sound slots over the sound device: WAV files loaded, played round the listener, their volumes, the effects.
 #include "platform/sound.h"
 
 #include <string>

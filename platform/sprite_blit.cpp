@@ -1,3 +1,4 @@
+// Every run-length blitter as the one decoder with its pixel policy, for raw frames and, by stretches, a set's.
 #include "platform/sprite_blit.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The sprite sets: file names, a file checked and parsed, loading and freeing by group, frames, the cursor latch.
 #include "platform/sprite_set.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// A set's frames walked once when it is parsed, for the stretches of opaque pixels the blitters then draw from.
 #include "platform/sprite_stretches.h"
 
 #include <algorithm>

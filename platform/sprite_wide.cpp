@@ -1,3 +1,4 @@
+// The remap blitters' stretches drawn 64 pixels at a time with AVX-512 VBMI permutes, where the processor has them.
 #include "platform/sprite_wide.h"
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))

@@ -1,3 +1,4 @@
+// The text table: language.gtf read whole, and its fixed-width cells read as texts by region and index.
 #include "platform/text_table.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The title animation: header and frame index checked, the file loaded in steps, and a frame's runs drawn.
 #include "platform/title_anim.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// A WAV file read for a sound slot: the five header fields checked against the file, then its PCM samples.
 #include "platform/wave.h"
 
 #include <cstring>

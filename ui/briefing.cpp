@@ -1,3 +1,4 @@
+// The briefing screen: the text wrapped and drawn once, the title, and the text rising through the band until OK.
 #include "ui/briefing.h"
 
 #include <algorithm>
@@ -19,7 +20,6 @@
 namespace {
 
 constexpr int OkLabelCell = 1531;
-constexpr int FirstSecondCampaignStage = 14;
 constexpr uint8_t TextKey = 1;  // the text image's background, left out when it is drawn
 
 // The end of the whole characters from `start` that fit in `room` bytes
@@ -48,9 +48,9 @@ void DrawLines(const std::vector<std::string>& lines, int imageHeight) {
     for (size_t i = 0; i < lines.size(); ++i) {
         const int y = BriefingLineTop + BriefingLineHeight * static_cast<int>(i);
         if (y >= imageHeight) break;
-        dc.SetTextColor(os::Rgb(0, 0, 0));
+        dc.SetTextColor(BriefingShadowColour);
         dc.TextOut(1, y + 1, lines[i]);
-        dc.SetTextColor(os::Rgb(0xC8, 0xC8, 0xC8));
+        dc.SetTextColor(BriefingTextColour);
         dc.TextOut(0, y, lines[i]);
     }
 }
@@ -63,10 +63,10 @@ void DrawTitle() {
     }
     const std::string_view title = StageTitleText(CurStage);
     dc.SelectFont(GameFont::Bold14);
-    dc.SetTextColor(os::Rgb(0, 0, 0));
-    dc.TextOut(152, 82, title);
-    dc.SetTextColor(os::Rgb(255, 255, 0));
-    dc.TextOut(150, 80, title);
+    dc.SetTextColor(BriefingShadowColour);
+    dc.TextOut(BriefingTitleX + 2, BriefingTitleY + 2, title);
+    dc.SetTextColor(BriefingTitleColour);
+    dc.TextOut(BriefingTitleX, BriefingTitleY, title);
 }
 
 void DrawText(const BriefingState& s, int top) {
@@ -77,8 +77,6 @@ void DrawText(const BriefingState& s, int top) {
 }
 
 }  // namespace
-
-int BriefingColumnX(int stage) { return stage < FirstSecondCampaignStage ? 280 : 60; }
 
 int StepBriefingScroll(BriefingState& s) {
     const bool bandFull = s.revealed >= BriefingBandRows;
@@ -145,7 +143,8 @@ int ShowBriefing() {
     BriefingState& s = Ui.briefing;
     SetCursorShape(1);
     MenuItems.count = 0;
-    AddMenuItem(0, ScreenWidth - 250, ScreenHeight - 70, 0, LabelText(OkLabelCell), 1);
+    AddMenuItem(0, ScreenWidth - BriefingOkFromRight, ScreenHeight - BriefingOkFromBottom, 0, LabelText(OkLabelCell),
+                1);
     if (LockSurface(lpDDSOff2.get())) {
         DrawScreenImage();
         UnlockSurface(lpDDSOff2.get());

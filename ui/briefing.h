@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "os/gdi_text.h"
+
 // The band the text moves through, rows 110 to 379, and where each
 // campaign's text column starts.
 constexpr int BriefingBandTop = 110;
@@ -19,9 +21,20 @@ constexpr int BriefingCharPixels = 10;
 constexpr int BriefingColumnPixels = 530;
 constexpr int BriefingLineTop = 10;
 constexpr int BriefingLineHeight = 25;
+// The title in yellow over the picture, 28 rows above the band, and the
+// text in light grey; both over a black shadow.
+constexpr int BriefingTitleX = 150;
+constexpr int BriefingTitleY = 80;
+constexpr os::ColorRef BriefingTitleColour = os::Rgb(255, 255, 0);
+constexpr os::ColorRef BriefingTextColour = os::Rgb(0xC8, 0xC8, 0xC8);
+constexpr os::ColorRef BriefingShadowColour = os::Rgb(0, 0, 0);
 
-// The left edge of a stage's text column on the screen.
-int BriefingColumnX(int stage);
+// The left edge of a stage's text column on the screen: the second
+// campaign, from stage 14, writes across the picture.
+constexpr int BriefingColumnX(int stage) { return stage < 14 ? 280 : 60; }
+// The OK button's top left, this far from the screen's right and bottom.
+constexpr int BriefingOkFromRight = 250;
+constexpr int BriefingOkFromBottom = 70;
 
 // What the screen keeps while it is shown (Ui.briefing).
 struct BriefingState {

@@ -1,3 +1,4 @@
+// The building a worker is about to place: its site tested cell by cell at the hover cell, and drawn with its marks.
 #include "ui/building_ghost.h"
 
 #include <algorithm>
@@ -55,10 +56,7 @@ bool Explored(int x, int y) {
     return fog != nullptr && IsOnMap(x, y) && fog[CellIndex(x, y)] != FogUnexplored;
 }
 
-int ArmedCode() {
-    const int b = World.armedCommandButton;
-    return b >= 0 && b < CommandButtonCount ? CommandButtons[b].code : 0;
-}
+int ArmedCode() { return ButtonCode(World.armedCommandButton); }
 
 const _Char* Builder() {
     for (int i = static_cast<int>(std::size(World.Selection)) - 1; i >= 0; --i)

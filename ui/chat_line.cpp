@@ -1,3 +1,4 @@
+// The chat line: typed CP949 bytes, the shown line, sending it, the history, and the phrases that change the game.
 #include "ui/chat_line.h"
 
 #include <algorithm>
@@ -5,6 +6,7 @@
 #include <string>
 
 #include "net/cp949_text.h"
+#include "net/map_reveal.h"
 #include "net/multi_session.h"
 #include "net/net_messages.h"
 #include "os/gdi_text.h"
@@ -91,7 +93,7 @@ void ToggleCornerSwitch() {
 void RunChatPhrase(std::string_view text) {
     const bool local = NetGame != 1;
     if (text == "Ring no bells.") {
-        RevealMap();
+        RequestMapReveal();
     } else if (local && text == "Grain feeds old towns.") {
         AddMoney(World.localPlayer, CheatMoney);
     } else if (local && text == "Keep our harbour.") {

@@ -1,3 +1,4 @@
+// The command button table: a row per order with its icon, tooltip cell and priced kind, filled once at start-up.
 #include "ui/command_buttons.h"
 
 #include "platform/sprite_set.h"
@@ -10,6 +11,8 @@ void SetCommandButton(int index, int code, int spriteSet, int iconFrame, int fra
     if (index < 0 || index >= CommandButtonCount) return;
     CommandButtons[index] = {code, textOffset, spriteSet, iconFrame, frameCount, 0, 0, cost};
 }
+
+int ButtonCode(int index) { return index >= 0 && index < CommandButtonCount ? CommandButtons[index].code : 0; }
 
 namespace {
 

@@ -19,6 +19,10 @@ struct CommandButton {
 constexpr int CommandButtonCount = 96;
 extern std::array<CommandButton, CommandButtonCount> CommandButtons;
 
+// The OrderCode of a button index; 0 for one outside the table (button lists
+// come from saved words) and for the empty entry.
+int ButtonCode(int index);
+
 // Stores one entry with its animation at the start; nothing for an index
 // outside 0-95.
 void SetCommandButton(int index, int code, int spriteSet, int iconFrame, int frameCount, int textOffset, int cost);

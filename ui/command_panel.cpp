@@ -1,3 +1,4 @@
+// The command panel: the grid for one object or a group, the pinned production buttons, hit tests and tooltips.
 #include "ui/command_panel.h"
 
 #include <algorithm>

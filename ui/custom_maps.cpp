@@ -1,3 +1,4 @@
+// The custom maps of the cusmap folder: the stage files that fit a set-up record, and each one's list text.
 #include "ui/custom_maps.h"
 
 #include <algorithm>

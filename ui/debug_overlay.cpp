@@ -1,3 +1,4 @@
+// The object debug overlay: the selected objects' texts over the finished world picture, in update order.
 #include "ui/debug_overlay.h"
 
 #include "platform/device_context.h"

@@ -1,3 +1,4 @@
+// The campaign menu and the game-type menu between the title and a game.
 #include "ui/front_menus.h"
 
 #include <array>

@@ -1,3 +1,4 @@
+// The mouse in a game: pins and grid buttons on release, targets, the selection box, the minimap, the hover cursor.
 #include "ui/game_mouse.h"
 
 #include <algorithm>
@@ -24,9 +25,6 @@ namespace {
 
 // A target command's release must not start a box.
 constexpr int64_t TargetGuardMs = 200;
-constexpr int SiteCursor = 3;
-
-int CodeOf(int b) { return b >= 0 && b < CommandButtonCount ? CommandButtons[b].code : 0; }
 
 int PanelButton(int place) {
     return place >= 0 && place < std::clamp(World.panelButtonCount, 0, 10) ? World.PanelButtons[place] : -1;
@@ -52,7 +50,7 @@ void PinnedButtonEvent(int pin) {
         const int b = World.pinnedButton[pin];
         const int building = World.pinnedBuilding[pin];
         World.armedCommandButton = b;
-        const int code = CodeOf(b);
+        const int code = ButtonCode(b);
         if (IsIdleProducer(building)) {
             IssueCommand(code, building);
         } else if (const _Char* b2 = CharAt(building);
@@ -72,7 +70,7 @@ void GridButtonEvent(int place) {
         World.gridPressArmed = 0;
         const int b = PanelButton(place);
         World.armedCommandButton = b;
-        IssueCommand(CodeOf(b), 0);
+        IssueCommand(ButtonCode(b), 0);
     }
 }
 
@@ -110,7 +108,7 @@ void PressElsewhere(int x, int y) {
 
 void ResolveTarget(uint32_t now) {
     World.targetClicked = 0;
-    const int code = CodeOf(World.armedCommandButton);
+    const int code = ButtonCode(World.armedCommandButton);
     if (World.CursorMode == SiteCursor) {
         if (PlacementAllowed() == 1) {
             Ui.lastTargetTime = now;
@@ -145,7 +143,8 @@ void EndDrag() {
     const bool click = x1 == x2 && y1 == y2;
     if (!click || IssueDefaultCommand() == 0) {
         const int dx = World.viewX * CellPixels - ViewPixelX, dy = World.viewY * CellPixels - ViewPixelY;
-        SelectInBox(x1, y1, x2, y2, Ui.dragBox[0] + dx, Ui.dragBox[1] + dy, Ui.dragBox[2] + dx, Ui.dragBox[3] + dy);
+        SelectInBox(
+            {{x1, y1, x2, y2}, {Ui.dragBox[0] + dx, Ui.dragBox[1] + dy, Ui.dragBox[2] + dx, Ui.dragBox[3] + dy}});
     }
     DragActive = 0;
 }

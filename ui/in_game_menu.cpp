@@ -1,3 +1,4 @@
+// The in-game menu: the items of a network game, a skirmish and a campaign, drawn over the darkened picture.
 #include "ui/in_game_menu.h"
 
 #include <span>

@@ -1,3 +1,4 @@
+// One pass of a network game's set-up screen: the host's set-up sent out, a guest's requests, and the start.
 #include "ui/lobby.h"
 
 #include <cstring>
@@ -44,6 +45,8 @@ void LobbyStart() {
     SendNetSetup();
     SendNetMessage({NET_START, 0, 0, 0});
 }
+
+bool LobbyCanStart() { return NetGame != 1 || SessionMeshComplete(); }
 
 void LobbyRequest(int32_t request, int32_t value) { SendNetRequest(request, value); }
 

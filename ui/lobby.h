@@ -9,6 +9,9 @@
 int LobbyPass(uint32_t now);
 // The host's OK: the final set-up, then the start.
 void LobbyStart();
+// The host's OK can start the game: every player seated is linked with
+// every other (for a moment after a player joins, it is not yet).
+bool LobbyCanStart();
 // A guest's click on its nation or colour, sent to the host.
 void LobbyRequest(int32_t request, int32_t value);
 // A network game begins: the game's queues take what the lobby held, and

@@ -1,3 +1,4 @@
+// Menu buttons drawn, hit-tested and clicked, the front-end screens built from them, and the title menu.
 #include "ui/menu.h"
 
 #include <algorithm>
@@ -40,8 +41,9 @@ bool OnItem(const MenuItem& item) {
 }
 
 void DrawButton(const MenuItem& item, int style, int shift) {
-    FillRectangle(item.x + 4, item.y + 32, item.x + 131, item.y + 36, 0);
-    FillRectangle(item.x + 128, item.y + 4, item.x + 131, item.y + 36, 0);
+    constexpr int w = MenuButtonWidth, h = MenuButtonHeight, d = MenuButtonShadow;
+    FillRectangle(item.x + d, item.y + h, item.x + w + d - 1, item.y + h + d, 0);
+    FillRectangle(item.x + w, item.y + d, item.x + w + d - 1, item.y + h + d, 0);
     int first = style == 1 ? 44 : 40;
     for (int part = 0; part < 4; ++part) {
         std::optional<SpriteFrame> f = GetFrame(SPR_DEFAULT1, first + part);
@@ -116,7 +118,7 @@ int ShowMenu(int style) {
                 Ui.pressedItem = -1;
             }
         }
-        int shift = pressed ? 2 : 0;
+        int shift = pressed ? MenuButtonPressShift : 0;
         if (LockSurface(lpDDSOff2.get())) {
             DrawButton(item, style, shift);
             UnlockSurface(lpDDSOff2.get());

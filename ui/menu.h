@@ -23,6 +23,10 @@ extern MenuItemList MenuItems;
 
 constexpr int MenuButtonWidth = 128;
 constexpr int MenuButtonHeight = 32;
+// A button casts a shadow this far right and down, and moves this far
+// while it is pressed.
+constexpr int MenuButtonShadow = 4;
+constexpr int MenuButtonPressShift = 2;
 
 // Fills item `index` (0 to 9) and makes the list at least that long. The label
 // is a CP949 text cut to the 19 bytes the item holds, never inside a

@@ -1,3 +1,4 @@
+// The options dialog: gauges and check boxes over working copies, OK making them the settings, Cancel dropping them.
 #include "ui/options_dialog.h"
 
 #include <cstdlib>

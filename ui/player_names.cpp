@@ -1,3 +1,4 @@
+// The set-up screen's player names: the session's players, or, alone, the user's login name.
 #include "ui/player_names.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The result screen: players sorted by score, their numbers and bars counting up, its music and closing sound.
 #include "ui/result_screen.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The save and load slot screen: the seven headers read, the rows and their texts drawn, a row chosen with OK.
 #include "ui/save_slot_menu.h"
 
 #include <cstring>
@@ -92,6 +93,9 @@ bool DrawTexts(int a, int b) {
 
 void ReadSaveHeaders() {
     for (int slot = 0; slot < SaveSlotCount; ++slot) {
+        // What a save killed halfway left beside its slot goes now; a folder
+        // of that name stays, and a save into the slot names it.
+        os::RemoveStaleTemporary(SaveFilePath(slot));
         const std::vector<uint8_t> bytes = os::ReadFileStart(SaveFilePath(slot), SaveHeaderBytes);
         SaveHeader header = EmptyHeader();
         if (bytes.size() == SaveHeaderBytes) std::memcpy(&header, bytes.data(), SaveHeaderBytes);

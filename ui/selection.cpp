@@ -1,3 +1,4 @@
+// What the pointer is over, picking by box or click, and the commands buttons and clicks put in the queue.
 #include "ui/selection.h"
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include "os/messages.h"
 #include "os/window.h"
 #include "platform/text_table.h"
+#include "ui/command_buttons.h"
 #include "ui/command_panel.h"
 #include "ui/ui_state.h"
 #include "world/game/control_groups.h"
@@ -131,7 +133,7 @@ bool IsTargetRecordCode(int code) {
 // The site a build code needs, and where: 2 on the shore.
 void ArmPlacement(int code) {
     World.TargetingMode = 1;
-    World.CursorMode = 3;
+    World.CursorMode = SiteCursor;
     const int side = BuildOrderSide(code);
     World.PlacementFootprint[0] = side;
     World.PlacementFootprint[1] = side;
@@ -160,6 +162,14 @@ struct Pick {
         if (std::find(collected.begin(), collected.end(), object.id) == collected.end()) collected.push_back(object.id);
     }
 };
+
+// The view as a box, every pixel of its cells inside.
+PickBox WholeView() {
+    const BoxCorners cells{World.viewX, World.viewY, World.viewX + ViewWidth - 1, World.viewY + ViewHeight - 1};
+    return {cells,
+            {cells.x1 * CellPixels, cells.y1 * CellPixels, (cells.x2 + 1) * CellPixels - 1,
+             (cells.y2 + 1) * CellPixels - 1}};
+}
 
 void SelectOnly(const std::vector<int>& ids) {
     World.selectedGroup = 0;
@@ -215,14 +225,12 @@ PanelAbilities OfferedAbilities() {
     PanelAbilities offered;
     const int count = std::clamp(World.panelButtonCount, 0, 10);
     for (int i = 0; i < count; ++i) {
-        switch (World.PanelButtons[i]) {
-            case 3:
-            case 5: offered.move = true; break;
-            case 7: offered.attack = true; break;
-            case 9:
-            case 10: offered.harvest = true; break;
-            case 13: offered.capture = true; break;
-            case 19: offered.heal = true; break;
+        switch (ButtonCode(World.PanelButtons[i])) {
+            case ORDER_MOVE: offered.move = true; break;
+            case ORDER_ATTACK: offered.attack = true; break;
+            case ORDER_HARVEST: offered.harvest = true; break;  // ORDER_HARVEST2 offers none
+            case ORDER_CONQUER: offered.capture = true; break;
+            case ORDER_HEAL_AT: offered.heal = true; break;
             default: break;
         }
     }
@@ -280,28 +288,26 @@ void UpdateHover(int x, int y) {
 
 // --- picking ----------------------------------------------------------------------
 
-void SelectInBox(int cellX1, int cellY1, int cellX2, int cellY2, int pixelX1, int pixelY1, int pixelX2, int pixelY2) {
+void SelectInBox(const PickBox& given) {
     Pick pick;
     const _Char* hovered = CharAt(Ui.hoverChar);
-    if (hovered != nullptr && hovered->onMap == 1 && hovered->owner == World.localPlayer &&
-        static_cast<uint32_t>(os::TimeGetTime() - static_cast<uint32_t>(hovered->selectTime)) < DoubleClickMs) {
+    const bool clickedAgain =
+        hovered != nullptr && hovered->onMap == 1 && hovered->owner == World.localPlayer &&
+        static_cast<uint32_t>(os::TimeGetTime() - static_cast<uint32_t>(hovered->selectTime)) < DoubleClickMs;
+    if (clickedAgain) {
         pick.sameKind = true;
         pick.kind = hovered->kind;
         pick.nation = hovered->nation;
-        cellX1 = World.viewX;
-        cellY1 = World.viewY;
-        cellX2 = World.viewX + ViewWidth - 1;
-        cellY2 = World.viewY + ViewHeight - 1;
-        pixelX1 = cellX1 * CellPixels;
-        pixelY1 = cellY1 * CellPixels;
-        pixelX2 = (cellX2 + 1) * CellPixels - 1;
-        pixelY2 = (cellY2 + 1) * CellPixels - 1;
     }
+    const PickBox box = clickedAgain ? WholeView() : given;
     const int maxX = MapWidth() - 1, maxY = MapHeight() - 1;
-    const int left = std::clamp(std::min(cellX1, cellX2), 0, std::max(maxX, 0));
-    const int right = std::clamp(std::max(cellX1, cellX2), 0, std::max(maxX, 0));
-    const int top = std::clamp(std::min(cellY1, cellY2), 0, std::max(maxY, 0));
-    const int bottom = std::clamp(std::max(cellY1, cellY2), 0, std::max(maxY, 0));
+    const int left = std::clamp(std::min(box.cells.x1, box.cells.x2), 0, std::max(maxX, 0));
+    const int right = std::clamp(std::max(box.cells.x1, box.cells.x2), 0, std::max(maxX, 0));
+    const int top = std::clamp(std::min(box.cells.y1, box.cells.y2), 0, std::max(maxY, 0));
+    const int bottom = std::clamp(std::max(box.cells.y1, box.cells.y2), 0, std::max(maxY, 0));
+    const auto inBox = [&box](_Char& object) {
+        return object.HitTestRect(box.pixels.x1, box.pixels.y1, box.pixels.x2, box.pixels.y2) != 0;
+    };
     const bool skipAir = os::GetAsyncKeyState(os::vk::Alt);
     const bool skipGround = os::GetAsyncKeyState(os::vk::Shift);
     // One cell beyond the box on every side: a picture can reach into it from
@@ -310,16 +316,13 @@ void SelectInBox(int cellX1, int cellY1, int cellX2, int cellY2, int pixelX1, in
         for (int x = left - 1; x <= right + 1 && !pick.Full(); ++x) {
             if (!IsOnMap(x, y)) continue;
             if (!skipAir)
-                if (_Char* air = Seen(GetAirChar(x, y), x, y);
-                    air != nullptr && air->HitTestRect(pixelX1, pixelY1, pixelX2, pixelY2))
-                    pick.Offer(*air);
+                if (_Char* air = Seen(GetAirChar(x, y), x, y); air != nullptr && inBox(*air)) pick.Offer(*air);
             if (skipGround || pick.Full()) continue;
-            if (_Char* ground = Seen(GetGroundChar(x, y), x, y);
-                ground != nullptr && ground->HitTestRect(pixelX1, pixelY1, pixelX2, pixelY2))
+            if (_Char* ground = Seen(GetGroundChar(x, y), x, y); ground != nullptr && inBox(*ground))
                 pick.Offer(*ground);
             if (pick.Full()) continue;
-            if (_Char* mine = CharAt(GetMineChar(x, y)); mine != nullptr && OwnerCountsLocalAsFriend(mine->owner) &&
-                                                         mine->HitTestRect(pixelX1, pixelY1, pixelX2, pixelY2))
+            if (_Char* mine = CharAt(GetMineChar(x, y));
+                mine != nullptr && OwnerCountsLocalAsFriend(mine->owner) && inBox(*mine))
                 pick.Offer(*mine);
         }
     if (!pick.collected.empty())
@@ -366,7 +369,7 @@ void IssueCommand(int code, int building) {
         World.TargetingMode = 0;
     } else if (IsAimedCode(code)) {
         World.TargetingMode = 1;
-        World.CursorMode = 1;
+        World.CursorMode = TargetCursor;
     } else if (IsBuildOrder(code)) {
         ArmPlacement(code);
     }

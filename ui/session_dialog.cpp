@@ -1,9 +1,11 @@
+// The multiplayer dialog drawn by the game: its controls in dialog units, typing, search, create and join.
 #include "ui/session_dialog.h"
 
 #include <algorithm>
 #include <array>
 #include <memory>
 #include <string_view>
+#include <tuple>
 #include <utility>
 
 #include "net/cp949_text.h"
@@ -31,7 +33,11 @@ constexpr int Width = 260;
 constexpr int Height = 185;
 constexpr uint32_t SearchMs = 1000;
 constexpr size_t FieldBytes = 63;
-constexpr int Rows = 4;  // session rows in view
+// Session rows: their height, and the room above the first.
+constexpr int RowHeight = 18;
+constexpr int RowTop = 4;
+constexpr int ScrollBarWidth = 16;
+constexpr int MinThumb = 8;
 
 struct Control {
     int id;
@@ -74,6 +80,41 @@ const Control* ControlAt(int x, int y) {
     return nullptr;
 }
 
+const Control& SessionList() { return Controls[5]; }
+
+int SessionCount() { return static_cast<int>(SessionDialog.sessions.size()); }
+
+int LastFirstRow() { return std::max(0, SessionCount() - SessionListRows()); }
+
+void ScrollTo(int firstRow) { SessionDialog.firstRow = std::clamp(firstRow, 0, LastFirstRow()); }
+
+// A press on the scroll bar: an arrow steps a row, the track on either side
+// of the box a page, and the box itself is taken to drag.
+void PressScrollBar(const SessionScrollBar& bar, int y) {
+    const int rows = SessionListRows();
+    if (y < bar.upBottom) {
+        ScrollTo(SessionDialog.firstRow - 1);
+    } else if (y >= bar.downTop) {
+        ScrollTo(SessionDialog.firstRow + 1);
+    } else if (y < bar.thumbTop) {
+        ScrollTo(SessionDialog.firstRow - rows);
+    } else if (y >= bar.thumbBottom) {
+        ScrollTo(SessionDialog.firstRow + rows);
+    } else {
+        SessionDialog.dragging = true;
+        SessionDialog.dragY = y;
+        SessionDialog.dragFirstRow = SessionDialog.firstRow;
+    }
+}
+
+// The box follows the mouse; the rows follow the box.
+void DragScrollBox(int y) {
+    const SessionScrollBar bar = SessionListScrollBar();
+    const int travel = (bar.downTop - bar.upBottom) - (bar.thumbBottom - bar.thumbTop);
+    if (travel <= 0) return;
+    ScrollTo(SessionDialog.dragFirstRow + (y - SessionDialog.dragY) * LastFirstRow() / travel);
+}
+
 std::string& FocusedField() {
     return SessionDialog.focus == IDC_ADDRESS_EDIT ? SessionDialog.address : SessionDialog.name;
 }
@@ -82,6 +123,7 @@ void ForgetSessions() {
     SessionDialog.sessions.clear();
     SessionDialog.selected = -1;
     SessionDialog.searched = false;
+    SessionDialog.firstRow = 0;
 }
 
 void Search() {
@@ -117,14 +159,19 @@ int Join() {
     return BeginMulti(std::move(session)) ? 1 : -1;
 }
 
-void Click(const Control& c, int y) {
+void Click(const Control& c, int x, int y) {
     switch (c.id) {
         case IDC_NAME_EDIT:
         case IDC_ADDRESS_EDIT: SessionDialog.focus = c.id; break;
         case IDC_SESSION_LIST: {
-            const int row = (y - Py(c.y) - 4) / 18;
-            if (row >= 0 && row < static_cast<int>(SessionDialog.sessions.size()) && row < Rows)
-                SessionDialog.selected = row;
+            if (const SessionScrollBar bar = SessionListScrollBar(); bar.shown && x >= bar.left) {
+                PressScrollBar(bar, y);
+                break;
+            }
+            const int offset = y - Py(c.y) - RowTop;
+            const int row = offset / RowHeight;
+            const int session = SessionDialog.firstRow + row;
+            if (offset >= 0 && row < SessionListRows() && session < SessionCount()) SessionDialog.selected = session;
             break;
         }
         case IDC_PROVIDER_LIST:
@@ -157,10 +204,28 @@ void Draw() {
             else if (c.id < 1014 || c.id == IDC_CANCEL_BUTTON)
                 DrawBox(c, SessionDialog.pressed == c.id ? dark : face, black);
         }
-        const Control& list = Controls[5];
-        if (SessionDialog.selected >= 0 && SessionDialog.selected < Rows)
-            FillRectangle(Px(list.x) + 2, Py(list.y) + 4 + 18 * SessionDialog.selected, Px(list.x + list.w) - 3,
-                          Py(list.y) + 21 + 18 * SessionDialog.selected, blue);
+        const Control& list = SessionList();
+        const SessionScrollBar bar = SessionListScrollBar();
+        const int rowRight = bar.shown ? bar.left - 1 : Px(list.x + list.w) - 3;
+        const int shownRow = SessionDialog.selected - SessionDialog.firstRow;
+        if (SessionDialog.selected >= 0 && shownRow >= 0 && shownRow < SessionListRows())
+            FillRectangle(Px(list.x) + 2, Py(list.y) + RowTop + RowHeight * shownRow, rowRight,
+                          Py(list.y) + RowTop + RowHeight * (shownRow + 1) - 1, blue);
+        if (bar.shown) {
+            // The track, the two arrow buttons with their arrows, the box.
+            const int top = Py(list.y) + 1, bottom = Py(list.y + list.h) - 2;
+            FillRectangle(bar.left, top, bar.right, bottom, Nearest(224, 224, 224));
+            for (const auto& [from, to, up] :
+                 {std::tuple{top, bar.upBottom - 1, true}, std::tuple{bar.downTop, bottom, false}}) {
+                FillRectangle(bar.left, from, bar.right, to, face);
+                DrawRectangle(bar.left, from, bar.right, to, dark);
+                const int middle = (bar.left + bar.right) / 2, tip = up ? from + 5 : to - 5;
+                for (int k = 0; k < 4; ++k)
+                    FillRectangle(middle - k, tip + (up ? k : -k), middle + k, tip + (up ? k : -k), black);
+            }
+            FillRectangle(bar.left, bar.thumbTop, bar.right, bar.thumbBottom - 1, face);
+            DrawRectangle(bar.left, bar.thumbTop, bar.right, bar.thumbBottom - 1, dark);
+        }
         const Control& providers = Controls[7];
         FillRectangle(Px(providers.x) + 2, Py(providers.y) + 4, Px(providers.x + providers.w) - 3, Py(providers.y) + 21,
                       blue);
@@ -182,11 +247,12 @@ void Draw() {
     const std::string cursor = "_";
     dc.TextOut(Px(80) + 3, Py(5) + 6, SessionDialog.name + (SessionDialog.focus == IDC_NAME_EDIT ? cursor : ""));
     dc.TextOut(Px(182) + 3, Py(5) + 6, SessionDialog.address + (SessionDialog.focus == IDC_ADDRESS_EDIT ? cursor : ""));
-    const Control& list = Controls[5];
-    for (int row = 0; row < Rows && row < static_cast<int>(SessionDialog.sessions.size()); ++row) {
-        const os::SessionInfo& s = SessionDialog.sessions[static_cast<size_t>(row)];
-        dc.SetTextColor(row == SessionDialog.selected ? os::Rgb(255, 255, 255) : os::Rgb(0, 0, 0));
-        dc.TextOut(Px(list.x) + 6, Py(list.y) + 5 + 18 * row, s.name + "  " + s.address);
+    const Control& list = SessionList();
+    for (int row = 0; row < SessionListRows() && SessionDialog.firstRow + row < SessionCount(); ++row) {
+        const int session = SessionDialog.firstRow + row;
+        const os::SessionInfo& s = SessionDialog.sessions[static_cast<size_t>(session)];
+        dc.SetTextColor(session == SessionDialog.selected ? os::Rgb(255, 255, 255) : os::Rgb(0, 0, 0));
+        dc.TextOut(Px(list.x) + 6, Py(list.y) + RowTop + 1 + RowHeight * row, s.name + "  " + s.address);
     }
     const Control& providers = Controls[7];
     dc.SetTextColor(os::Rgb(255, 255, 255));
@@ -194,6 +260,26 @@ void Draw() {
 }
 
 }  // namespace
+
+int SessionListRows() { return (2 * SessionList().h - 2 * RowTop) / RowHeight; }
+
+SessionScrollBar SessionListScrollBar() {
+    SessionScrollBar bar;
+    const int count = SessionCount(), rows = SessionListRows();
+    if (count <= rows) return bar;
+    const Control& list = SessionList();
+    bar.shown = true;
+    bar.right = Px(list.x + list.w) - 2;
+    bar.left = bar.right - ScrollBarWidth + 1;
+    bar.upBottom = Py(list.y) + 1 + ScrollBarWidth;
+    bar.downTop = Py(list.y + list.h) - 1 - ScrollBarWidth;
+    const int track = bar.downTop - bar.upBottom;
+    const int thumb = std::max(MinThumb, track * rows / count);
+    bar.thumbTop =
+        bar.upBottom + (track - thumb) * std::clamp(SessionDialog.firstRow, 0, count - rows) / (count - rows);
+    bar.thumbBottom = bar.thumbTop + thumb;
+    return bar;
+}
 
 void OpenSessionDialog() {
     SessionDialog = SessionDialogState{};
@@ -240,8 +326,11 @@ int SessionDialogPass() {
     const Control* at = ControlAt(MouseX, MouseY);
     if (down && !SessionDialog.wasDown) {
         SessionDialog.pressed = at ? at->id : 0;
-        if (at) Click(*at, MouseY);
+        if (at) Click(*at, MouseX, MouseY);
+    } else if (down && SessionDialog.dragging) {
+        DragScrollBox(MouseY);
     } else if (!down && SessionDialog.wasDown) {
+        SessionDialog.dragging = false;
         // A button acts when it is let go over itself.
         if (at && at->id == SessionDialog.pressed) result = PressSessionControl(at->id);
         SessionDialog.pressed = 0;

@@ -1,7 +1,8 @@
 #pragma once
 // The multiplayer dialog before a network game, drawn by the game itself:
-// the player's name, the sessions found, the one protocol, an address to
-// search besides the local network, and Create, Search, Join and Cancel.
+// the player's name, the sessions found (every one, in a list that
+// scrolls), the one protocol, an address to search besides the local
+// network, and Create, Search, Join and Cancel.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -27,6 +28,10 @@ struct SessionDialogState {
     int provider = 0;  // the one provider, selected
     std::vector<os::SessionInfo> sessions;
     int selected = -1;
+    int firstRow = 0;       // the session shown first in the list
+    bool dragging = false;  // the list's scroll box is held
+    int dragY = 0;          // where it was taken, and the first row then
+    int dragFirstRow = 0;
     bool searched = false;  // a search came first: Join may act
     int pressed = 0;        // the control the mouse went down on
     bool wasDown = false;
@@ -47,3 +52,16 @@ void SessionDialogChar(uint32_t c);
 int PressSessionControl(int control);
 // StartMulti as the state machine calls it: one pass of the dialog.
 int StartMulti();
+
+// The session list shows this many rows; more sessions scroll, with a
+// scroll bar at its right edge as a list box has.
+int SessionListRows();
+// Its scroll bar, in screen pixels: the arrows at the ends and the box
+// between them that shows which rows are in view.
+struct SessionScrollBar {
+    bool shown = false;
+    int left = 0, right = 0;
+    int upBottom = 0, downTop = 0;  // the arrows end and begin here
+    int thumbTop = 0, thumbBottom = 0;
+};
+SessionScrollBar SessionListScrollBar();

@@ -1,3 +1,4 @@
+// The set-up screen: each player's nation, colour and alliance, money, the map list, the computer count, the seats.
 #include "ui/setup_screen.h"
 
 #include <algorithm>
@@ -362,8 +363,8 @@ int SetGameMenu() {
     const bool editor = SetupEditor == 1;
     MenuItems.count = 0;
     if (editor) {
-        // Nothing to start without a map.
-        AddMenuItem(0, 170, 440, 0, LabelText(1531), CustomMaps.count > 0 ? 1 : 0);
+        // Nothing to start without a map, nor before every player is linked.
+        AddMenuItem(0, 170, 440, 0, LabelText(1531), CustomMaps.count > 0 && LobbyCanStart() ? 1 : 0);
         AddMenuItem(1, 370, 440, 1, LabelText(1530), 1);
     } else {
         AddMenuItem(0, 370, 440, 0, LabelText(1530), 1);

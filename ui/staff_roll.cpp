@@ -1,3 +1,4 @@
+// The staff roll: its lines, rising over the staff picture one pixel every 30 ms, kept to the clock.
 #include "ui/staff_roll.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The producing buildings' rows of numbers and leaves, and the Hq's, Barrack's and Stable's few rules of their own.
 #include "kinds/buildings/production_buildings.h"
 
 #include <algorithm>

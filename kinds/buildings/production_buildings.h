@@ -2,7 +2,7 @@
 // The eight producing building classes and their leaves, one per nation:
 // Hq, Barrack, Shipyard, HeavyMaker, SpecialMaker, AirMaker, Temple (with
 // the war temples as leaves) and Stable. All of them run the production
-// rule of kinds/production_rule.h; what they make, how fast, where it
+// rule of kinds/buildings/production_rule.h; what they make, how fast, where it
 // appears and what the computer owner picks are rows of numbers. Only the
 // Hq's goods and its computer owner's farmer rule, the Barrack's quota
 // against flyers and the flag and stable pictures are code of their own.

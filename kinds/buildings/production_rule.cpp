@@ -1,3 +1,4 @@
+// The rule every producing building runs: its tick, paying a product by steps, where it appears, the computer's pick.
 #include "kinds/buildings/production_rule.h"
 
 #include <algorithm>

@@ -4,7 +4,7 @@
 // finished unit is made through the factory on a free cell next to the
 // building and sent to the rally point. The building classes differ only in
 // the numbers of their ProducerClass and ProducerLeaf rows, and in the few
-// rules the computer owner's choice adds (kinds/production_buildings.h).
+// rules the computer owner's choice adds (kinds/buildings/production_buildings.h).
 #include <cstdint>
 #include <span>
 

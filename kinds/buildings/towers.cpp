@@ -1,3 +1,4 @@
+// The buildings that make nothing, as rows: the towers' aim and fire, the storehouse, the fire house, the static one.
 #include "kinds/buildings/towers.h"
 
 #include <array>

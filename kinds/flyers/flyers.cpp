@@ -1,3 +1,4 @@
+// The flyers' rows and tick: landing and taking off, the attack cycle, dying, the air transport's riders, saved words.
 #include "kinds/flyers/flyers.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The land mine, set off by anyone but its owner's allies, and the mine layer laying one or a pattern of them.
 #include "kinds/mines/mines.h"
 
 #include <array>

@@ -1,3 +1,4 @@
+// The warships' rows and what every ship's tick shares: the waves, the broadside burst, sinking and the saved words.
 #include "kinds/ships/ships.h"
 
 #include <algorithm>

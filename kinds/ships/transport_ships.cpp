@@ -1,3 +1,4 @@
+// The transport ships' rows and tick: riders carried and put ashore, the first nation's arrow, and the saved words.
 #include "kinds/ships/transport_ships.h"
 
 #include <algorithm>

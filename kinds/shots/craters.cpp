@@ -1,3 +1,4 @@
+// The crater pool: where a crater may be left, its 400 frames of age, and drawing them over the terrain.
 #include "kinds/shots/craters.h"
 
 #include "platform/display.h"

@@ -1,3 +1,4 @@
+// The visual effects: each kind's picture and timing, an effect's steps and drawing, the pool, and the move marker.
 #include <array>
 
 #include "kinds/shots/effects.h"

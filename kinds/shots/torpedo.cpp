@@ -1,3 +1,4 @@
+// The torpedo: its row, its run at the target, the blast there or where it stops, and a computer's choice of target.
 #include "kinds/shots/torpedo.h"
 
 #include "kinds/shots/projectiles.h"

@@ -1,3 +1,4 @@
+// The soldiers' rows and tick: the start every tick shares, the volley, and the blow on the cell a soldier faces.
 #include "kinds/soldiers/soldiers.h"
 
 #include <string_view>

@@ -1,3 +1,4 @@
+// The turreted vehicles' rows, their tick and dying, the computer carrier's raid with its riders, and the saved words.
 #include "kinds/vehicles/vehicles.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Turning a step at a time: a hull through the eight facings, a turret or ship's hull through sixteen directions.
 #include "kinds/vehicles/vehicles_turning.h"
 
 #include <algorithm>

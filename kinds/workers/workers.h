@@ -92,6 +92,18 @@ class _Farmer : public _Unit, public FarmerWords {
     const WorkerLeaf& leaf_;
 
   private:
+    // MoveStep, with the worker busy while it is between cells; MoveStep's
+    // answer.
+    int WalkStep();
+
+    // Who sees the message of a refused site: only the worker of this
+    // machine's player, or whoever the status line itself shows the owner's
+    // messages to (that player, and everyone for a worker of player 0).
+    enum class Shown { LocalOwner, OwnersLine };
+    // Ends a build order that cannot be carried out: the voice (0 for none)
+    // and the message for the local player's worker, or as `shown` says.
+    void RefuseSite(int32_t message, int32_t voice, Shown shown = Shown::LocalOwner);
+
     // Starts the work the worker's own cell needs; false when it holds no
     // workable crop, or a state the work table does not know (after the box).
     bool WorkOwnCell(const char* badStateCaption);

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,10 +19,12 @@
 #include "platform/music.h"
 #include "platform/palette.h"
 #include "platform/paths.h"
+#include "platform/sound.h"
 #include "platform/title_anim.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/sound_fixtures.h"
 #include "tests/support/temp_files.h"
+#include "tests/support/test_movies.h"
 #include "tests/ui/screen_fixtures.h"
 #include "tests/world/map/stage_fixtures.h"
 #include "tests/world/map/terrain_fixtures.h"
@@ -68,6 +72,10 @@ class States : public ::testing::Test {
         MouseDown = 0;
     }
     void TearDown() override {
+        for (uint32_t key : {os::vk::Space, os::vk::Return, os::vk::Escape}) os::HoldHeadlessKey(key, false);
+        App.movie.reset();
+        ReleaseDirectSound();
+        SetSoundDeviceOpener({});
         CurState = ST_LOGO_MOVIE;
         FadeNextState = ST_TITLE;
         CurPalette.fill(0);
@@ -112,8 +120,25 @@ class States : public ::testing::Test {
         dir.Write("cusmap\\t.trn", testing_support::TerrainFile(40, 30, 0));
         DataPath = dir.Prefix();
     }
+    // Sound through a recording device, and the data and CD folders in `dir`.
+    void RecordSound() {
+        SetSoundDeviceOpener([log = log] { return std::make_unique<testing_support::RecordingSoundDevice>(log); });
+        DataPath = CdPath = dir.Prefix();
+    }
+    // A short movie that stands still while the clock does.
+    void WriteMovie(const std::string& name) {
+        std::filesystem::create_directories(std::filesystem::path(dir.PathOf(name)).parent_path());
+        ASSERT_TRUE(testing_support::WriteTestMovie(dir.PathOf(name), {64, 48, 10, 10, false}));
+    }
+    // Sound buffers alive that hold a WAV of `frames` 16-bit mono frames.
+    long Live(int32_t frames) const {
+        return std::count_if(log->live.begin(), log->live.end(), [&](const auto& buffer) {
+            return buffer.second->bytes == static_cast<size_t>(frames) * 2;
+        });
+    }
     os::MessageRecorder boxes;
     testing_support::TempDir dir;
+    std::shared_ptr<testing_support::SoundLog> log = std::make_shared<testing_support::SoundLog>();
 };
 
 TEST_F(States, AFadeDarkensToBlackInOnePassThenEntersItsState) {
@@ -163,6 +188,7 @@ TEST_F(States, EachMenuOfTheTitleLeadsWhereItsResultSays) {
              {"title: multiplayer", ST_TITLE_MENU, 20, {ST_GAME_TYPE_MENU, NotAState}},
              {"title: quit", ST_TITLE_MENU, 25, {ST_FADE, ST_QUIT}},
              {"title: campaign", ST_TITLE_MENU, 35, {ST_CAMPAIGN_MENU, NotAState}},
+             {"title: opening movie", ST_TITLE_MENU, 30, {ST_OPENING_MOVIE, NotAState}},
              {"title: nothing", ST_TITLE_MENU, 255, {ST_TITLE_MENU, NotAState}},
              {"campaign: a nation", ST_CAMPAIGN_MENU, 13, {ST_FADE, ST_BRIEFING}},
              {"campaign: back", ST_CAMPAIGN_MENU, 40, {ST_TITLE, NotAState}},
@@ -174,6 +200,90 @@ TEST_F(States, EachMenuOfTheTitleLeadsWhereItsResultSays) {
          }) {
         menuResult = c.result;
         EXPECT_EQ(Step(c.state), c.next) << c.what;
+    }
+}
+
+// The opening movie from the title menu: the menu music and the title
+// pictures go, the sound device is given up for the movie and comes back with
+// its effects when a key ends it, and the title comes back with its music.
+TEST_F(States, TheOpeningMovieLeavesTheTitleMenuAndEndsOnTheTitle) {
+    os::FakeClock clock{1'000'000};
+    RecordSound();
+    const int32_t effectFrames = 900, musicFrames = 700;
+    dir.Write("effect\\" + std::string(EffectFiles[static_cast<size_t>(EffectLoadOrder[0])].file),
+              testing_support::WaveBytes(1, 22050, 16, effectFrames));
+    dir.Write("effect\\menumus.wav", testing_support::WaveBytes(1, 22050, 16, musicFrames));
+    WriteMovie("cdani\\open.avi");
+    InitDirectSound(nullptr);
+    LoadEffects();
+    EXPECT_EQ(Step(ST_TITLE).first, ST_TITLE_MENU);
+    EXPECT_EQ((std::array{MusicPlaying, TitleLoaded}), (std::array{1, 1}));
+    EXPECT_EQ((std::array{Live(effectFrames), Live(musicFrames)}), (std::array{1L, 1L}));
+    TitleAnimation.index.resize(2);
+    ScreenImage.pixels.assign(10, 1);
+    std::fill(lpDDSPrimary->Pixels().begin(), lpDDSPrimary->Pixels().end(), uint8_t{5});
+
+    menuResult = 30;
+    EXPECT_EQ(Step(ST_TITLE_MENU), (Next{ST_OPENING_MOVIE, NotAState}));
+    EXPECT_EQ((std::array{MusicPlaying, TitleLoaded}), (std::array{0, 0}));
+    EXPECT_TRUE(TitleAnimation.index.empty());
+    EXPECT_TRUE(ScreenImage.pixels.empty());
+    EXPECT_EQ(lpDDSPrimary->Pixels()[1000], 0);
+    EXPECT_TRUE(log->live.empty()) << "the sound device is given up for the movie";
+
+    // It plays while nothing is pressed, and the mouse button does not end it.
+    for (int pass = 0; pass < 3; ++pass) {
+        MouseDown = pass == 2 ? 1 : 0;
+        EXPECT_EQ(Step(ST_OPENING_MOVIE).first, ST_OPENING_MOVIE) << pass;
+    }
+    MouseDown = 0;
+    ASSERT_NE(App.movie, nullptr);
+    EXPECT_EQ(App.movie->Length(), 10);
+    EXPECT_TRUE(log->live.empty());
+    os::HoldHeadlessKey(os::vk::Escape, true);
+    EXPECT_EQ(Step(ST_OPENING_MOVIE).first, ST_TITLE);
+    os::HoldHeadlessKey(os::vk::Escape, false);
+    EXPECT_EQ(App.movie, nullptr);
+    EXPECT_EQ((std::array{Live(effectFrames), Live(musicFrames)}), (std::array{1L, 0L})) << "the effects are back";
+
+    EXPECT_EQ(Step(ST_TITLE).first, ST_TITLE_MENU);
+    EXPECT_EQ((std::array{MusicPlaying, TitleLoaded}), (std::array{1, 1}));
+    EXPECT_EQ(Live(musicFrames), 1);
+    ASSERT_FALSE(log->plays.empty());
+    EXPECT_TRUE(log->plays.back().loop) << "the menu music again";
+}
+
+// Every movie ends on Space, Enter or Esc; the left mouse button ends only
+// the logo movie.
+TEST_F(States, OnlyTheLogoMovieIsSkippedByTheMouseButton) {
+    os::FakeClock clock{1'000'000};
+    RecordSound();
+    for (const char* name : {"ani\\logo2.avi", "cdani\\open.avi", "cdani\\jend.avi"}) WriteMovie(name);
+    struct Case {
+        const char* what;
+        int state;
+        uint32_t key;  // 0: the mouse button
+        int after;
+    };
+    for (const Case& c : {
+             Case{"logo, the button", ST_LOGO_MOVIE, 0, ST_TITLE},
+             Case{"logo, Space", ST_LOGO_MOVIE, os::vk::Space, ST_TITLE},
+             Case{"opening, the button", ST_OPENING_MOVIE, 0, ST_OPENING_MOVIE},
+             Case{"opening, Enter", ST_OPENING_MOVIE, os::vk::Return, ST_TITLE},
+             Case{"ending, the button", ST_ENDING_MOVIE, 0, ST_ENDING_MOVIE},
+             Case{"ending, Esc", ST_ENDING_MOVIE, os::vk::Escape, ST_STAFF_ROLL},
+         }) {
+        App.movie.reset();
+        App.logoStarted = App.storyStarted = false;
+        EXPECT_EQ(Step(c.state).first, c.state) << c.what << ": it plays";
+        ASSERT_NE(App.movie, nullptr) << c.what;
+        if (c.key == 0)
+            MouseDown = 1;
+        else
+            os::HoldHeadlessKey(c.key, true);
+        EXPECT_EQ(Step(c.state).first, c.after) << c.what;
+        MouseDown = 0;
+        if (c.key != 0) os::HoldHeadlessKey(c.key, false);
     }
 }
 

@@ -263,9 +263,10 @@ TEST_F(Lockstep, APeerThatLeavesStopsHoldingTheOthersBack) {
     for (auto& m : machines_) EXPECT_TRUE(m->Networked());
 }
 
-// A peer that never sends holds this machine at frame 13, where no resend
-// is due yet; after a minute the machine leaves and plays on alone.
-TEST_F(Lockstep, ASilentPeerFromTheStartIsGivenUpAfterAMinute) {
+// A peer that never sends holds this machine at frame 13; its first beats
+// go out again every 600 ms like any others, and after a minute the machine
+// leaves and plays on alone.
+TEST_F(Lockstep, ASilentPeerFromTheStartIsSentTheFirstBeatsAgainAndGivenUpAfterAMinute) {
     FakeHub& hub = MakeHub();
     Seat(hub, 2);
     hub.Silence(2);
@@ -278,7 +279,10 @@ TEST_F(Lockstep, ASilentPeerFromTheStartIsGivenUpAfterAMinute) {
     EXPECT_FALSE(m.Networked());
     EXPECT_GT(clock_.Now() - start, GiveUpMs);
     EXPECT_LT(clock_.Now() - start, GiveUpMs + 100);
-    EXPECT_EQ(hub.SentOfType(1, NET_FRAME_AGAIN), 0);  // frame 13: too early to resend
+    // Player 1's one beat so far, of frame 6, a hundred times over.
+    const int rounds = static_cast<int>(GiveUpMs / (ResendIntervalMs + 1));
+    EXPECT_GE(hub.SentOfType(1, NET_FRAME_AGAIN), rounds - 1);
+    EXPECT_LE(hub.SentOfType(1, NET_FRAME_AGAIN), rounds + 1);
     EXPECT_EQ(FieldText(m.Status().text), TextCell(35040, 64));
 }
 

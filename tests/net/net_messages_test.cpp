@@ -6,15 +6,18 @@
 
 #include <cstring>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "net/command_queue.h"
+#include "net/map_reveal.h"
 #include "net/multi_session.h"
 #include "net/net_state.h"
 #include "os/clock.h"
 #include "os/message_box.h"
 #include "tests/support/fake_session.h"
+#include "world/map/map_layers.h"
 #include "world/objects/order_codes.h"
 #include "world/record/map_size.h"
 #include "world/record/net_game.h"
@@ -248,14 +251,91 @@ TEST_F(NetHandlers, AnAlliesOnlyLineReachesOnlyAllies) {
     EXPECT_STREQ(StatusLine.text.data(), "peer1> /attack");
 }
 
-TEST_F(NetHandlers, AfterTheSessionIsLostNothingMoreIsSent) {
+TEST_F(NetHandlers, ALostSessionEndsTheNetworkGameAndNothingMoreIsSent) {
     StartGame();
     const int32_t own = Net.MultiSession.ownId;
     QueueSystemMessage(os::MakeSessionEvent(os::SessionEvent::SessionLost, 0).bytes);
     ProcessNetMessages();
+    EXPECT_EQ(NetGame, 0);
+    EXPECT_FALSE(SessionOpen());
     for (int i = 0; i < 3; ++i) SendNetMessage(Beat(7));
     EXPECT_EQ(hub_.SentOfType(own, NET_FRAME), 0);
-    EXPECT_EQ(boxes_.Boxes().size(), 1u);  // said once, in the log
+    ASSERT_EQ(boxes_.Boxes().size(), 1u);  // said once, in the log
+    EXPECT_EQ(boxes_.Boxes()[0].text, "Session Lost");
+}
+
+TEST_F(NetHandlers, APeerSendingPastItsShareIsLetGoAndTheOthersBeatsStillCome) {
+    StartGame();  // peers are players 2 and 3: first beats 5 and 4
+    for (int i = 0; i < 3 * PlayerMsgShare; ++i) peers_[0]->Send(Chat("wave"));
+    peers_[1]->Send(Beat(4));
+    ReceiveNetMessages();
+    EXPECT_TRUE(Net.dropLogged.test(static_cast<size_t>(NetDrop::Flood)));
+    EXPECT_FALSE(Net.dropLogged.test(static_cast<size_t>(NetDrop::QueueFull)));
+    DrainGame();
+    EXPECT_EQ(Net.PeerFrame[2], 4u);
+    // Let go as a lost one: its slot freed, its leaving shown, nothing more
+    // taken from it.
+    EXPECT_EQ(GameSetup.dpid[1], 0);
+    EXPECT_NE(std::string_view(StatusLine.text.data()).find("peer0"), std::string_view::npos);
+    peers_[0]->Send(Beat(5));
+    DrainGame();
+    EXPECT_EQ(Net.PeerFrame[1], 0u);
+}
+
+TEST_F(NetHandlers, ResendsOfABeatStillWaitingAreThatBeatOnce) {
+    StartGame();
+    peers_[0]->Send(Beat(5));
+    for (int i = 0; i < 3 * PlayerMsgShare; ++i) peers_[0]->Send(Beat(5, NET_FRAME_AGAIN));
+    ReceiveNetMessages();
+    EXPECT_EQ(Net.PlayerMsgQueue.size(), 1u);
+    EXPECT_FALSE(Net.dropLogged.test(static_cast<size_t>(NetDrop::Flood)));
+    EXPECT_NE(GameSetup.dpid[1], 0);
+}
+
+// A line comes after the sayer's last beat and before its next, which every
+// machine needs before it runs the 13th frame after that beat.
+TEST_F(NetHandlers, EveryMachineRevealsTheMapOnThe13thFrameAfterTheSayersLastBeat) {
+    StartGame();  // this machine is player 1 (beats 6, 13, ...), peer0 player 2 (5, 12, ...)
+    const int corner = CellIndex(0, 0);
+    ASSERT_NE(World.FogMap[1][corner], 0);
+    // Said before the sayer's first beat, by a peer or by this machine: a
+    // peer still on the set-up screen would take it for talk, so nobody
+    // reveals.
+    peers_[0]->Send(Chat("Ring no bells."));
+    DrainGame();
+    RequestMapReveal();
+    EXPECT_TRUE(Net.revealFrames.empty());
+    peers_[0]->Send(Beat(5));
+    peers_[0]->Send(Chat("Ring no bells."));
+    DrainGame();
+    World.frame = 6;
+    SendNetMessage(Beat(0));  // this machine's first beat
+    RequestMapReveal();
+    EXPECT_EQ(Net.revealFrames, (std::set<uint32_t>{18, 19}));
+    World.frame = 17;
+    TakeDueReveal();
+    EXPECT_NE(World.FogMap[1][corner], 0);
+    World.frame = 18;
+    TakeDueReveal();
+    EXPECT_EQ(World.FogMap[1][corner], 0);
+    EXPECT_EQ(Net.revealFrames, std::set<uint32_t>{19});
+}
+
+TEST_F(NetHandlers, ALineFromAPeerWhoseGameRunsIsKeptForTheGameAfterItsBeats) {
+    Open(false);
+    DrainLobby();
+    peers_[0]->Send(Chat("hello"));  // talk on the set-up screen
+    peers_[0]->Send(Beat(5));        // its game has started
+    peers_[0]->Send(Chat("Ring no bells."));
+    const std::vector<std::string> lines = DrainLobby();
+    EXPECT_EQ(lines, std::vector<std::string>{"peer0> hello"});
+    ASSERT_EQ(Net.lobbyHeld.size(), 2u);
+    for (int s = 0; s < SetupSlotCount; ++s) GameSetup.seats[s] = {0, static_cast<int16_t>(s + 1)};
+    NetGame = 1;
+    StartNetQueues();
+    DrainGame();
+    EXPECT_EQ(Net.PeerFrame[1], 5u);
+    EXPECT_EQ(Net.revealFrames, std::set<uint32_t>{18});
 }
 
 }  // namespace

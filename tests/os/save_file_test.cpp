@@ -3,11 +3,15 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -102,6 +106,31 @@ TEST_F(ReplaceFileTest, AStaleTemporaryFileFromACrashIsNoObstacle) {
     EXPECT_EQ(Contents(path_), next);
 }
 
+// What a crash leaves is removed before the write; a folder in its place
+// is not ours, and the reason names it.
+TEST_F(ReplaceFileTest, AFolderWhereTheTemporaryFileGoesIsNamedAndLeftAlone) {
+    const std::string temporary = os::TemporaryFileFor(path_);
+    ASSERT_TRUE(std::filesystem::create_directory(temporary));
+    const auto why = os::ReplaceFile(path_, Pattern(5000, 3));
+    ASSERT_TRUE(why.has_value());
+    EXPECT_NE(why->find(temporary), std::string::npos) << *why;
+    EXPECT_NE(why->find("folder"), std::string::npos) << *why;
+    EXPECT_EQ(Contents(path_), old_);
+    EXPECT_TRUE(std::filesystem::is_directory(temporary));
+}
+
+TEST_F(ReplaceFileTest, AStaleTemporaryFileIsRemovedAndAFolderIsNot) {
+    const std::string temporary = os::TemporaryFileFor(path_);
+    std::ofstream(temporary, std::ios::binary) << std::string(1 << 20, 'x');
+    EXPECT_EQ(os::RemoveStaleTemporary(path_), std::nullopt);
+    EXPECT_FALSE(std::filesystem::exists(temporary));
+    EXPECT_EQ(os::RemoveStaleTemporary(path_), std::nullopt) << "nothing to remove";
+    ASSERT_TRUE(std::filesystem::create_directory(temporary));
+    EXPECT_TRUE(os::RemoveStaleTemporary(path_).has_value());
+    EXPECT_TRUE(std::filesystem::is_directory(temporary));
+    EXPECT_EQ(Contents(path_), old_);
+}
+
 TEST_F(ReplaceFileTest, AFolderThatCannotBeWrittenIsAFailureNotACrash) {
     EXPECT_TRUE(os::ReplaceFile(dir_.PathOf("missing/save0000.dat"), old_).has_value());
 }
@@ -157,6 +186,38 @@ TEST(ReadWholeFile, RefusesWhatIsMissingOrTooLargeAndReadsTheRest) {
     EXPECT_EQ(os::ReadFileStart(path, 136).size(), 136u);
     EXPECT_EQ(os::ReadFileStart(path, 5000).size(), 1000u);
     EXPECT_TRUE(os::ReadFileStart(dir.PathOf("none.dat"), 136).empty());
+}
+
+// A FIFO would block an open for reading until some writer came: whatever
+// is not a regular file is refused at once. The reads run in a child that an
+// alarm ends, so a reader that waits fails instead of hanging the suite.
+TEST(ReadWholeFile, WhatIsNotARegularFileIsRefusedWithoutWaiting) {
+    testing_support::TempDir dir;
+    const std::string fifo = dir.PathOf("fifo.dat");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string socketPath = dir.PathOf("socket.dat");
+    const int listener = socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(listener, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::snprintf(address.sun_path, sizeof address.sun_path, "%s", socketPath.c_str());
+    ASSERT_EQ(bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    for (const std::string& path : {fifo, socketPath, std::string("/dev/zero"), dir.Prefix()}) {
+        SCOPED_TRACE(path);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            alarm(5);
+            const bool refused =
+                os::ReadWholeFile(path, 1000).error.has_value() && os::ReadFileStart(path, 136).empty();
+            _exit(refused ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status)) << "the read waited";
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "the read was not refused";
+    }
+    close(listener);
 }
 
 TEST(SaveDateText, IsTheDateThreeSpacesAndTheTime) {

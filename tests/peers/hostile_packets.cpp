@@ -234,3 +234,8 @@ std::vector<CommandRecord> BadRecords() {
 CommandRecord ForeignMove() {
     return MoveOf([](int owner) { return owner >= 1 && owner != World.localPlayer; });
 }
+
+Packet FloodPacket(uint32_t n, uint32_t lastBeat) {
+    if (n % 2 == 0) return Chat(5, "wave", true);
+    return Bytes(NetFrameMessage{NET_FRAME, lastBeat + (1000 + n) * CommandBeat, 0});
+}

@@ -45,3 +45,7 @@ std::vector<CommandRecord> BadRecords();
 // A good move whose ids are all other players' objects: it runs, and must
 // move nothing.
 CommandRecord ForeignMove();
+
+// The `n`th message of a flood: good chat lines and beats far ahead, each of
+// which a receiver queues before it can tell it does nothing.
+Packet FloodPacket(uint32_t n, uint32_t lastBeat);

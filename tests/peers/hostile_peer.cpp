@@ -5,6 +5,13 @@
 // other players' objects. The process test runs it between honest runners
 // and checks that they play as if it had sent only beats.
 //   tovan_hostile_peer --data DIR --port P [--frames N] [--address A]
+//                      [--flood FRAME | --lobby-flood | --vanish]
+// Instead of all that, with --flood it plays honestly and from FRAME on
+// sends without pause until every peer has let it go; with --lobby-flood it
+// sends without pause in the set-up screen until the host lets it go, and
+// ends; with --vanish it stands still for 6 s as its game starts, its links
+// kept alive, and then dies without a word.
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <set>
@@ -58,38 +65,87 @@ bool Contains(const uint32_t* first, const uint32_t* last, uint32_t frame) {
 
 }  // namespace
 
+namespace {
+
+enum class Mode { Hostile, Flood, LobbyFlood, Vanish };
+
+// Packets sent at once in one step of a flood.
+constexpr int FloodBurst = 2000;
+// Longer than the peers' session would wait for a dead link.
+constexpr uint32_t VanishAfterMs = 6000;
+
+bool AnyPeerLeft() {
+    for (int s = 0; s < SetupSlotCount; ++s)
+        if (s != WorldRecord.ownSlot && GameSetup.dpid[s] != 0) return true;
+    return false;
+}
+
+void Flood(uint32_t& n, uint32_t lastBeat, Sent& sent) {
+    std::vector<Packet> burst;
+    for (int i = 0; i < FloodBurst; ++i) burst.push_back(FloodPacket(n++, lastBeat));
+    SendAll(burst, sent);
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     std::string data;
-    int frames = 3000, port = 0;
+    int frames = 3000, port = 0, floodFrame = 0;
+    Mode mode = Mode::Hostile;
     HeadlessSessionSetup session;
-    for (int i = 1; i + 1 < argc; i += 2) {
+    bool ok = true;
+    for (int i = 1; ok && i < argc; ++i) {
         const std::string arg = argv[i];
-        bool ok = true;
-        if (arg == "--data")
-            data = argv[i + 1];
-        else if (arg == "--port")
-            ok = ReadCount(argv[i + 1], port) && port > 0 && port < 65535;
-        else if (arg == "--frames")
-            ok = ReadCount(argv[i + 1], frames);
-        else if (arg == "--address")
-            session.address = argv[i + 1];
-        else
+        const bool hasValue = i + 1 < argc;
+        if (arg == "--lobby-flood") {
+            mode = Mode::LobbyFlood;
+        } else if (arg == "--vanish") {
+            mode = Mode::Vanish;
+        } else if (!hasValue) {
             ok = false;
-        if (!ok) return std::fprintf(stderr, "tovan_hostile_peer: bad argument %s\n", arg.c_str()), 2;
+        } else if (arg == "--data") {
+            data = argv[++i];
+        } else if (arg == "--port") {
+            ok = ReadCount(argv[++i], port) && port > 0 && port < 65535;
+        } else if (arg == "--frames") {
+            ok = ReadCount(argv[++i], frames);
+        } else if (arg == "--address") {
+            session.address = argv[++i];
+        } else if (arg == "--flood") {
+            mode = Mode::Flood;
+            ok = ReadCount(argv[++i], floodFrame);
+        } else {
+            ok = false;
+        }
+        if (!ok) std::fprintf(stderr, "tovan_hostile_peer: bad argument %s\n", arg.c_str());
     }
-    if (data.empty() || port == 0 || argc % 2 == 0)
-        return std::fputs("usage: tovan_hostile_peer --data DIR --port P [--frames N] [--address A]\n", stderr), 2;
+    if (!ok || data.empty() || port == 0)
+        return std::fputs(
+                   "usage: tovan_hostile_peer --data DIR --port P [--frames N] [--address A]\n"
+                   "                          [--flood FRAME | --lobby-flood | --vanish]\n",
+                   stderr),
+               2;
 
     Sent sent;
     bool forgedRefused = false;
-    uint32_t lastLobbyBurst = 0;
+    uint32_t lastLobbyBurst = 0, flooded = 0;
     int lobbyBursts = 0;
     session.port = static_cast<uint16_t>(port);
     session.name = "hostile";
     session.lobbyStep = [&] {
+        if (!Net.setupHeld) return;
+        if (mode == Mode::LobbyFlood) {
+            // Let go once the host is gone from this machine's session.
+            if (Net.MultiSession.session->IsHost()) {
+                std::printf("hostile peer: let go in the set-up screen after %u packets\n", flooded);
+                std::exit(0);
+            }
+            return Flood(flooded, 0, sent);
+        }
+        if (mode != Mode::Hostile) return;
         // Once the host's set-up names this guest, again and again until the
         // start: later joiners are sent it too.
-        if (!Net.setupHeld || (lobbyBursts > 0 && os::TimeGetTime() - lastLobbyBurst < LobbyBurstMs)) return;
+        if (lobbyBursts > 0 && os::TimeGetTime() - lastLobbyBurst < LobbyBurstMs) return;
         for (int v = 0; v < ForgedSetupVariants; ++v)
             if (const char* field = CheckGameSetup(ForgedSetup(v))) {
                 std::fprintf(stderr, "hostile peer: forged set-up %d fails on its own at %s\n", v, field);
@@ -101,6 +157,12 @@ int main(int argc, char** argv) {
     };
     DataPath = data + "/";
     if (!OpenHeadlessSession(session)) return std::fputs("tovan_hostile_peer: no network game\n", stderr), 1;
+    if (mode == Mode::LobbyFlood) return std::fputs("tovan_hostile_peer: the game started, never let go\n", stderr), 1;
+    if (mode == Mode::Vanish) {
+        std::fputs("hostile peer: standing still\n", stderr);
+        os::SleepMs(VanishAfterMs);
+        std::raise(SIGKILL);
+    }
 
     RunnerSetup setup;
     setup.dataDir = data;
@@ -111,7 +173,7 @@ int main(int argc, char** argv) {
     const int ownSlot = WorldRecord.ownSlot;
     std::printf("hostile peer: seat %d player %d\n", ownSlot, World.localPlayer);
 
-    uint32_t lastBeat = 0;
+    uint32_t lastBeat = 0, letGo = 0;
     int forged = 0, bursts = 0;
     bool left = false;
     for (int ran = 0; ran < frames; ++ran) {
@@ -122,6 +184,15 @@ int main(int argc, char** argv) {
             std::printf("frame %u left the network game\n", f);
         }
         if ((static_cast<uint32_t>(World.localPlayer) + f) % CommandBeat == 0) lastBeat = f;
+        if (mode == Mode::Flood) {
+            if (f < static_cast<uint32_t>(floodFrame) || letGo != 0) continue;
+            if (!AnyPeerLeft()) {
+                letGo = f;
+                continue;
+            }
+            Flood(flooded, lastBeat, sent);
+            continue;
+        }
         // What it sends as its own commands never runs here: the honest
         // machines refuse the spoilt records, and the game here stays theirs.
         for (CommandRecord& entry : World.CommandSchedule[ownSlot]) entry = CommandRecord{};
@@ -133,6 +204,11 @@ int main(int argc, char** argv) {
             ++forged;
         }
         if (f == ForeignMoveFrame) QueueCommand(ForeignMove());
+    }
+    if (mode == Mode::Flood) {
+        std::printf("hostile peer: %u frames, flooded %u packets from frame %d, let go by all by frame %u\n",
+                    World.frame, flooded, floodFrame, letGo);
+        return letGo != 0 ? 0 : 1;
     }
     std::string refused;
     for (const size_t size : sent.refusedSizes) refused += " " + std::to_string(size);

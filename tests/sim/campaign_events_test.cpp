@@ -146,6 +146,13 @@ void Kill(std::function<bool(const _Char&)> pick) {
 
 int madeId = 0;  // what an edit made, for its mark
 
+// The highest id nothing holds: an object made there comes last in id order.
+int LastFreeId() {
+    for (int id = CharCapacity - 1; id > 0; --id)
+        if (CharEntry(id) == nullptr) return id;
+    return 0;
+}
+
 // --- the stages ---------------------------------------------------------------------
 
 Mark Stage6Quotas() {
@@ -359,7 +366,15 @@ const std::vector<StageEvents>& Stages() {
           {50400, "no siege before day 10, step 1",
            Ordered([](const _Char& o) { return IsEnemyOf1(o) && IsArmedUnit(o) && o.action == ACTION_IDLE; },
                    {ORDER_MOVE, 66, 100, SRC_AUTO}),
-           nullptr, false},
+           // The castle's garrison may have cleared the field by now: a
+           // besieger its computer leaves idle, in a corner nobody passes.
+           [] {
+               const auto [x, y] = FreeLandNear(2, 2);
+               madeId = AllocCharId();
+               CreateArcher1(madeId, x, y, 2);
+               CharEntry(madeId)->scripted = 1;
+           },
+           false},
           {Moment(10, 1), "the siege begins",
            [](Play&, const Seen& seen) { return Need(World.scriptFlags[1] == 1 && seen.flags[1] == 0, "no siege"); }},
           {50600, "the besiegers march on the castle",
@@ -385,8 +400,9 @@ const std::vector<StageEvents>& Stages() {
          {{1, "the port and the vanguard", Stage15Port()},
           {600, "a tower for the port", Stage15Tower(),
            [] {
+               // The last worker in id order is the one the script looks at.
                const auto [x, y] = FreeLandNear(47, 48);
-               CreateFarmer2(AllocCharId(), x, y, 2);
+               CreateFarmer2(LastFreeId(), x, y, 2);
            }}}},
         {17,
          {{1, "the enemy camp is revealed", Reveals(Grid(86, 94, 4, 81, 89, 4))},

@@ -184,7 +184,10 @@ class Play {
 
   private:
     // The books as the battles check them: the update order lists exactly
-    // the objects in use, once each, and the census counts exactly them.
+    // the objects in use, once each, and the census counts exactly them,
+    // but for the Recruits, which stay counted with the side the stage gave
+    // them when they join player 1: those are held to their number, and
+    // each side's population to what it counts of them.
     static std::string BooksProblem() {
         std::vector<uint8_t> listed(CharCapacity, 0);
         for (int16_t id : World.updateOrder) {
@@ -194,22 +197,31 @@ class Play {
         }
         std::array<int32_t, PlayerCount> population{};
         std::array<std::array<int32_t, KindSlots>, PlayerCount> perKind{};
+        int recruits = 0, recruitsCounted = 0;
         for (int id = 1; id < CharCapacity; ++id) {
             const _Char* o = CharInUse(id);
             if (o == nullptr) continue;
             if (!listed[static_cast<size_t>(id)]) return "id " + std::to_string(id) + " is in use but not listed";
             if (o->kind == KIND_TREASURE || o->owner < 0 || o->owner >= PlayerCount) continue;
+            if (o->kind == KIND_RECRUIT) {
+                ++recruits;
+                continue;
+            }
             ++population[static_cast<size_t>(o->owner)];
             if (o->kind >= 0 && o->kind < KindSlots)
                 ++perKind[static_cast<size_t>(o->owner)][static_cast<size_t>(o->kind)];
         }
         for (int p = 0; p < PlayerCount; ++p) {
-            if (World.population[p] != population[static_cast<size_t>(p)])
+            const int32_t counted = Stage.players[p].count[KIND_RECRUIT];
+            recruitsCounted += counted;
+            if (World.population[p] != population[static_cast<size_t>(p)] + counted)
                 return "player " + std::to_string(p) + " is miscounted";
             for (int k = 0; k < KindSlots; ++k)
-                if (Stage.players[p].count[k] != perKind[static_cast<size_t>(p)][static_cast<size_t>(k)])
+                if (k != KIND_RECRUIT &&
+                    Stage.players[p].count[k] != perKind[static_cast<size_t>(p)][static_cast<size_t>(k)])
                     return "player " + std::to_string(p) + " kind " + std::to_string(k) + " is miscounted";
         }
+        if (recruitsCounted != recruits) return "the recruits are miscounted";
         return {};
     }
 

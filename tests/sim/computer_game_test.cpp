@@ -5,7 +5,6 @@
 
 #include "tools/runner/game_runner.h"
 #include "world/ai/com_player.h"
-#include "world/objects/char_factory.h"
 #include "world/objects/char_words.h"
 #include "world/record/stage.h"
 #include "world/record/world.h"
@@ -18,13 +17,6 @@ RunnerSetup Duel() {
     setup.mapFile = "duel2.stg";
     setup.seats = 2;
     return setup;
-}
-
-// The computers do not ask for kinds the game has no class for yet.
-void NoQuotaForKindsNotBuilt() {
-    for (int p : {1, 2})
-        for (int kind = KIND_HQ; kind <= KIND_TORPEDOSHIP; ++kind)
-            if (!HasCharClass(kind, Stage.players[p].nation)) Stage.players[p].quota[kind] = 0;
 }
 
 // What is wrong with the players' books after a frame; empty when all holds.
@@ -42,7 +34,6 @@ std::string BooksProblem() {
 TEST(ComputerGame, TwoComputersRestUntilFrame3300ThenAttackAndBothSidesKill) {
     GameRunner runner(Duel());
     ASSERT_TRUE(runner.Started());
-    NoQuotaForKindsNotBuilt();
     uint32_t firstAttack = 0;
     int attacks = 0;
     int32_t lastAttack[3] = {0, 0, 0};
@@ -70,7 +61,6 @@ TEST(ComputerGame, TwoComputersRestUntilFrame3300ThenAttackAndBothSidesKill) {
 TEST(ComputerGame, AComputerThatRaisesNoArmyIsBeaten) {
     GameRunner runner(Duel());
     ASSERT_TRUE(runner.Started());
-    NoQuotaForKindsNotBuilt();
     // Nothing that fights or defends: only the workers and the buildings
     // that are no towers or mines are left to it.
     for (int kind : {KIND_GUARDTOWER, KIND_MINE, KIND_CANNONTOWER}) Stage.players[2].quota[kind] = 0;

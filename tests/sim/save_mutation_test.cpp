@@ -1,6 +1,8 @@
 // Damaged saves: real save files cut short, with bytes flipped, counts made
-// huge, ids gone astray and blocks shifted. Each one is refused with the
-// running game untouched, or loads a game that keeps its books and plays.
+// huge, ids gone astray, words set to extremes and blocks shifted. Each one
+// is refused with the running game untouched, or loads a game that keeps its
+// books and plays a few hundred frames without an internal-error box (and,
+// in the sanitizer build, without undefined behaviour).
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -10,6 +12,7 @@
 #include <random>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "tests/support/save_games.h"
@@ -24,7 +27,10 @@ namespace {
 
 using testing_support::LoadSaveBytes;
 
-enum class Damage { Truncate, FlipAnywhere, FlipInImages, HugeCount, StrayId, Shift };
+enum class Damage { Truncate, FlipAnywhere, FlipInImages, HugeCount, StrayId, Shift, ExtremeWord };
+// Every other damage is an extreme word: the words the game reads later are
+// the ones the loader must hold to what the game can give.
+Damage DamageFor(int n) { return n % 2 ? Damage::ExtremeWord : static_cast<Damage>((n / 2) % 6); }
 
 // Where the object images begin: after the header, the stage, the map and
 // the two id arrays.
@@ -33,6 +39,22 @@ size_t ImagesStart(const std::vector<uint8_t>& bytes) {
     std::memcpy(&w, bytes.data() + 140, 4);
     std::memcpy(&h, bytes.data() + 144, 4);
     return 136 + 4 + 52 + 4u * w * h + 4800;
+}
+
+// Where each object's image lies: from the code array, in id order.
+std::vector<std::pair<size_t, size_t>> ImageSpans(const std::vector<uint8_t>& bytes) {
+    std::vector<std::pair<size_t, size_t>> spans;
+    size_t at = ImagesStart(bytes);
+    const size_t codes = at - 2 * 4 * CharCapacity;
+    for (int id = 0; id < CharCapacity; ++id) {
+        int32_t code = 0;
+        std::memcpy(&code, bytes.data() + codes + 4 * id, 4);
+        if (code == 0) continue;
+        const size_t size = SavedImageBytes(code % 1000);
+        spans.emplace_back(at, size);
+        at += size;
+    }
+    return spans;
 }
 
 std::vector<uint8_t> Damaged(const std::vector<uint8_t>& good, Damage damage, std::mt19937& random) {
@@ -61,6 +83,21 @@ std::vector<uint8_t> Damaged(const std::vector<uint8_t>& good, Damage damage, st
             break;
         }
         case Damage::StrayId: putWord(at(images, bytes.size()), static_cast<int32_t>(600 + random() % 70'000)); break;
+        case Damage::ExtremeWord: {
+            // One word of an object's image past its class word, or of the
+            // records at the end (the world's counts and lists, the stage,
+            // the computer players, the craters), at an edge of what a word
+            // may hold.
+            constexpr int32_t extreme[] = {INT32_MIN, INT32_MAX, -1, 0, 1, 17, -17, 1'000'000, -1'000'000};
+            const auto spans = ImageSpans(good);
+            size_t where = at(bytes.size() - 72'000, bytes.size());
+            if (random() % 4 != 0 && !spans.empty()) {
+                const auto [start, size] = spans[random() % spans.size()];
+                where = start + 4 + 4 * (random() % (size / 4 - 1));
+            }
+            putWord(where, extreme[random() % std::size(extreme)]);
+            break;
+        }
         case Damage::Shift: {
             const size_t where = at(0, bytes.size());
             const size_t count = 1 + random() % 8;
@@ -110,9 +147,14 @@ std::string Books() {
     return {};
 }
 
+// Frames a loaded damaged game plays.
+constexpr int PlayedFrames = 300;
+
 struct Tally {
     int refused = 0;
     int loaded = 0;
+    // Files whose length the damage changed that loaded all the same.
+    int resizedLoaded = 0;
 };
 
 // The game being played is the good save loaded; every damaged copy is
@@ -122,7 +164,7 @@ void TryDamage(GameRunner& runner, const std::vector<uint8_t>& good, uint32_t se
     ASSERT_EQ(LoadSaveBytes(good), std::nullopt);
     ASSERT_EQ(Books(), "") << "the good save";
     for (int n = 0; n < count; ++n) {
-        const Damage damage = static_cast<Damage>(n % 6);
+        const Damage damage = DamageFor(n);
         const std::vector<uint8_t> bytes = Damaged(good, damage, random);
         const uint64_t running = ComputeLogicDigest();
         auto staged = std::make_unique<SavedGame>();
@@ -132,9 +174,16 @@ void TryDamage(GameRunner& runner, const std::vector<uint8_t>& good, uint32_t se
             continue;
         }
         ++tally.loaded;
+        if (damage == Damage::Truncate || damage == Damage::Shift) ++tally.resizedLoaded;
         ASSERT_EQ(LoadSaveBytes(bytes), std::nullopt);
         ASSERT_EQ(Books(), "") << "damage " << n << " loaded a broken game";
-        for (int f = 0; f < 10; ++f) runner.RunFrame();
+        // A box raised while it plays is the game finding what the loader
+        // let through.
+        const size_t boxes = runner.Boxes().Boxes().size();
+        for (int f = 0; f < PlayedFrames; ++f) runner.RunFrame();
+        for (size_t b = boxes; b < runner.Boxes().Boxes().size(); ++b)
+            ADD_FAILURE() << "damage " << n << " played into the box " << runner.Boxes().Boxes()[b].caption << " / "
+                          << runner.Boxes().Boxes()[b].text;
         ASSERT_EQ(LoadSaveBytes(good), std::nullopt);
     }
 }
@@ -152,10 +201,11 @@ TEST(DamagedSaves, AreRefusedWithTheGameUntouchedOrLoadAGameThatHolds) {
         ASSERT_TRUE(runner.Started());
         for (int f = 0; f < frames; ++f) runner.RunFrame();
         const std::vector<uint8_t> good = WriteSaveImage(testing_support::TestSaveHeader());
-        TryDamage(runner, good, 1234u + static_cast<uint32_t>(stage), 400, tally);
+        TryDamage(runner, good, 1234u + static_cast<uint32_t>(stage), 800, tally);
     }
-    // Most damage is caught; what is not lies in words nothing depends on.
-    EXPECT_GT(tally.refused, tally.loaded);
+    // A file cut short or shifted is never a game; what else loads lies in
+    // words the game takes as they come, and has played above.
+    EXPECT_EQ(tally.resizedLoaded, 0);
     std::cout << "damaged saves: " << tally.refused << " refused, " << tally.loaded << " loaded\n";
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -108,11 +109,17 @@ TEST_F(SaveSlots, ARefusedLoadNamesTheFileAndLeavesTheGameAsItWas) {
     std::vector<uint8_t> bytes = Contents(path);
     bytes.resize(bytes.size() - 1);
     dir_.Write("save0000.dat", bytes);
+    // A FIFO would hold the open until a writer came; the alarm fails the
+    // test rather than hang it.
+    ASSERT_EQ(mkfifo(dir_.PathOf("save0002.dat").c_str(), 0600), 0);
+    ASSERT_TRUE(std::filesystem::create_directory(dir_.PathOf("save0003.dat")));
     for (int f = 0; f < 20; ++f) runner_->RunFrame();
     const uint64_t running = ComputeLogicDigest();
-    for (int slot : {0, 1}) {  // damaged, missing
+    for (int slot : {0, 1, 2, 3}) {  // damaged, missing, a FIFO, a folder
         NewBoxes();
+        alarm(10);
         EXPECT_EQ(LoadGame(slot, LoadFrom::Game), 0);
+        alarm(0);
         EXPECT_EQ(ComputeLogicDigest(), running);
         const auto boxes = NewBoxes();
         ASSERT_EQ(boxes.size(), 1u);
@@ -146,6 +153,28 @@ TEST_F(SaveSlots, AGameKilledWhileSavingLeavesEverySlotLoadable) {
         }
     }
     EXPECT_TRUE(NewBoxes().empty());
+}
+
+// A folder where the save is written first cannot be mended from inside
+// the game: the box names it, and a stale file there is no obstacle.
+TEST_F(SaveSlots, AFolderInTheTemporaryFilesPlaceIsNamedAndAStaleFileIsNot) {
+    ASSERT_EQ(SaveGame(4), 1);
+    const std::string path = dir_.PathOf("save0004.dat");
+    const std::vector<uint8_t> old = Contents(path);
+    const std::string temporary = os::TemporaryFileFor(path);
+    ASSERT_TRUE(std::filesystem::create_directory(temporary));
+    runner_->RunFrame();
+    NewBoxes();
+    EXPECT_EQ(SaveGame(4), 0);
+    EXPECT_EQ(Contents(path), old);
+    const auto boxes = NewBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].text.find(temporary + ": a folder"), std::string::npos) << boxes[0].text;
+    std::filesystem::remove(temporary);
+    dir_.Write("save0004.dat.tmp", std::vector<uint8_t>(1 << 20, 1));
+    EXPECT_EQ(SaveGame(4), 1);
+    EXPECT_NE(Contents(path), old);
+    EXPECT_FALSE(std::filesystem::exists(temporary));
 }
 
 TEST_F(SaveSlots, AnUnwritableFolderIsAFailedSave) {

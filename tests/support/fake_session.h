@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <random>
+#include <set>
 #include <span>
 #include <string>
 #include <vector>
@@ -65,6 +66,16 @@ class FakeHub {
         }
     }
 
+    // `by` lets `id` go: it hears of its leaving after what it was sent
+    // already, and nothing more from it.
+    void Cut(int32_t by, int32_t id) {
+        if (!cut_.insert({by, id}).second) return;
+        uint64_t last = step_;
+        for (const Packet& p : inFlight_)
+            if (p.from == id && p.to == by) last = std::max(last, p.due);
+        inFlight_.push_back({0, by, last, os::MakeSessionEvent(os::SessionEvent::PlayerLeft, id).bytes});
+    }
+
     void Step() { ++step_; }
     uint64_t Now() const { return step_; }
     // Player messages each member sent, by type word.
@@ -111,6 +122,7 @@ class FakeHub {
             closed_ = true;
             hub_.Leave(id_);
         }
+        void DropPlayer(int32_t id) override { hub_.Cut(id_, id); }
 
       private:
         FakeHub& hub_;
@@ -132,7 +144,7 @@ class FakeHub {
             ++sentTypes_[{from, type}];
         }
         for (auto& [to, member] : members_) {
-            if (to == from || !member.open) continue;
+            if (to == from || !member.open || cut_.count({to, from})) continue;
             const bool faulty = step_ >= static_cast<uint64_t>(faults_.fromStep);
             if (faulty && faults_.lossPercent > 0 && static_cast<int>(random_() % 100) < faults_.lossPercent) continue;
             const uint64_t delay =
@@ -158,6 +170,7 @@ class FakeHub {
     std::map<int32_t, Member> members_;
     std::vector<Packet> inFlight_;
     std::map<std::pair<int32_t, int32_t>, int> sentTypes_;
+    std::set<std::pair<int32_t, int32_t>> cut_;  // (who, whom it let go)
     int32_t nextId_ = 1;
     int32_t hostId_ = 0;
     uint64_t step_ = 0;

@@ -76,7 +76,7 @@ TEST_F(Ghost, TheSiteMarksEveryCellWhereTheBuildingCannotStand) {
     SetCropCell(7, 8, 10);                  // a field
     World.FogMap[1][CellIndex(9, 7)] = -1;  // never explored
     Arm(BarrackButton, 8, 8);
-    EXPECT_EQ((std::array{World.TargetingMode, World.CursorMode}), (std::array{1, 3}));
+    EXPECT_EQ((std::array{World.TargetingMode, World.CursorMode}), (std::array{1, SiteCursor}));
     EXPECT_EQ((std::array{World.PlacementFootprint[0], World.PlacementFootprint[1]}), (std::array{3, 3}));
     const GhostSite site = FindGhostSite();
     EXPECT_EQ(site.builder, worker);

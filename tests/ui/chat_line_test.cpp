@@ -299,7 +299,8 @@ TEST_F(Chat, APhraseChangesTheGameAndANetworkGameTakesOnlyTheHarmlessOnes) {
     };
     for (const auto& [phrase, net, debugBefore, want] : std::to_array<Case>({
              {"Ring no bells.", 0, 0, {all, 1000, 0, 9, 0, 0, 7, 5}},
-             {"Ring no bells.", 1, 0, {all, 1000, 0, 9, 0, 0, 7, 5}},
+             // Every machine of a network game reveals on one later frame.
+             {"Ring no bells.", 1, 0, before},
              {"Grain feeds old towns.", 0, 0, {0, 21000, 0, 9, 0, 0, 7, 5}},
              {"Grain feeds old towns.", 1, 0, before},
              {"Keep our harbour.", 0, 0, {0, 1000, 1, 9, 0, 0, 7, 5}},

@@ -117,7 +117,7 @@ TEST_F(Panel, AReleaseOverAButtonIssuesItAndAReleaseElsewhereDoesNot) {
     EXPECT_EQ(World.TargetingMode, 0);
     Mouse(115, 310, 1, 0);
     Mouse(115, 310, 0, 0);
-    EXPECT_EQ((std::array{World.TargetingMode, World.CursorMode}), (std::array{1, 1}));
+    EXPECT_EQ((std::array{World.TargetingMode, World.CursorMode}), (std::array{1, TargetCursor}));
     EXPECT_EQ(World.armedCommandButton, 7);
 }
 

@@ -1,8 +1,11 @@
 #include "ui/save_slot_menu.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -77,6 +80,27 @@ TEST_F(SaveSlotMenuTest, HeadersComeFromTheFilesAndAnythingShortIsAnEmptySlot) {
     EXPECT_EQ(SaveHeaders[2].nation, 0);
     EXPECT_EQ(SaveHeaders[2].text[127], 0) << "the text ends inside its field";
     EXPECT_EQ(std::strlen(SaveHeaders[2].text), 127u);
+}
+
+// A FIFO at a slot's path would block the header reader's open for good;
+// it and a folder are empty slots at once. What a killed save left beside
+// a slot is removed; a folder of that name is left to the save to name.
+TEST_F(SaveSlotMenuTest, SlotsThatAreNoFilesAreEmptyAndStaleTemporariesGo) {
+    dir.Write("save0000.dat", HeaderBytes(15, 2, "12/24/26   10:11:12"));
+    ASSERT_EQ(mkfifo(dir.PathOf("save0003.dat").c_str(), 0600), 0);
+    ASSERT_TRUE(std::filesystem::create_directory(dir.PathOf("save0004.dat")));
+    dir.Write("save0000.dat.tmp", std::vector<uint8_t>(1 << 20, 7));
+    dir.Write("save0005.dat.tmp", HeaderBytes(1, 1, "half"));
+    ASSERT_TRUE(std::filesystem::create_directory(dir.PathOf("save0006.dat.tmp")));
+    alarm(10);  // a reader that waits on the FIFO fails the test instead of hanging it
+    ReadSaveHeaders();
+    alarm(0);
+    EXPECT_EQ(SaveHeaders[0].nation, 2);
+    for (int slot : {3, 4, 5, 6}) EXPECT_EQ(SaveHeaders[slot].nation, -1) << slot;
+    EXPECT_FALSE(std::filesystem::exists(dir.PathOf("save0000.dat.tmp")));
+    EXPECT_FALSE(std::filesystem::exists(dir.PathOf("save0005.dat.tmp")));
+    EXPECT_TRUE(std::filesystem::is_directory(dir.PathOf("save0006.dat.tmp")));
+    EXPECT_TRUE(std::filesystem::exists(dir.PathOf("save0003.dat"))) << "only temporaries are removed";
 }
 
 TEST_F(SaveSlotMenuTest, APressOnARowChoosesItOnceAndOkGivesItCancelGivesMinusTwo) {

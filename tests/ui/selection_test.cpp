@@ -197,7 +197,7 @@ TEST_F(Selecting, TargetedCommandsAreForTheSelectionOrForThePinnedBuilding) {
     const int barrack = Building(10, 10, 1);
     SelectOnly({a, b});
     IssueCommand(ORDER_ATTACK, 0);
-    EXPECT_EQ((std::array{World.TargetingMode, World.CursorMode}), (std::array{1, 1}));
+    EXPECT_EQ((std::array{World.TargetingMode, World.CursorMode}), (std::array{1, TargetCursor}));
     IssueTargetCommand(ORDER_ATTACK, 7, 7);
     IssueCommand(ORDER_RALLY, barrack);  // from a pin
     IssueTargetCommand(ORDER_RALLY, 12, 13);

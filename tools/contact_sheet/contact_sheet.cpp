@@ -1,3 +1,4 @@
+// Building a contact sheet: the sets read from the data, each frame drawn in its owner's colours on its ground.
 #include "tools/contact_sheet/contact_sheet.h"
 
 #include <algorithm>

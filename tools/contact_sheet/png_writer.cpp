@@ -1,3 +1,4 @@
+// Palette PNG files written with stored deflate blocks, and the CRC-32 of their chunks.
 #include "tools/contact_sheet/png_writer.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The title animation's bytes: the header, the frame index and each frame in the PCX run coding.
 #include "tools/mkdata/anim_writer.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The buildings in their two national styles, in three looks and as sites, cut into cells for sets 14 to 18.
 #include "tools/mkdata/art_buildings.h"
 
 #include "platform/sprite_set.h"

@@ -1,3 +1,4 @@
+// The walking figures drawn from parts: legs, body and the nation's mark, arms, head, what they carry, the fallen.
 #include "tools/mkdata/art_figures.h"
 
 #include <array>

@@ -1,3 +1,4 @@
+// The command buttons' icons: a sign for each order, and the unit or building each train-and-build button makes.
 #include "tools/mkdata/art_icons.h"
 
 #include <array>

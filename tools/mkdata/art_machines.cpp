@@ -1,3 +1,4 @@
+// The turned frame machines are drawn in, the vehicles' hulls and turrets and their set, and any machine's still.
 #include "tools/mkdata/art_machines.h"
 
 #include "platform/sprite_set.h"

@@ -1,3 +1,4 @@
+// The demo's game and title palettes built ramp by ramp, and which ramp a palette index belongs to.
 #include "tools/mkdata/art_palette.h"
 
 #include <cstddef>
@@ -88,8 +89,12 @@ const Ramp* RampOf(uint8_t index) {
 PaletteBytes GamePaletteDesign() {
     using namespace colour;
     PaletteBytes p = SharedEntries();
-    RampThrough(p, Snow, {63, 63, 63}, {54, 58, 62}, 2, {34, 38, 46});
+    // Snow under a grey sky, dark enough for the light in-game texts.
+    RampThrough(p, Snow, {32, 35, 40}, {27, 30, 35}, 2, {12, 14, 20});
     RampKeys(p, Glow, std::array<Rgb, 4>{{{40, 63, 63}, {63, 40, 60}, {63, 63, 30}, {30, 40, 63}}});
+    // The green the in-game texts use on terrain set 1, so that they are
+    // drawn in it rather than in the nearest sprite green.
+    Put(p, TextGreen, {0, 38, 0});
     return p;
 }
 

@@ -18,7 +18,8 @@
 //   192-199  skin           200-207 timber
 //   208-223  fire, white-hot to ember
 //   224-239  stone
-//   240-254  game palette: snow and a few glows; title palette: a dusk sky.
+//   240-254  game palette: snow, a few glows and the text green (254);
+//            title palette: a dusk sky.
 //            Sprites never use them, so they look the same under both.
 //   255      white
 #include <array>
@@ -67,7 +68,7 @@ constexpr Ramp Timber{200, 8};
 constexpr Ramp Fire{208, 16};
 constexpr Ramp Stone{224, 16};
 constexpr Ramp Snow{240, 8};   // game palette only
-constexpr Ramp Glow{248, 7};   // game palette only
+constexpr Ramp Glow{248, 6};   // game palette only
 constexpr Ramp Dusk{240, 15};  // title palette only
 
 // The ramp a sprite colour belongs to, for shading that moves along it;
@@ -75,6 +76,7 @@ constexpr Ramp Dusk{240, 15};  // title palette only
 const Ramp* RampOf(uint8_t index);
 
 constexpr uint8_t GoodGreen = 136;  // hit points above 70 %, the own marker
+constexpr uint8_t TextGreen = 254;  // game palette: the green of the texts on terrain set 1
 constexpr uint8_t WarnYellow = 50;  // hit points above 30 %
 constexpr uint8_t BadRed = 70;      // hit points below
 

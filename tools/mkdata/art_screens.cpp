@@ -1,8 +1,15 @@
+// The full-screen pictures, the command panels and the title animation, drawn from boards, ridges and labels.
 #include "tools/mkdata/art_screens.h"
 
 #include <algorithm>
 #include <array>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <stdexcept>
 #include <string>
+
+#include "os/gdi_text.h"
 
 #include "tools/mkdata/art_buildings.h"
 #include "tools/mkdata/art_units.h"
@@ -36,6 +43,40 @@ void Label(Canvas& c, std::string_view text, int x, int y, int scale, uint8_t in
 
 void Centred(Canvas& c, std::string_view text, int cx, int y, int scale, uint8_t ink) {
     Label(c, text, cx - Canvas::TextWidth(text, scale) / 2, y, scale, ink);
+}
+
+// The pictures are made on several threads, and a face is drawn with by one
+// at a time.
+std::mutex& FaceLock() {
+    static std::mutex lock;
+    return lock;
+}
+
+// The words on the pictures are Korean, like the game's own texts, in the
+// face the game writes those in: bold at `height` pixels, or plain.
+const os::Font& Face(int height, bool bold = true) {
+    const std::lock_guard<std::mutex> hold(FaceLock());
+    static std::map<std::pair<int, bool>, std::unique_ptr<os::Font>> faces;
+    std::unique_ptr<os::Font>& face = faces[{height, bold}];
+    if (!face) face = os::Font::Create(height, bold);
+    if (!face) throw std::runtime_error("no installed font covers Hangul (run scripts/setup)");
+    return *face;
+}
+
+// Words over a black shadow one pixel down and right.
+void Say(Canvas& c, std::u8string_view utf8, int x, int y, const os::Font& face, uint8_t ink) {
+    const std::lock_guard<std::mutex> hold(FaceLock());
+    c.Write(utf8, x + 1, y + 1, Black, face);
+    c.Write(utf8, x, y, ink, face);
+}
+
+int WidthOf(std::u8string_view utf8, const os::Font& face) {
+    const std::lock_guard<std::mutex> hold(FaceLock());
+    return Canvas::WriteWidth(utf8, face);
+}
+
+void SayCentred(Canvas& c, std::u8string_view utf8, int cx, int y, const os::Font& face, uint8_t ink) {
+    Say(c, utf8, cx - WidthOf(utf8, face) / 2, y, face, ink);
 }
 
 // Hills against the sky: a ridge line from hashed heights.
@@ -84,8 +125,10 @@ Canvas TitleScreen() {
 Canvas BriefingScreen(int campaign) {
     Canvas c = Board(640, 480, Sand, 1, 2, 20 + campaign);
     c.Bevel(0, 0, 640, 480, Timber[2], Timber[6], 6);
-    c.FillRect(6, 6, 628, 60, Dusk[12]);
-    c.FillRect(6, 66, 628, 4, Timber[4]);
+    // The stage's title is written in yellow at (150, 80): the dark sky
+    // reaches down past it.
+    c.FillRect(6, 6, 628, 94, Dusk[12]);
+    c.FillRect(6, 100, 628, 3, Timber[4]);
     // The text scrolls over the band from y 110 to 380; a picture of the
     // campaign's side stands beside it or around it.
     const int textLeft = campaign == 1 ? 280 : 60;
@@ -95,7 +138,9 @@ Canvas BriefingScreen(int campaign) {
         const Canvas hq = BuildingPicture(Building::Hq, 0);
         c.Paste(hq.Scaled(192, 192), 40, 150);
     } else {
-        for (int x = 20; x < 620; x += 120) c.Paste(UnitPicture(Unit::Footman2).Scaled(64, 64), x, 396);
+        // A rank of soldiers below the band, clear of the OK button
+        // (x 390-525, y 410-450 with its shadow and when pressed).
+        for (const int x : {20, 100, 180, 260, 560}) c.Paste(UnitPicture(Unit::Footman2).Scaled(64, 64), x, 396);
     }
     return c;
 }
@@ -103,7 +148,7 @@ Canvas BriefingScreen(int campaign) {
 Canvas SaveScreen() {
     Canvas c = Board(520, 400, Stone, 6, 8, 30);
     Frame(c, Stone[3], Stone[13], 4);
-    Centred(c, "SAVED GAMES", 260, 12, 3, Yellow[2]);
+    SayCentred(c, u8"저장된 게임", 260, 8, Face(22), Yellow[2]);
     for (int i = 0; i < 7; ++i) Inset(c, 166, 42 + 48 * i, 320, 30, Stone[11]);
     Inset(c, 16, 42, 136, 140, Stone[10]);
     c.FillRect(40, 70, 80, 90, Sand[1]);
@@ -121,30 +166,31 @@ Canvas SetGameScreen() {
         Inset(c, 227, 44 + 34 * i, 31, 18, Stone[12]);
         Inset(c, 273, 42 + 36 * i, 19, 20, Stone[12]);
     }
-    Label(c, "PLAYERS", 24, 20, 2, Yellow[2]);
+    Say(c, u8"참가자", 24, 17, Face(15), Yellow[2]);
     static constexpr std::array<uint8_t, 7> Swatches{180, 70, 23, 36, 164, 50, 98};
     for (int k = 0; k < 7; ++k) Inset(c, 328, 159 + 19 * k, 31, 17, Swatches[k]);
-    Label(c, "COLOUR", 316, 140, 1, Yellow[2]);
+    Say(c, u8"색상", 316, 141, Face(13, false), Yellow[2]);
     Inset(c, 482, 16, 67, 20, Team[6]);
     Inset(c, 557, 16, 67, 20, Red[8]);
-    Label(c, "MONEY", 430, 55, 1, Yellow[2]);
+    Say(c, u8"자금", 430, 52, Face(13, false), Yellow[2]);
     for (int n = 0; n < 3; ++n) {
         Inset(c, 493 + 44 * n, 51, 41, 19, Stone[11]);
         Centred(c, std::array<const char*, 3>{"50000", "30000", "10000"}[n], 513 + 44 * n, 58, 1, White);
     }
-    Label(c, "ALLIED", 430, 99, 1, Yellow[2]);
+    Say(c, u8"동맹", 430, 96, Face(13, false), Yellow[2]);
     for (int m = 0; m < 2; ++m) {
         Inset(c, 512 + 59 * m, 88, 34, 30, Stone[11]);
-        Centred(c, m == 0 ? "NO" : "YES", 529 + 59 * m, 100, 1, White);
+        SayCentred(c, m == 0 ? std::u8string_view(u8"아니") : std::u8string_view(u8"예"), 529 + 59 * m, 97,
+                   Face(13, false), White);
     }
-    Label(c, "RIVALS", 430, 133, 1, Yellow[2]);
+    Say(c, u8"상대 수", 430, 130, Face(13, false), Yellow[2]);
     Raised(c, 498, 126, 15, 20, Stone[6]);
     Label(c, "-", 504, 133, 1, White);
     for (int k = 0; k < 6; ++k) Inset(c, 514 + 15 * k, 127, 11, 19, Stone[12]);
     Raised(c, 603, 126, 16, 20, Stone[6]);
     Label(c, "+", 609, 133, 1, White);
     // The map list and its scroll track.
-    Label(c, "MAP", 387, 150, 1, Yellow[2]);
+    Say(c, u8"지도", 387, 147, Face(13, false), Yellow[2]);
     Inset(c, 385, 163, 212, 133, Grey[12]);
     Inset(c, 605, 179, 14, 98, Stone[11]);
     Raised(c, 604, 162, 17, 16, Stone[6]);
@@ -158,9 +204,10 @@ Canvas SetGameScreen() {
 Canvas OptionScreen(bool network) {
     Canvas c = Board(400, 280, Timber, 3, 4, 50 + network);
     Frame(c, Timber[1], Timber[7], 4);
-    Centred(c, "OPTIONS", 200, 14, 3, Yellow[2]);
-    for (const auto& [label, y] : std::array<std::pair<const char*, int>, 2>{{{"SPEED", 70}, {"VOLUME", 113}}}) {
-        Label(c, label, 30, y + 6, 2, White);
+    SayCentred(c, u8"환경 설정", 200, 10, Face(22), Yellow[2]);
+    for (const auto& [label, y] :
+         std::array<std::pair<std::u8string_view, int>, 2>{{{u8"게임 속도", 70}, {u8"소리 크기", 113}}}) {
+        Say(c, label, 30, y + 2, Face(15), White);
         Raised(c, 165, y, 20, 20, Stone[6]);
         Label(c, "-", 173, y + 7, 1, White);
         for (int i = 0; i < 10; ++i) Inset(c, 186 + 15 * i, y + 1, 11, 19, Timber[7]);
@@ -168,17 +215,18 @@ Canvas OptionScreen(bool network) {
         Label(c, "+", 343, y + 7, 1, White);
     }
     struct Box {
-        const char* label;
+        std::u8string_view label;
         int x, y;
         bool shown;
     };
-    for (const Box& b : std::array<Box, 4>{{{"AUTO FIRE", 155, 144, !network},
-                                            {"TIPS", 279, 144, true},
-                                            {"MUSIC", 155, 178, true},
-                                            {"FAST SCROLL", 279, 178, true}}}) {
+    for (const Box& b : std::array<Box, 4>{{{u8"건물 자동 공격", 155, 144, !network},
+                                            {u8"도움말", 279, 144, true},
+                                            {u8"배경 음악", 155, 178, true},
+                                            {u8"빠른 스크롤", 279, 178, true}}}) {
         if (!b.shown) continue;
         Inset(c, b.x, b.y, 32, 32, Timber[7]);
-        Label(c, b.label, b.x - Canvas::TextWidth(b.label) - 8, b.y + 13, 1, White);
+        const os::Font& face = Face(13, false);
+        Say(c, b.label, b.x - WidthOf(b.label, face) - 6, b.y + 9, face, White);
     }
     return c;
 }
@@ -193,7 +241,7 @@ Canvas WinScreen(int nation) {
         c.FillRect(x, 120, 4, 200, Timber[3]);
         c.FillRect(x + 4, 122, 60, 40, nation == 0 ? Team[3] : Red[4]);
     }
-    Centred(c, "VICTORY", 320, 40, 8, White);
+    SayCentred(c, u8"승리", 320, 30, Face(56), Timber[6]);
     return c;
 }
 
@@ -206,7 +254,7 @@ Canvas LoseScreen() {
         c.FillRect(x, 280 - Hash(i, 3) % 80, 20, 120, Stone[11]);
         c.FillCircle(x + 10, 250 - Hash(i, 4) % 60, 14, Grey[9]);
     }
-    Centred(c, "DEFEAT", 320, 40, 8, Red[4]);
+    SayCentred(c, u8"패배", 320, 30, Face(56), Red[4]);
     return c;
 }
 
@@ -220,11 +268,11 @@ Canvas StaffScreen() {
 Canvas ResultScreen() {
     Canvas c = Board(640, 480, Stone, 8, 10, 60);
     Frame(c, Stone[3], Stone[13], 4);
-    Centred(c, "RESULT", 320, 16, 4, Yellow[2]);
-    static constexpr std::array<const char*, 5> Rows{"MADE", "LOST", "KILLS", "HARVEST", "SCORE"};
+    SayCentred(c, u8"전투 결과", 320, 10, Face(28), Yellow[2]);
+    static constexpr std::array<std::u8string_view, 5> Rows{u8"생산", u8"손실", u8"격파", u8"수확", u8"점수"};
     for (int r = 0; r < 5; ++r) {
         const int bottom = 130 + 68 * r;
-        Label(c, Rows[r], 20, bottom - 12, 2, White);
+        Say(c, Rows[r], 20, bottom - 16, Face(15), White);
         Inset(c, 160, bottom - 56, 470, 74, Stone[12]);
         c.FillRect(160, bottom, 470, 1, Stone[6]);
     }

@@ -1,3 +1,4 @@
+// Every sprite set 4 to 40 by its id, and the special set's stand-in banner.
 #include "tools/mkdata/art_sets.h"
 
 #include <stdexcept>

@@ -1,3 +1,4 @@
+// The portraits, passenger icons and loot crate: any unit, machine or building drawn from its own pictures.
 #include "tools/mkdata/art_subjects.h"
 
 #include <utility>

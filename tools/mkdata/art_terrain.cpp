@@ -20,6 +20,9 @@ struct Tone {
     uint8_t At(int x, int y, int seed) const { return ramp[lo + Hash(x, y, seed) % (hi - lo + 1)]; }
 };
 
+// The in-game texts are drawn straight onto the ground: light grey and
+// yellow on most sets, green on set 1. Every ground here stays dark enough
+// for them to be read, set 1 darkest of all, as green text asks.
 struct Theme {
     std::array<Tone, 3> ground;  // sheets 0, 1 and 3
     Tone rough;
@@ -29,80 +32,88 @@ struct Theme {
     Tone road;
     uint8_t flowerA, flowerB;
     Tone soil;  // field furrows
+    int shade;  // steps darker along their ramps for crops, foam and planks
 };
 
 Theme ThemeOf(int set) {
     switch (set) {
-        case 1:  // autumn
-            return {{{{Grass, 6, 9}, {Earth, 4, 6}, {Orange, 8, 10}}},
-                    {Earth, 7, 9},
-                    {Water, 3, 5},
-                    {Water, 1, 2},
-                    {Stone, 6, 9},
-                    {Sand, 4, 6},
-                    Orange[3],
-                    Red[5],
-                    {Earth, 6, 8}};
-        case 2:  // winter
-            return {{{{Snow, 0, 2}, {Stone, 3, 5}, {Snow, 2, 4}}},
-                    {Stone, 5, 7},
+        case 1:  // autumn dusk: dark moss, rust heather and peat, black water
+            return {{{{Grass, 13, 14}, {Red, 12, 14}, {Orange, 13, 15}}},
+                    {Earth, 13, 15},
+                    {Teal, 14, 14},
+                    {Water, 6, 7},
+                    {Stone, 13, 15},
+                    {Grey, 11, 12},
+                    Orange[9],
+                    Red[8],
+                    {Earth, 14, 15},
+                    12};
+        case 2:  // winter: snow under a grey sky
+            return {{{{Snow, 1, 3}, {Stone, 7, 9}, {Snow, 2, 4}}},
+                    {Stone, 8, 10},
                     {Water, 4, 6},
-                    {Stone, 1, 3},
-                    {Stone, 7, 10},
-                    {Stone, 2, 3},
+                    {Snow, 4, 6},
+                    {Stone, 9, 11},
+                    {Earth, 7, 8},
                     Glow[0],
-                    Snow[5],
-                    {Earth, 8, 10}};
+                    Snow[0],
+                    {Earth, 8, 10},
+                    4};
         case 3:  // summer
-            return {{{{Lime, 7, 10}, {Sand, 1, 3}, {Grass, 3, 6}}},
-                    {Grass, 8, 10},
-                    {Water, 2, 4},
-                    {Teal, 3, 5},
-                    {Stone, 5, 8},
-                    {Sand, 2, 4},
+            return {{{{Lime, 10, 12}, {Sand, 6, 7}, {Grass, 7, 9}}},
+                    {Grass, 9, 11},
+                    {Water, 3, 5},
+                    {Teal, 9, 11},
+                    {Stone, 7, 10},
+                    {Earth, 4, 6},
                     Yellow[1],
                     Purple[3],
-                    {Earth, 5, 7}};
-        case 4:  // desert
-            return {{{{Sand, 1, 3}, {Sand, 3, 5}, {Earth, 1, 3}}},
-                    {Earth, 3, 5},
-                    {Teal, 6, 8},
-                    {Teal, 3, 5},
-                    {Earth, 6, 9},
-                    {Sand, 0, 1},
+                    {Earth, 6, 8},
+                    4};
+        case 4:  // desert of red earth
+            return {{{{Earth, 4, 6}, {Sand, 6, 7}, {Orange, 9, 11}}},
+                    {Earth, 6, 8},
+                    {Teal, 10, 12},
+                    {Teal, 8, 10},
+                    {Earth, 7, 10},
+                    {Earth, 9, 10},
                     Lime[6],
                     Orange[4],
-                    {Earth, 4, 6}};
+                    {Earth, 5, 7},
+                    4};
         case 5:  // marsh
             return {{{{Grass, 9, 12}, {Earth, 7, 9}, {Green, 9, 11}}},
                     {Earth, 9, 11},
+                    {Teal, 9, 11},
                     {Teal, 8, 10},
-                    {Teal, 6, 8},
                     {Stone, 8, 11},
                     {Earth, 5, 6},
                     Yellow[3],
                     Lime[4],
-                    {Earth, 9, 11}};
+                    {Earth, 9, 11},
+                    4};
         case 6:  // highlands of dark stone
             return {{{{Stone, 8, 11}, {Grey, 8, 10}, {Grass, 10, 12}}},
                     {Grey, 10, 12},
                     {Water, 4, 6},
                     {Water, 2, 3},
-                    {Grey, 5, 8},
-                    {Stone, 4, 6},
+                    {Grey, 7, 9},
+                    {Stone, 7, 9},
                     Fire[3],
                     Fire[1],
-                    {Earth, 9, 11}};
+                    {Earth, 9, 11},
+                    4};
         default:  // spring
-            return {{{{Grass, 4, 7}, {Earth, 3, 5}, {Lime, 9, 11}}},
+            return {{{{Grass, 7, 9}, {Earth, 5, 7}, {Lime, 11, 12}}},
                     {Earth, 6, 8},
                     {Water, 3, 5},
-                    {Water, 1, 2},
-                    {Stone, 5, 8},
-                    {Sand, 3, 5},
+                    {Water, 2, 3},
+                    {Stone, 7, 9},
+                    {Sand, 6, 7},
                     Yellow[1],
                     White,
-                    {Earth, 5, 7}};
+                    {Earth, 5, 7},
+                    4};
     }
 }
 
@@ -172,17 +183,18 @@ Canvas Tile(int set, int sheet, int tile) {
         for (int y = 2; y < 32; y += 5) c.Speckle(1, y, 30, 2, th.soil.ramp, th.soil.lo, th.soil.hi, seed + y);
         for (int y = 2; y < 32; y += 5)
             for (int x = 2 + (y / 5) % 2; x < 31; x += 4) {
+                const int d = th.shade;
                 switch (kind) {
-                    case FieldKind::Harvested: c.Set(x, y, Sand[4]); break;
-                    case FieldKind::Sprout: c.Set(x, y, Lime[4]); break;
+                    case FieldKind::Harvested: c.Set(x, y, Sand[4 + d]); break;
+                    case FieldKind::Sprout: c.Set(x, y, Lime[4 + d]); break;
                     case FieldKind::Growing:
-                        c.FillRect(x, y - 2, 1, 3, Lime[6]);
-                        c.Set(x + 1, y - 1, Lime[3]);
+                        c.FillRect(x, y - 2, 1, 3, Lime[6 + d]);
+                        c.Set(x + 1, y - 1, Lime[3 + d]);
                         break;
                     case FieldKind::RipeField:
                     case FieldKind::Wild:
-                        c.FillRect(x, y - 3, 1, 4, Yellow[kind == FieldKind::Wild ? 7 : 5]);
-                        c.FillRect(x - 1, y - 3, 3, 1, Yellow[kind == FieldKind::Wild ? 4 : 2]);
+                        c.FillRect(x, y - 3, 1, 4, Yellow[(kind == FieldKind::Wild ? 7 : 5) + d]);
+                        c.FillRect(x - 1, y - 3, 3, 1, Yellow[(kind == FieldKind::Wild ? 4 : 2) + d]);
                         break;
                     case FieldKind::Plain: break;
                 }
@@ -221,7 +233,7 @@ Canvas Tile(int set, int sheet, int tile) {
                 if (b > 140)
                     WaterAt(c, x, y, w, seed);
                 else if (b > 110)
-                    c.Set(x, y, b > 128 ? White : th.road.At(x, y, seed));  // foam and beach
+                    c.Set(x, y, b > 128 ? w.ramp[w.lo - 2] : th.road.At(x, y, seed));  // foam and beach
                 else
                     c.Set(x, y, ground.At(x, y, seed));
             }
@@ -273,10 +285,10 @@ Canvas Tile(int set, int sheet, int tile) {
     for (int k = 0; k < 32; ++k) {
         for (int w = 8; w < 24; ++w) {
             const int x = eastWest ? k : w, y = eastWest ? w : k;
-            c.Set(x, y, k % 4 == 3 ? Timber[6] : Timber[2 + (Hash(k, w, seed) % 2)]);
+            c.Set(x, y, k % 4 == 3 ? Timber[6] : Timber[(th.shade + 1) / 2 + (Hash(k, w, seed) % 2)]);
         }
-        c.Set(eastWest ? k : 7, eastWest ? 7 : k, Timber[6]);
-        c.Set(eastWest ? k : 24, eastWest ? 24 : k, Timber[6]);
+        c.Set(eastWest ? k : 7, eastWest ? 7 : k, Timber[7]);
+        c.Set(eastWest ? k : 24, eastWest ? 24 : k, Timber[7]);
     }
     return c;
 }

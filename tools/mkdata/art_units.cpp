@@ -1,3 +1,4 @@
+// The walking units: each kind's headwear, gear and mark, and the sets their frames are put in.
 #include "tools/mkdata/art_units.h"
 
 #include "platform/sprite_set.h"

@@ -1,8 +1,11 @@
+// The demo pictures' drawing library: directions and hashes, shapes covering pixel centres, effects, a 3 x 5 font.
 #include "tools/mkdata/canvas.h"
 
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+
+#include "os/gdi_text.h"
 
 namespace tools {
 namespace {
@@ -311,6 +314,20 @@ void Canvas::Text(std::string_view text, int x, int y, uint8_t c, int scale) {
 
 int Canvas::TextWidth(std::string_view text, int scale) {
     return text.empty() ? 0 : static_cast<int>(text.size()) * 4 * scale - scale;
+}
+
+namespace {
+
+std::string_view Bytes(std::u8string_view utf8) { return {reinterpret_cast<const char*>(utf8.data()), utf8.size()}; }
+
+}  // namespace
+
+void Canvas::Write(std::u8string_view utf8, int x, int y, uint8_t c, const os::Font& font) {
+    os::TextOut({pixels_.data(), width_, width_, height_}, font, x, y, os::Utf8ToCp949(Bytes(utf8)), c);
+}
+
+int Canvas::WriteWidth(std::u8string_view utf8, const os::Font& font) {
+    return os::GetTextExtent(font, os::Utf8ToCp949(Bytes(utf8))).cx;
 }
 
 Canvas FitInto(const Canvas& picture, int w, int h) {

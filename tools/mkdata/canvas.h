@@ -10,6 +10,10 @@
 
 #include "tools/mkdata/art_palette.h"
 
+namespace os {
+class Font;
+}
+
 namespace tools {
 
 // Fixed point: 256 to a pixel.
@@ -95,6 +99,10 @@ class Canvas {
     // left as gaps.
     void Text(std::string_view text, int x, int y, uint8_t c, int scale = 1);
     static int TextWidth(std::string_view text, int scale = 1);
+    // A UTF-8 text, Hangul and all, in one of the faces the game writes its
+    // own texts in, drawn as the game draws them: every glyph pixel `c`.
+    void Write(std::u8string_view utf8, int x, int y, uint8_t c, const os::Font& font);
+    static int WriteWidth(std::u8string_view utf8, const os::Font& font);
 
   private:
     int width_ = 0;

@@ -1,3 +1,4 @@
+// The demo data set's picture and map files by name, each from its own maker, written on several threads.
 #include "tools/mkdata/demo_data.h"
 
 #include <algorithm>

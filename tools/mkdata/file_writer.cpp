@@ -1,3 +1,4 @@
+// Writing one data file below the data folder, its backslashes turned into folders made as needed.
 #include "tools/mkdata/file_writer.h"
 
 #include <cstdio>

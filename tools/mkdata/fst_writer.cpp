@@ -1,3 +1,4 @@
+// The PCX run coding of a pixel stream, and a whole full-screen picture file.
 #include "tools/mkdata/fst_writer.h"
 
 #include <algorithm>

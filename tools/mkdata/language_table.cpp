@@ -1,3 +1,4 @@
+// Building language.gtf: each text checked against its cell and for a CP949 round trip, then laid in place.
 #include "tools/mkdata/language_table.h"
 
 #include <algorithm>

@@ -23,13 +23,25 @@ GeneratedMap Stage14() {
     m.Rocks(8, 70);
     m.Rocks(54, 16);
 
-    m.SetPlayer(1, Human(Rokan, 6000));
-    m.SetPlayer(2, Computer(Rokan, 15000));
-    m.SetPlayer(3, Computer(Rokan, 20000));
+    m.SetPlayer(1, Human(Rokan, 40000));
+    m.SetPlayer(2, Computer(Rokan, 1500));
+    m.SetPlayer(3, Computer(Rokan, 1500));
     m.Keep({20, 16, 22, 18});
     m.Keep({15, 47, 26, 57});
-    m.AddBase({1, 21, 11, {K_FIRE_HOUSE, K_FIRE_HOUSE, K_BARRACK}, {{K_GUNNER, 4}, {K_ARCHER, 4}, {K_TANK, 2}}, 4, 1});
-    m.AddBase({2, 48, 62, {K_BARRACK, K_GUARD_TOWER}, {{K_FOOTMAN, 4}, {K_GUNNER, 3}, {K_TANK, 2}}, 3, 1});
+    m.AddBase({1,
+               21,
+               11,
+               {K_FIRE_HOUSE, K_FIRE_HOUSE, K_BARRACK, K_HEAVY_MAKER, K_GUARD_TOWER, K_GUARD_TOWER},
+               {{K_GUNNER, 4}, {K_ARCHER, 4}, {K_TANK, 3}},
+               5,
+               2});
+    // Signal fires in the far corners, away from the fords and from where
+    // the enemy gathers, each with a tower.
+    for (const Point corner : {Point{4, 3}, Point{59, 3}}) {
+        m.PlaceNear(K_FIRE_HOUSE, 1, corner.x, corner.y);
+        m.PlaceNear(K_GUARD_TOWER, 1, corner.x, corner.y + 4);
+    }
+    m.AddBase({2, 48, 62, {K_BARRACK, K_GUARD_TOWER}, {{K_FOOTMAN, 3}, {K_GUNNER, 2}, {K_TANK, 1}}, 2, 1});
     m.AddBase({3,
                32,
                96,
@@ -55,11 +67,11 @@ GeneratedMap Stage15() {
     m.Rocks(60, 20);
     m.Rocks(100, 44);
 
-    m.SetPlayer(1, Human(Rokan, 6000));
+    m.SetPlayer(1, Human(Rokan, 40000));
     m.SetPlayer(2, Computer(Rokan, 8000));
-    m.SetPlayer(3, Computer(Garam, 8000));
-    m.SetPlayer(4, Computer(Garam, 15000));
-    m.SetPlayer(5, Computer(Garam, 12000));
+    m.SetPlayer(3, Computer(Garam, 1500));
+    m.SetPlayer(4, Computer(Garam, 1500));
+    m.SetPlayer(5, Computer(Garam, 1500));
     m.Ally(1, 2);
     // The port's garrison and the two lords' armies are one side: otherwise
     // the lords would pull down the port's headquarters, which must stand.
@@ -67,10 +79,16 @@ GeneratedMap Stage15() {
     m.Ally(3, 5);
     m.Ally(4, 5);
     m.Keep({38, 38, 58, 62});
-    m.AddBase({1, 16, 16, {K_BARRACK, K_HEAVY_MAKER}, {{K_TANK, 2}, {K_GUNNER, 3}, {K_ARCHER, 3}}, 4, 1});
+    m.AddBase({1, 16, 16, {K_BARRACK, K_HEAVY_MAKER, K_BARRACK}, {{K_TANK, 2}, {K_GUNNER, 3}, {K_ARCHER, 3}}, 5, 2});
+    // A rearguard holds the road from the fords to the port.
+    for (const Point post : {Point{62, 44}, Point{62, 54}}) {
+        m.PlaceNear(K_GUARD_TOWER, 1, post.x, post.y);
+        m.PlaceNear(K_GUNNER, 1, post.x + 2, post.y + 2, 2);
+        m.PlaceNear(K_TANK, 1, post.x + 2, post.y + 2, 1);
+    }
     m.AddBase(
-        {4, 96, 20, {K_BARRACK, K_GUARD_TOWER, K_STABLE}, {{K_FOOTMAN, 4}, {K_HORSEMAN, 2}, {K_ARCHER, 3}}, 4, 1});
-    m.AddBase({5, 96, 62, {K_BARRACK, K_FIRE_HOUSE}, {{K_GUNNER, 3}, {K_FOOTMAN, 3}}, 3, 1});
+        {4, 96, 20, {K_BARRACK, K_GUARD_TOWER, K_STABLE}, {{K_FOOTMAN, 3}, {K_HORSEMAN, 1}, {K_ARCHER, 2}}, 2, 1});
+    m.AddBase({5, 96, 62, {K_BARRACK, K_FIRE_HOUSE}, {{K_GUNNER, 2}, {K_FOOTMAN, 2}}, 2, 1});
     m.SplitZone(2, {39, 40, 58, 62});
     m.Landing(60, 62);
     m.Landing(30, 55);
@@ -91,24 +109,26 @@ GeneratedMap Stage16() {
     m.Rocks(20, 30);
     m.Rocks(60, 86);
 
-    m.SetPlayer(1, Human(Rokan, 6000));
-    m.SetPlayer(2, Computer(Garam, 15000));
-    m.SetPlayer(3, Computer(Garam, 10000));
+    m.SetPlayer(1, Human(Rokan, 40000));
+    m.SetPlayer(2, Computer(Garam, 1500));
+    m.SetPlayer(3, Computer(Garam, 1500));
     m.AddBase({1,
                16,
                62,
-               {K_BARRACK, K_HEAVY_MAKER, K_WAR_TEMPLE},
+               {K_BARRACK, K_HEAVY_MAKER, K_WAR_TEMPLE, K_BARRACK},
                {{K_TANK, 3}, {K_FOOTMAN, 4}, {K_HEAL_BUDA, 2}, {K_WAR_BUDA, 2}},
-               4,
-               1});
+               5,
+               2});
     m.AddBase({2,
                70,
                26,
                {K_TEMPLE, K_FIRE_HOUSE, K_BARRACK, K_GUARD_TOWER, K_GUARD_TOWER},
                {{K_WAR_BUDA, 2}, {K_ARCHER, 3}, {K_FOOTMAN, 3}},
-               4,
+               2,
                1});
-    m.AddBase({3, 74, 80, {K_BARRACK, K_FIRE_HOUSE}, {{K_ARCHER, 3}, {K_GUNNER, 2}}, 3, 1});
+    m.AddBase({3, 74, 80, {K_BARRACK, K_FIRE_HOUSE}, {{K_ARCHER, 3}, {K_GUNNER, 2}}, 2, 1});
+    // Woodcutters by the road through the forest.
+    Hamlet(m, 32, 66);
     m.Grove({3, 3, 92, 92}, 140, {50, 51, 53, 56, 61, 62, 63, 64, 65, 71, 72, 73, 74});
     return m.Finish(15, 3, "Thunder Wood");
 }
@@ -125,18 +145,23 @@ GeneratedMap Stage17() {
     m.Rocks(70, 50);
     m.Rocks(24, 60);
 
-    m.SetPlayer(1, Human(Rokan, 6000));
-    for (int p = 2; p <= 5; ++p) m.SetPlayer(p, Computer(Garam, 20000));
+    m.SetPlayer(1, Human(Rokan, 60000));
+    for (int p = 2; p <= 5; ++p) m.SetPlayer(p, Computer(Garam, 1500));
     m.SetPlayer(6, Computer(Garam, 8000));
     m.Ally(1, 6);
-    m.AddBase(
-        {1, 41, 46, {K_BARRACK, K_HEAVY_MAKER, K_GUARD_TOWER}, {{K_TANK, 3}, {K_GUNNER, 4}, {K_ARCHER, 3}}, 4, 1});
-    m.AddBase({5, 89, 82, {}, {{K_FOOTMAN, 3}, {K_GUNNER, 2}}, 3, 1});
+    m.AddBase({1,
+               41,
+               46,
+               {K_BARRACK, K_HEAVY_MAKER, K_GUARD_TOWER, K_BARRACK, K_CANNON_TOWER},
+               {{K_TANK, 3}, {K_GUNNER, 4}, {K_ARCHER, 3}},
+               5,
+               2});
+    m.AddBase({5, 89, 82, {}, {{K_FOOTMAN, 3}, {K_GUNNER, 2}}, 2, 1});
     m.Place(K_BARRACK, 5, 94, 81);
     m.Place(K_HEAVY_MAKER, 5, 94, 87);
-    m.AddBase({2, 14, 14, {K_BARRACK, K_STABLE, K_GUARD_TOWER}, {{K_FOOTMAN, 4}, {K_HORSEMAN, 2}}, 4, 1});
-    m.AddBase({3, 18, 80, {K_BARRACK, K_FIRE_HOUSE}, {{K_ARCHER, 3}, {K_GUNNER, 3}}, 4, 1});
-    m.AddBase({4, 76, 14, {K_BARRACK, K_HEAVY_MAKER, K_GUARD_TOWER}, {{K_TANK, 2}, {K_GUNNER, 3}}, 4, 1});
+    m.AddBase({2, 14, 14, {K_BARRACK, K_STABLE, K_GUARD_TOWER}, {{K_FOOTMAN, 4}, {K_HORSEMAN, 2}}, 2, 1});
+    m.AddBase({3, 18, 80, {K_BARRACK, K_FIRE_HOUSE}, {{K_ARCHER, 3}, {K_GUNNER, 3}}, 2, 1});
+    m.AddBase({4, 76, 14, {K_BARRACK, K_HEAVY_MAKER, K_GUARD_TOWER}, {{K_TANK, 2}, {K_GUNNER, 3}}, 2, 1});
     m.Landing(50, 76);
     m.ShipGroup({{{38, 97, 48, 98}, 0}, {{45, 74, 46, 75}, 0}, {{98, 29, 103, 35}, 0}});
     m.Grove({56, 24, 88, 44}, 20, BroadTrees);
@@ -162,24 +187,24 @@ GeneratedMap Stage18() {
     m.Rocks(24, 56);
     m.Rocks(100, 90);
 
-    m.SetPlayer(1, Human(Rokan, 8000));
-    m.SetPlayer(2, Computer(Garam, 20000));
-    m.SetPlayer(3, Computer(Garam, 12000));
+    m.SetPlayer(1, Human(Rokan, 60000));
+    m.SetPlayer(2, Computer(Garam, 1500));
+    m.SetPlayer(3, Computer(Garam, 1500));
     m.AddBase({2,
                76,
                37,
-               {K_BARRACK, K_CANNON_TOWER, K_CANNON_TOWER, K_GUARD_TOWER, K_GUARD_TOWER, K_FIRE_HOUSE, K_TEMPLE},
+               {K_BARRACK, K_CANNON_TOWER, K_GUARD_TOWER, K_FIRE_HOUSE, K_TEMPLE},
                {{K_GUNNER, 4}, {K_ARCHER, 4}, {K_FOOTMAN, 4}},
-               4,
-               2});
-    m.AddBase({3, 26, 24, {K_BARRACK, K_STABLE}, {{K_HORSEMAN, 3}, {K_FOOTMAN, 3}}, 3, 1});
+               2,
+               1});
+    m.AddBase({3, 26, 24, {K_BARRACK, K_STABLE}, {{K_HORSEMAN, 3}, {K_FOOTMAN, 3}}, 2, 1});
     m.AddBase({1,
                20,
                92,
-               {K_BARRACK, K_HEAVY_MAKER, K_AIR_MAKER},
+               {K_BARRACK, K_HEAVY_MAKER, K_AIR_MAKER, K_BARRACK},
                {{K_CANNON_TANK, 3}, {K_TANK, 3}, {K_HORSEMAN, 3}, {K_BOMBER, 2}},
-               4,
-               1});
+               5,
+               2});
     m.Grove({4, 40, 40, 70}, 20, Pines);
     m.Grove({70, 70, 108, 108}, 24, Pines);
     return m.Finish(17, 3, "Dalcheon Walls");
@@ -196,15 +221,20 @@ GeneratedMap Stage19() {
     m.Rocks(56, 20);
     m.Rocks(56, 92);
 
-    m.SetPlayer(1, Human(Rokan, 8000));
-    m.SetPlayer(2, Computer(Garam, 15000));
-    m.SetPlayer(3, Computer(Garam, 15000));
-    m.SetPlayer(4, Computer(Garam, 10000));
-    m.AddBase(
-        {1, 20, 20, {K_BARRACK, K_HEAVY_MAKER, K_GUARD_TOWER}, {{K_TANK, 3}, {K_GUNNER, 4}, {K_SAM_TANK, 2}}, 4, 1});
-    m.AddBase({2, 86, 24, {K_TEMPLE, K_TEMPLE, K_AIR_MAKER, K_BARRACK}, {{K_WAR_BUDA, 2}, {K_ARCHER, 3}}, 4, 1});
-    m.AddBase({3, 86, 88, {K_TEMPLE, K_AIR_MAKER, K_BARRACK}, {{K_WAR_BUDA, 2}, {K_GUNNER, 3}}, 4, 1});
-    m.AddBase({4, 26, 88, {K_TEMPLE, K_BARRACK}, {{K_FOOTMAN, 3}, {K_ARCHER, 2}}, 3, 1});
+    m.SetPlayer(1, Human(Rokan, 40000));
+    m.SetPlayer(2, Computer(Garam, 1500));
+    m.SetPlayer(3, Computer(Garam, 1500));
+    m.SetPlayer(4, Computer(Garam, 1500));
+    m.AddBase({1,
+               20,
+               20,
+               {K_BARRACK, K_HEAVY_MAKER, K_GUARD_TOWER, K_BARRACK},
+               {{K_TANK, 3}, {K_GUNNER, 4}, {K_SAM_TANK, 2}},
+               5,
+               2});
+    m.AddBase({2, 86, 24, {K_TEMPLE, K_TEMPLE, K_AIR_MAKER, K_BARRACK}, {{K_WAR_BUDA, 2}, {K_ARCHER, 2}}, 2, 1});
+    m.AddBase({3, 86, 88, {K_TEMPLE, K_AIR_MAKER, K_BARRACK}, {{K_WAR_BUDA, 1}, {K_GUNNER, 2}}, 2, 1});
+    m.AddBase({4, 26, 88, {K_TEMPLE, K_BARRACK}, {{K_FOOTMAN, 2}, {K_ARCHER, 2}}, 2, 1});
     m.Grove({40, 70, 72, 108}, 20, Bushes);
     m.Grove({40, 4, 72, 40}, 20, Bushes);
     return m.Finish(18, 4, "Temples");
@@ -227,20 +257,20 @@ GeneratedMap Stage20() {
     m.Rocks(90, 90);
     m.Rocks(96, 40);
 
-    m.SetPlayer(1, Human(Rokan, 8000));
-    m.SetPlayer(2, Computer(Garam, 25000));
-    m.SetPlayer(3, Computer(Garam, 15000));
-    m.SetPlayer(4, Computer(Garam, 15000));
-    m.AddBase({1, 108, 106, {}, {{K_ARCHER, 2}, {K_FOOTMAN, 3}}, 3, 1, false});
+    m.SetPlayer(1, Human(Rokan, 80000));
+    m.SetPlayer(2, Computer(Garam, 1500));
+    m.SetPlayer(3, Computer(Garam, 1500));
+    m.SetPlayer(4, Computer(Garam, 1500));
+    m.AddBase({1, 108, 106, {K_BARRACK, K_HEAVY_MAKER}, {{K_ARCHER, 3}, {K_FOOTMAN, 3}, {K_GUNNER, 3}}, 5, 3});
     m.AddBase({2,
                24,
                24,
-               {K_BARRACK, K_BARRACK, K_HEAVY_MAKER, K_STABLE, K_CANNON_TOWER, K_GUARD_TOWER},
+               {K_BARRACK, K_HEAVY_MAKER, K_STABLE, K_GUARD_TOWER},
                {{K_GUNNER, 4}, {K_HORSEMAN, 3}, {K_TANK, 3}, {K_CANNON_TANK, 2}},
-               5,
-               2});
-    m.AddBase({3, 94, 24, {K_BARRACK, K_HEAVY_MAKER, K_GUARD_TOWER}, {{K_TANK, 2}, {K_GUNNER, 3}}, 4, 1});
-    m.AddBase({4, 28, 96, {K_BARRACK, K_FIRE_HOUSE, K_GUARD_TOWER}, {{K_ARCHER, 3}, {K_FOOTMAN, 3}}, 4, 1});
+               2,
+               1});
+    m.AddBase({3, 94, 24, {K_BARRACK, K_HEAVY_MAKER}, {{K_TANK, 2}, {K_GUNNER, 3}}, 2, 1});
+    m.AddBase({4, 28, 96, {K_BARRACK, K_FIRE_HOUSE}, {{K_ARCHER, 3}, {K_FOOTMAN, 3}}, 2, 1});
     m.Landing(112, 119);
     m.ShipGroup({{{120, 125, 127, 126}, 0}, {{112, 119, 112, 119}, 3}});
     m.Grove({40, 80, 80, 112}, 24, BroadTrees);

@@ -26,10 +26,12 @@ GeneratedMap Stage1() {
     m.Rocks(28, 32);
     m.Rocks(72, 66);
 
-    m.SetPlayer(1, Human(Garam, 3000));
-    m.SetPlayer(2, Computer(Rokan, 6000));
-    m.AddBase({1, 58, 16, {}, {{K_ARCHER, 4}}, 4, 1});
-    m.AddBase({2, 24, 64, {K_BARRACK, K_GUARD_TOWER}, {{K_FOOTMAN, 4}, {K_ARCHER, 2}}, 3, 1});
+    m.SetPlayer(1, Human(Garam, 30000));
+    m.SetPlayer(2, Computer(Rokan, 2000));
+    m.AddBase({1, 58, 16, {K_BARRACK}, {{K_ARCHER, 4}, {K_FOOTMAN, 4}, {K_GUNNER, 2}}, 4, 2});
+    m.AddBase({2, 24, 64, {K_BARRACK, K_GUARD_TOWER}, {{K_FOOTMAN, 2}, {K_ARCHER, 2}}, 2, 1});
+    // A fishing hamlet on the road south.
+    Hamlet(m, 66, 32);
     m.Landing(10, 70);
     m.Grove({28, 4, 50, 16}, 24, BroadTrees);
     m.Grove({66, 50, 77, 77}, 24, Bushes);
@@ -49,9 +51,9 @@ GeneratedMap Stage2() {
     m.Rocks(66, 76);
     m.Rocks(20, 12);
 
-    m.SetPlayer(1, Human(Garam, 4000));
-    m.SetPlayer(2, Computer(Rokan, 8000));
-    m.AddBase({1, 16, 40, {K_BARRACK}, {{K_GUNNER, 2}, {K_ARCHER, 3}, {K_FOOTMAN, 2}}, 4, 1});
+    m.SetPlayer(1, Human(Garam, 30000));
+    m.SetPlayer(2, Computer(Rokan, 2500));
+    m.AddBase({1, 16, 40, {K_BARRACK}, {{K_GUNNER, 8}, {K_ARCHER, 8}, {K_FOOTMAN, 6}, {K_TANK, 3}}, 5, 2});
     m.Place(K_GUARD_TOWER, 2, 58, 45);
     m.Place(K_GUARD_TOWER, 2, 58, 52);
     m.AddBase(
@@ -75,15 +77,15 @@ GeneratedMap Stage3() {
     m.Rocks(56, 80);
     m.Rocks(84, 40);
 
-    m.SetPlayer(1, Human(Garam, 4000));
-    m.SetPlayer(2, Computer(Rokan, 9000));
-    m.AddBase({1, 20, 78, {K_BARRACK}, {{K_ARCHER, 4}, {K_FOOTMAN, 4}}, 4, 1});
+    m.SetPlayer(1, Human(Garam, 30000));
+    m.SetPlayer(2, Computer(Rokan, 2500));
+    m.AddBase({1, 20, 78, {K_BARRACK}, {{K_ARCHER, 8}, {K_FOOTMAN, 6}, {K_GUNNER, 8}, {K_TANK, 3}}, 5, 2});
     m.AddBase({2,
                72,
                20,
                {K_BARRACK, K_FIRE_HOUSE, K_GUARD_TOWER, K_STOREHOUSE},
                {{K_FOOTMAN, 4}, {K_ARCHER, 4}, {K_GUNNER, 2}},
-               4,
+               2,
                1});
     m.Grove({3, 3, 92, 92}, 150, {50, 51, 53, 56, 61, 62, 63, 64, 65, 71, 72, 73});
     return m.Finish(2, 2, "Mist Forest");
@@ -106,16 +108,21 @@ GeneratedMap Stage4() {
     m.Rocks(60, 40);
     m.Rocks(14, 20);
 
-    m.SetPlayer(1, Human(Garam, 5000));
-    m.SetPlayer(2, Computer(Rokan, 8000));
-    m.SetPlayer(3, Computer(Garam, 8000));
+    m.SetPlayer(1, Human(Garam, 30000));
+    m.SetPlayer(2, Computer(Rokan, 1500));
+    m.SetPlayer(3, Computer(Garam, 1500));
     // The envoys' captors and the fortress's garrison fight the player
     // together: neither may pull down the other's headquarters, which the
     // player must keep and take.
     m.Ally(2, 3);
     m.AddBase({2, 57, 12, {K_BARRACK, K_GUARD_TOWER}, {{K_FOOTMAN, 3}, {K_GUNNER, 2}}, 3, 1});
-    m.AddBase({3, 97, 28, {K_BARRACK, K_GUARD_TOWER, K_GUARD_TOWER}, {{K_FOOTMAN, 4}, {K_ARCHER, 3}}, 3, 1});
-    m.AddBase({1, 16, 46, {K_BARRACK, K_SPECIAL_MAKER}, {{K_CONQUEROR, 4}, {K_FOOTMAN, 4}, {K_ARCHER, 2}}, 4, 1});
+    m.AddBase({3, 97, 28, {K_BARRACK}, {{K_FOOTMAN, 3}, {K_ARCHER, 2}}, 2, 1});
+    m.AddBase({1, 16, 46, {K_BARRACK, K_SPECIAL_MAKER}, {{K_FOOTMAN, 4}, {K_ARCHER, 2}}, 4, 1});
+    // The vanguard has reached the fortress's west gate, far enough from
+    // the envoys' camp that its takers look only at the fortress.
+    for (const auto& [kind, count] :
+         std::initializer_list<std::pair<int, int>>{{K_CONQUEROR, 6}, {K_FOOTMAN, 4}, {K_ARCHER, 4}, {K_GUNNER, 2}})
+        m.PlaceNear(kind, 1, 82, 29, count);
     m.Grove({40, 26, 76, 60}, 28, Pines);
     m.Grove({4, 2, 26, 12}, 12, Pines);
     return m.Finish(3, 3, "Baekam");
@@ -141,18 +148,19 @@ GeneratedMap Stage5() {
     FordAcrossY(m, 14, 27, 5);
     m.Road({{78, 72}, {78, 44}, {72, 44}, {72, 30}});
 
-    m.SetPlayer(1, Human(Garam, 5000));
-    m.SetPlayer(2, Computer(Garam, 10000));
-    m.SetPlayer(3, Computer(Rokan, 8000));
-    m.AddBase({1, 18, 74, {K_BARRACK}, {{K_FOOTMAN, 4}, {K_ARCHER, 4}, {K_GUNNER, 2}}, 4, 1});
-    m.AddBase({2,
-               66,
+    m.SetPlayer(1, Human(Garam, 30000));
+    m.SetPlayer(2, Computer(Garam, 1500));
+    m.SetPlayer(3, Computer(Rokan, 1500));
+    m.AddBase({1,
                18,
-               {K_BARRACK, K_BARRACK, K_GUARD_TOWER, K_STABLE},
-               {{K_FOOTMAN, 4}, {K_ARCHER, 3}, {K_HORSEMAN, 2}},
-               4,
-               1});
-    m.AddBase({3, 76, 82, {K_STOREHOUSE, K_HEAVY_MAKER}, {{K_TANK, 2}, {K_GUNNER, 2}}, 3, 1});
+               74,
+               {K_BARRACK, K_HEAVY_MAKER},
+               {{K_FOOTMAN, 6}, {K_ARCHER, 8}, {K_GUNNER, 8}, {K_TANK, 4}, {K_CANNON_TANK, 3}},
+               5,
+               2});
+    m.AddBase(
+        {2, 66, 18, {K_BARRACK, K_GUARD_TOWER, K_STABLE}, {{K_FOOTMAN, 3}, {K_ARCHER, 2}, {K_HORSEMAN, 2}}, 2, 1});
+    m.AddBase({3, 76, 82, {K_STOREHOUSE, K_BARRACK}, {{K_GUNNER, 3}}, 2, 1});
     m.Grove({2, 2, 30, 30}, 20, Pines);
     m.Grove({44, 60, 70, 92}, 20, Pines);
     return m.Finish(4, 3, "Grey Canyon");
@@ -172,10 +180,11 @@ GeneratedMap Stage6() {
     for (const Point r : {Point{30, 30}, Point{90, 20}, Point{20, 110}, Point{70, 110}, Point{110, 40}})
         m.Rocks(r.x, r.y);
 
-    m.SetPlayer(1, Human(Garam, 5000));
-    m.SetPlayer(2, Computer(Garam, 12000));
-    m.SetPlayer(3, Computer(Garam, 15000));
-    m.AddBase({1, 10, 9, {K_BARRACK, K_HEAVY_MAKER}, {{K_GUNNER, 3}, {K_ARCHER, 3}, {K_TANK, 2}}, 4, 1});
+    m.SetPlayer(1, Human(Garam, 30000));
+    m.SetPlayer(2, Computer(Garam, 2500));
+    m.SetPlayer(3, Computer(Garam, 2500));
+    m.AddBase(
+        {1, 10, 9, {K_BARRACK, K_HEAVY_MAKER}, {{K_GUNNER, 8}, {K_ARCHER, 8}, {K_TANK, 4}, {K_CANNON_TANK, 3}}, 5, 2});
     m.AddBase(
         {2, 66, 28, {K_BARRACK, K_HEAVY_MAKER, K_GUARD_TOWER}, {{K_SAM_TANK, 4}, {K_GUNNER, 3}, {K_FOOTMAN, 3}}, 4, 1});
     m.AddBase({3,
@@ -207,11 +216,12 @@ GeneratedMap Stage7() {
     m.Rocks(20, 76);
     m.Rocks(50, 30);
 
-    m.SetPlayer(1, Human(Garam, 5000));
-    m.SetPlayer(3, Computer(Rokan, 12000));
+    m.SetPlayer(1, Human(Garam, 30000));
+    m.SetPlayer(3, Computer(Rokan, 2500));
     m.Keep({10, 94, 12, 96});
     m.Keep({39, 109, 41, 111});
-    m.AddBase({1, 20, 20, {K_BARRACK, K_STOREHOUSE}, {{K_ARCHER, 4}, {K_GUNNER, 3}, {K_FOOTMAN, 3}}, 4, 1});
+    m.AddBase(
+        {1, 20, 20, {K_BARRACK, K_HEAVY_MAKER}, {{K_ARCHER, 8}, {K_GUNNER, 8}, {K_FOOTMAN, 6}, {K_TANK, 3}}, 5, 2});
     m.AddBase(
         {3, 56, 88, {K_BARRACK, K_GUARD_TOWER, K_HEAVY_MAKER}, {{K_FOOTMAN, 4}, {K_GUNNER, 3}, {K_TANK, 2}}, 4, 1});
     m.PlaceNear(K_GUNNER, 3, 20, 90, 3);
@@ -241,13 +251,13 @@ GeneratedMap Stage8() {
     m.Rocks(80, 48);
     m.Rocks(16, 56);
 
-    m.SetPlayer(1, Human(Garam, 4000));
-    m.SetPlayer(2, Computer(Garam, 10000));
-    m.SetPlayer(3, Computer(Garam, 6000));
-    m.AddBase({1, 20, 28, {K_BARRACK}, {{K_FOOTMAN, 6}, {K_ARCHER, 3}, {K_GUNNER, 2}}, 4, 1});
+    m.SetPlayer(1, Human(Garam, 30000));
+    m.SetPlayer(2, Computer(Garam, 2500));
+    m.SetPlayer(3, Computer(Garam, 2500));
+    m.AddBase({1, 20, 28, {K_BARRACK}, {{K_FOOTMAN, 6}, {K_ARCHER, 8}, {K_GUNNER, 8}, {K_TANK, 3}}, 5, 2});
     m.AddBase(
-        {2, 76, 76, {K_BARRACK, K_STABLE, K_GUARD_TOWER}, {{K_HORSEMAN, 4}, {K_FOOTMAN, 4}, {K_ARCHER, 2}}, 4, 1});
-    m.AddBase({3, 80, 18, {K_BARRACK}, {{K_ARCHER, 3}, {K_FOOTMAN, 2}}, 3, 1});
+        {2, 76, 76, {K_BARRACK, K_STABLE, K_GUARD_TOWER}, {{K_HORSEMAN, 4}, {K_FOOTMAN, 4}, {K_ARCHER, 2}}, 2, 1});
+    m.AddBase({3, 80, 18, {K_BARRACK}, {{K_ARCHER, 3}, {K_FOOTMAN, 2}}, 2, 1});
     m.Grove({4, 60, 30, 92}, 24, Bushes);
     m.Grove({36, 80, 60, 92}, 16, Bushes);
     return m.Finish(7, 3, "Black Swamp");
@@ -267,8 +277,8 @@ GeneratedMap Stage9() {
     FordAcrossX(m, 98, 20, 5);
     for (const Point r : {Point{60, 64}, Point{100, 76}, Point{34, 80}, Point{70, 90}}) m.Rocks(r.x, r.y);
 
-    m.SetPlayer(1, Human(Garam, 5000));
-    m.SetPlayer(2, Computer(Rokan, 20000));
+    m.SetPlayer(1, Human(Garam, 40000));
+    m.SetPlayer(2, Computer(Rokan, 1500));
     m.SetPlayer(3, Computer(Garam, 10000));
     m.Ally(1, 3);
     // The stage start numbers the placements downward, and the script sends
@@ -278,22 +288,17 @@ GeneratedMap Stage9() {
     BasePlan home{1,
                   90,
                   94,
-                  {K_BARRACK, K_GUARD_TOWER, K_GUARD_TOWER, K_STOREHOUSE},
-                  {{K_ARCHER, 4}, {K_GUNNER, 4}, {K_FOOTMAN, 4}},
-                  4,
-                  1};
+                  {K_BARRACK, K_GUARD_TOWER, K_GUARD_TOWER, K_CANNON_TOWER, K_HEAVY_MAKER},
+                  {{K_ARCHER, 4}, {K_GUNNER, 4}, {K_FOOTMAN, 4}, {K_TANK, 3}},
+                  5,
+                  2};
     home.hqLast = true;
     m.AddBase(home);
-    m.AddBase({2,
-               44,
-               24,
-               {K_BARRACK, K_BARRACK, K_HEAVY_MAKER, K_GUARD_TOWER},
-               {{K_FOOTMAN, 4}, {K_GUNNER, 4}, {K_TANK, 3}},
-               5,
-               2});
-    m.PlaceNear(K_FOOTMAN, 2, 60, 44, 4);
-    m.PlaceNear(K_GUNNER, 2, 62, 46, 3);
-    m.PlaceNear(K_TANK, 2, 58, 40, 2);
+    m.AddBase(
+        {2, 44, 24, {K_BARRACK, K_HEAVY_MAKER, K_GUARD_TOWER}, {{K_FOOTMAN, 3}, {K_GUNNER, 2}, {K_TANK, 1}}, 2, 1});
+    m.PlaceNear(K_FOOTMAN, 2, 60, 44, 2);
+    m.PlaceNear(K_GUNNER, 2, 62, 46, 2);
+    m.PlaceNear(K_TANK, 2, 58, 40, 1);
     m.Place(K_SHIPYARD, 2, 43, 8);
     m.SplitZone(5, {14, 0, 72, 52});
     m.Landing(13, 60);
@@ -320,18 +325,24 @@ GeneratedMap Stage10() {
     m.Rocks(90, 104);
     m.Rocks(20, 60);
 
-    m.SetPlayer(1, Human(Garam, 6000));
-    m.SetPlayer(2, Computer(Rokan, 15000));
-    m.SetPlayer(3, Computer(Rokan, 8000));
-    m.AddBase({1, 16, 20, {K_BARRACK, K_HEAVY_MAKER}, {{K_GUNNER, 3}, {K_ARCHER, 4}, {K_SAM_TANK, 2}}, 4, 1});
+    m.SetPlayer(1, Human(Garam, 40000));
+    m.SetPlayer(2, Computer(Rokan, 1500));
+    m.SetPlayer(3, Computer(Rokan, 1500));
+    m.AddBase({1,
+               16,
+               20,
+               {K_BARRACK, K_HEAVY_MAKER, K_BARRACK, K_HEAVY_MAKER},
+               {{K_GUNNER, 4}, {K_ARCHER, 4}, {K_SAM_TANK, 3}, {K_TANK, 3}},
+               5,
+               2});
     m.AddBase({2,
                90,
                50,
                {K_AIR_MAKER, K_AIR_MAKER, K_BARRACK, K_HEAVY_MAKER, K_GUARD_TOWER},
                {{K_BOMBER, 2}, {K_TANK, 2}, {K_GUNNER, 3}},
-               4,
-               2});
-    m.AddBase({3, 44, 92, {K_BARRACK, K_GUARD_TOWER}, {{K_GUNNER, 2}, {K_FOOTMAN, 3}}, 3, 1});
+               2,
+               1});
+    m.AddBase({3, 44, 92, {K_BARRACK, K_GUARD_TOWER}, {{K_GUNNER, 2}, {K_FOOTMAN, 3}}, 2, 1});
     m.Grove({4, 36, 30, 76}, 20, Bushes);
     m.Grove({76, 80, 108, 108}, 20, Bushes);
     return m.Finish(9, 3, "East Plateau");
@@ -349,9 +360,9 @@ GeneratedMap Stage11() {
     m.Rocks(40, 60);
     m.Rocks(90, 80);
 
-    m.SetPlayer(1, Human(Garam, 5000));
-    m.SetPlayer(2, Computer(Rokan, 12000));
-    m.SetPlayer(3, Computer(Garam, 12000));
+    m.SetPlayer(1, Human(Garam, 30000));
+    m.SetPlayer(2, Computer(Rokan, 1500));
+    m.SetPlayer(3, Computer(Garam, 1500));
     // The two hold the granaries together; fighting each other they would
     // burn storehouses the player must take whole.
     m.Ally(2, 3);
@@ -359,15 +370,25 @@ GeneratedMap Stage11() {
     m.Place(K_STOREHOUSE, 2, 100, 120);
     m.Place(K_STOREHOUSE, 3, 20, 116);
     m.Place(K_STOREHOUSE, 3, 69, 77);
-    m.AddBase({1, 22, 22, {K_BARRACK, K_SPECIAL_MAKER}, {{K_CONQUEROR, 6}, {K_FOOTMAN, 4}, {K_ARCHER, 4}}, 4, 1});
+    m.AddBase({1, 22, 22, {K_BARRACK, K_SPECIAL_MAKER}, {{K_FOOTMAN, 4}, {K_ARCHER, 4}}, 4, 2});
+    // The lords' camps lie well away from the granaries, so that takers
+    // sent to a granary find no other building to take.
     m.AddBase(
-        {2, 100, 44, {K_BARRACK, K_HEAVY_MAKER, K_GUARD_TOWER}, {{K_TANK, 2}, {K_GUNNER, 3}, {K_FOOTMAN, 3}}, 4, 1});
-    m.AddBase(
-        {3, 32, 98, {K_BARRACK, K_STABLE, K_GUARD_TOWER}, {{K_HORSEMAN, 2}, {K_ARCHER, 3}, {K_FOOTMAN, 3}}, 4, 1});
-    m.PlaceNear(K_GUNNER, 2, 100, 115, 3);
-    m.PlaceNear(K_FOOTMAN, 3, 72, 82, 3);
-    m.PlaceNear(K_ARCHER, 3, 24, 111, 2);
-    m.PlaceNear(K_FOOTMAN, 2, 104, 30, 2);
+        {2, 108, 70, {K_BARRACK, K_HEAVY_MAKER, K_GUARD_TOWER}, {{K_TANK, 1}, {K_GUNNER, 2}, {K_FOOTMAN, 2}}, 2, 1});
+    m.AddBase({3, 30, 76, {K_BARRACK, K_STABLE}, {{K_HORSEMAN, 1}, {K_ARCHER, 2}, {K_FOOTMAN, 2}}, 2, 1});
+    // A light guard at each granary, and a party of takers with an escort
+    // already on its way to it.
+    struct Granary {
+        int guard;
+        Point at, party;
+    };
+    for (const Granary& g : {Granary{2, {100, 115}, {94, 114}}, Granary{3, {72, 82}, {74, 86}},
+                             Granary{3, {24, 111}, {28, 108}}, Granary{2, {104, 30}, {98, 22}}}) {
+        m.PlaceNear(K_FOOTMAN, g.guard, g.at.x, g.at.y, 1);
+        m.PlaceNear(K_CONQUEROR, 1, g.party.x, g.party.y, 2);
+        m.PlaceNear(K_FOOTMAN, 1, g.party.x, g.party.y, 2);
+        m.PlaceNear(K_ARCHER, 1, g.party.x, g.party.y, 1);
+    }
     m.Field({80, 60, 87, 66}, true);
     m.Field({30, 60, 37, 66}, true);
     m.Field({90, 96, 96, 102}, true);
@@ -392,9 +413,9 @@ GeneratedMap Stage12() {
     m.Fill(G::Rock, {74, 114, 82, 115});
     m.Road({{57, 78}, {57, 82}, {64, 82}, {64, 92}});
 
-    m.SetPlayer(1, Human(Garam, 5000));
-    m.SetPlayer(2, Computer(Garam, 20000));
-    m.SetPlayer(3, Computer(Rokan, 20000));
+    m.SetPlayer(1, Human(Garam, 40000));
+    m.SetPlayer(2, Computer(Garam, 1500));
+    m.SetPlayer(3, Computer(Rokan, 1500));
     m.SetPlayer(5, Computer(Garam, 10000));
     m.Ally(1, 5);
     m.AddBase({5,
@@ -404,21 +425,17 @@ GeneratedMap Stage12() {
                {{K_FOOTMAN, 4}, {K_ARCHER, 4}, {K_GUNNER, 2}},
                4,
                2});
-    m.AddBase({1, 36, 72, {K_BARRACK}, {{K_FOOTMAN, 4}, {K_ARCHER, 3}, {K_GUNNER, 3}}, 4, 1});
-    m.AddBase({2,
-               24,
-               20,
-               {K_BARRACK, K_BARRACK, K_STABLE, K_GUARD_TOWER},
-               {{K_FOOTMAN, 4}, {K_HORSEMAN, 3}, {K_ARCHER, 3}},
-               4,
+    m.AddBase({1,
+               36,
+               72,
+               {K_BARRACK, K_HEAVY_MAKER, K_BARRACK},
+               {{K_FOOTMAN, 4}, {K_ARCHER, 3}, {K_GUNNER, 3}, {K_TANK, 3}},
+               5,
                2});
-    m.AddBase({3,
-               90,
-               22,
-               {K_BARRACK, K_HEAVY_MAKER, K_HEAVY_MAKER, K_GUARD_TOWER},
-               {{K_TANK, 3}, {K_GUNNER, 3}, {K_CANNON_TANK, 2}},
-               4,
-               2});
+    m.AddBase(
+        {2, 24, 20, {K_BARRACK, K_STABLE, K_GUARD_TOWER}, {{K_FOOTMAN, 3}, {K_HORSEMAN, 2}, {K_ARCHER, 2}}, 2, 1});
+    m.AddBase(
+        {3, 90, 22, {K_BARRACK, K_HEAVY_MAKER, K_GUARD_TOWER}, {{K_TANK, 2}, {K_GUNNER, 2}, {K_CANNON_TANK, 1}}, 2, 1});
     m.Grove({4, 90, 40, 124}, 24, BroadTrees);
     m.Grove({90, 70, 108, 124}, 20, BroadTrees);
     return m.Finish(11, 4, "Dalcheon");
@@ -441,9 +458,19 @@ GeneratedMap Stage13() {
     m.Band(G::Shallow, {{127, 70}, {100, 72}}, 4);
     FordAcrossY(m, 114, 71, 5);
 
-    m.SetPlayer(1, Human(Garam, 6000));
-    for (int p = 2; p <= 7; ++p) m.SetPlayer(p, Computer(Garam, 12000));
-    m.AddBase({1, 100, 7, {K_BARRACK, K_HEAVY_MAKER, K_STOREHOUSE}, {{K_GUNNER, 4}, {K_TANK, 2}, {K_ARCHER, 4}}, 4, 1});
+    m.SetPlayer(1, Human(Garam, 80000));
+    for (int p = 2; p <= 7; ++p) m.SetPlayer(p, Computer(Garam, 500));
+    m.AddBase({1,
+               100,
+               7,
+               {K_BARRACK, K_HEAVY_MAKER, K_STABLE, K_BARRACK},
+               {{K_GUNNER, 3}, {K_TANK, 2}, {K_ARCHER, 3}},
+               6,
+               2});
+    m.Field({110, 2, 115, 7}, false);
+    // The royal army waits on the east shore, clear of the crowded base.
+    for (const auto& [kind, count] : std::initializer_list<std::pair<int, int>>{{K_CANNON_TANK, 2}, {K_HORSEMAN, 3}})
+        m.PlaceNear(kind, 1, 118, 34, count);
     struct Lord {
         int player;
         Point base;
@@ -453,7 +480,7 @@ GeneratedMap Stage13() {
                                      {5, {24, 56}, {45, 55}},  {6, {62, 106}, {71, 86}}, {7, {106, 106}, {90, 94}}};
     for (const Lord& lord : Lords) {
         m.AddBase(
-            {lord.player, lord.base.x, lord.base.y, {K_BARRACK, K_HEAVY_MAKER}, {{K_FOOTMAN, 2}, {K_GUNNER, 2}}, 3, 1});
+            {lord.player, lord.base.x, lord.base.y, {K_BARRACK, K_HEAVY_MAKER}, {{K_FOOTMAN, 1}, {K_GUNNER, 2}}, 0, 1});
         m.Landing(lord.landing.x, lord.landing.y);
     }
     m.ShipGroup({{{62, 14, 70, 27}, 0},

@@ -37,6 +37,7 @@ bool NearSegment(Point p, Point a, Point b, int width) {
 
 int FootprintSide(int kind) {
     switch (kind) {
+        case K_STATIC:
         case K_GUARD_TOWER:
         case K_CANNON_TOWER:
         case K_HEAVY_WAR_SHIP:

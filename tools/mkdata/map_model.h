@@ -23,6 +23,7 @@ enum class Ground : uint8_t { Land, Rough, Deep, Shallow, Rock, Road, Bridge, Fi
 enum Kind : int {
     K_HQ = 1,
     K_BARRACK = 2,
+    K_STATIC = 3,
     K_STOREHOUSE = 4,
     K_GUARD_TOWER = 5,
     K_SHIPYARD = 6,
@@ -50,6 +51,7 @@ enum Kind : int {
     K_CANNON_TANK = 32,
     K_HORSEMAN = 33,
     K_BULL_CART = 34,
+    K_RECRUIT = 35,
     K_SAM_TANK = 36,
 };
 

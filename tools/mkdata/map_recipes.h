@@ -27,4 +27,13 @@ inline constexpr std::initializer_list<int> Bushes = {52, 54, 55, 66, 67, 68, 69
 inline PlayerPlan Human(int nation, int money) { return {nation, PT_HUMAN, money}; }
 inline PlayerPlan Computer(int nation, int money) { return {nation, PT_COM, money}; }
 
+// A hamlet of the neutral player: a house that stands in the way and a
+// volunteer who joins player 1 once its troops come near. Player 0 gets a
+// controller, or the stage start would skip its placements.
+inline void Hamlet(MapModel& m, int x, int y) {
+    m.SetPlayer(0, Computer(Garam, 0));
+    m.PlaceNear(K_STATIC, 0, x, y);
+    m.PlaceNear(K_RECRUIT, 0, x + 2, y + 3);
+}
+
 }  // namespace tools::maps

@@ -1,3 +1,4 @@
+// The demo movies: the logo, opening, endings and the player's two, drawn and scored with integers alone.
 #include "tools/mkdata/movie_data.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// A palette's bytes as a .pal file, refusing components above 6 bits.
 #include "tools/mkdata/palette_writer.h"
 
 #include <stdexcept>

@@ -1,3 +1,4 @@
+// The demo sounds synthesised from a fixed noise: tones, hiss, vowel-shaped voices, music, effects, WAV bytes.
 #include "tools/mkdata/sound_data.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Sprite-set files: each frame run-length coded row by row or kept raw, and the header with offsets and attributes.
 #include "tools/mkdata/sprite_writer.h"
 
 #include <algorithm>

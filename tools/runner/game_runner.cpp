@@ -1,3 +1,4 @@
+// A game played headless: the seats set up as the game starts them, frames on a fake clock, each player's result.
 #include "tools/runner/game_runner.h"
 
 #include <algorithm>
@@ -11,9 +12,11 @@
 #include "world/game/stage_start.h"
 #include "world/game/world_frame.h"
 #include "world/map/deco.h"
+#include "world/map/stage_load.h"
 #include "world/objects/char_table.h"
 #include "world/objects/kind_table.h"
 #include "world/record/game_setup.h"
+#include "world/record/random.h"
 #include "world/record/record_state.h"
 #include "world/record/stage.h"
 #include "world/record/world.h"
@@ -54,6 +57,8 @@ GameRunner::GameRunner(const RunnerSetup& setup) {
     InitKindTable();
     started_ = StartStage() == 1;
     if (!started_) return;
+    RandomSeed = setup.seed;
+    if (setup.playerBuilds && CurStage != 0) SetCustomMapQuota(Stage.players[World.localPlayer]);
     // A custom map plays its seats; a stage, every player it has.
     const int last = setup.network      ? GameSetup.humanCount
                      : setup.stage == 0 ? std::clamp(setup.seats, 1, SetupSlotCount)

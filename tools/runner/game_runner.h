@@ -12,6 +12,9 @@
 #include "os/clock.h"
 #include "os/message_box.h"
 
+// Random's seeds run from 1 to this; 0 would stay 0.
+constexpr int RandomSeedLimit = 65530;
+
 struct RunnerSetup {
     std::string dataDir;
     int stage = 0;        // 1-20 a campaign stage; 0 a custom map
@@ -23,6 +26,14 @@ struct RunnerSetup {
     // A network game: GameSetup comes from the session as it stands, and
     // frames run on the real clock, which the lockstep waits by.
     bool network = false;
+    // A campaign stage: the local seat builds by the custom maps' quotas,
+    // as a player who puts up a base would; the stage's rule, its events
+    // and its other players are left as they are.
+    bool playerBuilds = false;
+    // The seed of Random once the stage has started, 1 to 65530; 1 is the
+    // game's own, so another seed plays another game the same way on
+    // every machine.
+    uint32_t seed = 1;
 };
 
 // Each seated player's first win or loss.

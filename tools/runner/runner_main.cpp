@@ -32,19 +32,28 @@ constexpr const char* Usage =
     "  --frames N        logic frames to run (default 10000)\n"
     "  --money L         money level of a custom map: 0, 1 or 2 (default 0)\n"
     "  --until-decided   stop at the first 200th frame on which some player has won\n"
+    "  --seed N          seed the game's random numbers with N, 1-65530, once the stage has started\n"
+    "                    (default 1, the game's own): another seed plays another game\n"
+    "  --player-builds   a campaign stage: the local seat builds by the custom maps' quotas, as a\n"
+    "                    player would; the stage's rule, events and other players stay as they are\n"
     "  --digest-every N  print the logic digest every N frames\n"
-    "  --net host|join   a network game over ENet: the host waits for --players N (2-7, default 2)\n"
-    "                    and plays --map; a guest joins the host at --address (default 127.0.0.1)\n"
+    "  --net host|join   a network game over ENet: the host waits for --players N (2-7, default 2),\n"
+    "                    each linked with every other, and plays --map; a guest joins the host at\n"
+    "                    --address (default 127.0.0.1)\n"
     "  --port P          the host's port (default 28614)\n"
-    "  --script FILE     lines \"FRAME CODE X Y\": on that frame the local player's objects get the command\n"
+    "  --script FILE     lines \"FRAME CODE X Y\": on that frame the local player's objects get the command;\n"
+    "                    in a network game \"FRAME say TEXT\" says TEXT to the peers as the chat line does\n"
     "Prints per player the census by kind, money, statistics and result, then the frames per second\n"
     "and the digest after the last frame. Exit code 0, or 1 when the game could not start.\n"
     "A network game also prints its set-up's digest and this machine's seat, each command as it is\n"
-    "taken and as it runs, what the status line shows, and at the end the longest wait for peers;\n"
-    "with --digest-every, also the digest of its objects alone.\n";
+    "taken and as it runs, what the status line shows, each wait for peers of 500 ms or more, and at\n"
+    "the end the longest wait; with --digest-every, also the digest of its objects alone.\n";
+
+constexpr uint32_t LongWaitMs = 500;
 
 struct Scripted {
     int code, x, y;
+    std::string say;  // a line to say instead of a command
 };
 
 uint64_t SetupDigest() {
@@ -71,7 +80,16 @@ bool ReadScript(const std::string& path, std::multimap<uint32_t, Scripted>& out)
         std::istringstream fields(line);
         uint32_t frame = 0;
         Scripted c{};
-        if (!(fields >> frame >> c.code >> c.x >> c.y)) return false;
+        std::string word;
+        if (!(fields >> frame >> word)) return false;
+        if (word == "say") {
+            fields >> std::ws;
+            std::getline(fields, c.say);
+            if (c.say.empty()) return false;
+        } else {
+            std::istringstream code(word);
+            if (!(code >> c.code) || !(fields >> c.x >> c.y)) return false;
+        }
         out.insert({frame, c});
     }
     return true;
@@ -121,6 +139,12 @@ int main(int argc, char** argv) {
             script = argv[++i];
         } else if (arg == "--until-decided") {
             untilDecided = true;
+        } else if (arg == "--seed" && hasValue) {
+            int seed = 0;
+            ok = ReadCount(argv[++i], seed) && seed >= 1 && seed <= RandomSeedLimit;
+            setup.seed = static_cast<uint32_t>(seed);
+        } else if (arg == "--player-builds") {
+            setup.playerBuilds = true;
         } else {
             ok = false;
         }
@@ -168,9 +192,16 @@ int main(int argc, char** argv) {
     bool networked = !net.empty();
     std::string lastStatus;
     while (ran < frames) {
-        for (auto [at, end] = commands.equal_range(World.frame + 1); at != end; ++at)
-            QueueOwnCommand(at->second.code, at->second.x, at->second.y);
+        for (auto [at, end] = commands.equal_range(World.frame + 1); at != end; ++at) {
+            if (at->second.say.empty())
+                QueueOwnCommand(at->second.code, at->second.x, at->second.y);
+            else if (HeadlessSessionOpen())
+                SayToPeers(at->second.say);
+        }
         runner.RunFrame();
+        // Long waits for peers, with the frame they held up.
+        if (networked && ReadHeadlessNetReport().lastWaitMs >= LongWaitMs)
+            std::printf("frame %u waited %u ms\n", World.frame, ReadHeadlessNetReport().lastWaitMs);
         if (networked && World.sentCommandFlag == 1)
             std::printf("frame %u took command %d for frame %u\n", World.frame, World.SentCommand.code,
                         World.SentCommand.frame);

@@ -1,3 +1,4 @@
+// The computer players' records walked field by field, each under its own name, for saving and comparing.
 #include <array>
 #include <string>
 

@@ -1,3 +1,4 @@
+// The computer player's record: its list and census, starting its tasks, drawing the next, its turn every 8th frame.
 #include "world/ai/com_player.h"
 
 #include <algorithm>

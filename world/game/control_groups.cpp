@@ -1,3 +1,4 @@
+// The local player's ten control groups: assigned, selected and centred on by the digit keys; and deselecting.
 #include "world/game/control_groups.h"
 
 #include <algorithm>

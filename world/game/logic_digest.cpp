@@ -1,3 +1,4 @@
+// The digest of what every machine shares: the map, the objects, the records without their per-machine fields.
 #include "world/game/logic_digest.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The reset of every game record, pool and table before a new game or a load from the title.
 #include "world/game/reset_game.h"
 
 #include "platform/mouse_queue.h"

@@ -3,6 +3,7 @@
 // later used as a size, count, index, id or position is held to what the
 // game itself can give, and the first one that is not names the file's
 // fault.
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -33,6 +34,19 @@ constexpr int32_t LastButton = 95;
 constexpr int32_t LastSpriteSet = SpriteSetCount - 1;
 // No sprite set holds this many frames.
 constexpr int32_t FrameLimit = 10000;
+// No count, timer, amount or price of an object comes near this; below it
+// the steps, sums and products of percents the ticks make of them cannot
+// overflow a word.
+constexpr int32_t QuantityLimit = 1'000'000;
+// A reach beyond the largest map covers all of it; searches loop over it.
+constexpr int32_t ReachLimit = MapMaxSide;
+// Armour classes 1-6 have damage factors; any other is an internal error.
+constexpr int32_t LastArmourClass = 6;
+// The pixel centre of the last cell of the largest map.
+constexpr int32_t PixelLimit = MapMaxSide * CellPixels;
+// Tallies that only ever grow by one (kills, losses, days, seconds): no game
+// comes near, and from below it none can run over.
+constexpr int32_t TallyLimit = 1 << 30;
 
 struct Range {
     const char* name;
@@ -73,6 +87,22 @@ bool OnMap(const TerrainHeader& map, int32_t x, int32_t y) {
     return x >= 0 && y >= 0 && x < map.width && y < map.height;
 }
 
+// One of the eight compass directions; the look round and the pictures know
+// no other.
+bool IsFacing(int32_t facing) {
+    switch (facing) {
+        case FACING_NORTH:
+        case FACING_NORTHEAST:
+        case FACING_EAST:
+        case FACING_SOUTHEAST:
+        case FACING_SOUTH:
+        case FACING_SOUTHWEST:
+        case FACING_WEST:
+        case FACING_NORTHWEST: return true;
+        default: return false;
+    }
+}
+
 // --- objects ---------------------------------------------------------------------
 
 Problem CheckCharWords(const CharWords& c, int id, int kind, int nation, const TerrainHeader& map) {
@@ -81,31 +111,81 @@ Problem CheckCharWords(const CharWords& c, int id, int kind, int nation, const T
         return "the image holds kind " + std::to_string(c.kind) + " nation " + std::to_string(c.nation);
     if (!OnMap(map, c.x, c.y))
         return "the position " + std::to_string(c.x) + "," + std::to_string(c.y) + " is off the map";
+    const int32_t lastX = map.width - 1;
+    const int32_t lastY = map.height - 1;
     if (auto bad = CheckRanges({{"owner", c.owner, 0, PlayerCount - 1},
                                 {"layer", c.layer, 0, LAYER_GROUND},
                                 {"passengerCapacity", c.passengerCapacity, 0, CharPassengerSlots},
                                 {"passengerCount", c.passengerCount, 0, c.passengerCapacity},
+                                {"gotoX", c.gotoX, 0, lastX},
+                                {"gotoY", c.gotoY, 0, lastY},
+                                // Drawing divides by the maximum; the hit points are a percent of it.
+                                {"maxHp", c.maxHp, 1, QuantityLimit},
+                                {"hp", c.hp, -QuantityLimit, QuantityLimit},
+                                {"armourClass", c.armourClass, 1, LastArmourClass},
+                                {"flashFrame", c.flashFrame, 0, 16},
+                                {"power", c.power, -QuantityLimit, QuantityLimit},
+                                {"maxPower", c.maxPower, -QuantityLimit, QuantityLimit},
+                                {"armour", c.armour, -QuantityLimit, QuantityLimit},
+                                {"maxArmour", c.maxArmour, -QuantityLimit, QuantityLimit},
+                                {"shotCost", c.shotCost, -QuantityLimit, QuantityLimit},
+                                {"range", c.range, 0, ReachLimit},
+                                {"sight", c.sight, 0, ReachLimit},
+                                {"goalX", c.goalX, 0, lastX},
+                                {"goalY", c.goalY, 0, lastY},
+                                {"nextX", c.nextX, 0, lastX},
+                                {"nextY", c.nextY, 0, lastY},
+                                {"targetPixelX", c.targetPixelX, -PixelLimit, PixelLimit},
+                                {"targetPixelY", c.targetPixelY, -PixelLimit, PixelLimit},
+                                // Between two cells a unit is at most half a cell from the centre.
+                                {"offsetX", c.offsetX, -CellPixels / 2, CellPixels / 2},
+                                {"offsetY", c.offsetY, -CellPixels / 2, CellPixels / 2},
+                                {"seenBy", c.seenBy, 0, (1 << PlayerCount) - 1},
+                                {"seenTick", c.seenTick, 0, 9},
                                 {"targetId", c.targetId, 0, LastId},
                                 {"targetType", c.targetType, 0, TARGET_GROUND},
                                 {"targetLayer", c.targetLayer, 0, LAYER_GROUND},
+                                {"reloadTime", c.reloadTime, -QuantityLimit, QuantityLimit},
+                                {"reloadCount", c.reloadCount, -QuantityLimit, QuantityLimit},
+                                {"retryLimit", c.retryLimit, -QuantityLimit, QuantityLimit},
+                                {"retryCount", c.retryCount, -QuantityLimit, QuantityLimit},
+                                {"frameTicks", c.frameTicks, -QuantityLimit, QuantityLimit},
+                                {"frameCount", c.frameCount, -QuantityLimit, QuantityLimit},
+                                {"repairPeriod", c.repairPeriod, -QuantityLimit, QuantityLimit},
+                                {"repairCount", c.repairCount, -QuantityLimit, QuantityLimit},
+                                {"alarmTicks", c.alarmTicks, -QuantityLimit, QuantityLimit},
                                 {"attackerId", c.attackerId, 0, LastId},
+                                {"savedTargetType", c.savedTargetType, 0, TARGET_GROUND},
+                                {"savedX", c.savedX, -QuantityLimit, QuantityLimit},
+                                {"savedY", c.savedY, -QuantityLimit, QuantityLimit},
+                                {"savedLayer", c.savedLayer, 0, LAYER_GROUND},
+                                {"goods", c.goods, -QuantityLimit, QuantityLimit},
+                                {"stepCost", c.stepCost, -QuantityLimit, QuantityLimit},
                                 {"madeId", c.madeId, 0, LastId},
                                 {"dropOffId", c.dropOffId, 0, LastId},
                                 {"order", c.order, 0, LastOrder},
                                 {"action", c.action, 0, LastOrder},
                                 {"savedOrder", c.savedOrder, 0, LastOrder},
+                                {"orderX", c.orderX, -QuantityLimit, QuantityLimit},
+                                {"orderY", c.orderY, -QuantityLimit, QuantityLimit},
+                                {"orderSource", c.orderSource, 0, SRC_AUTO},
+                                {"actionSource", c.actionSource, 0, SRC_AUTO},
                                 {"spriteSet", c.spriteSet, 0, LastSpriteSet},
                                 {"frame", c.frame, 0, FrameLimit},
                                 {"turnFrame", c.turnFrame, 0, FrameLimit},
                                 {"portrait", c.portrait, 0, FrameLimit},
                                 {"passengerIcon", c.passengerIcon, 0, FrameLimit},
+                                {"fadePeriod", c.fadePeriod, -QuantityLimit, QuantityLimit},
+                                {"fadeCount", c.fadeCount, -QuantityLimit, QuantityLimit},
                                 {"fadeLevel", c.fadeLevel, 0, 9},
                                 {"fadeDir", c.fadeDir, 0, 2},
-                                {"flashFrame", c.flashFrame, 0, 16},
-                                {"seenTick", c.seenTick, 0, 9},
                                 {"onMap", c.onMap, 0, 1},
+                                {"step", c.step, -QuantityLimit, QuantityLimit},
+                                {"animStep", c.animStep, 0, FrameLimit},
                                 {"buildPercent", c.buildPercent, 0, 100}}))
         return bad;
+    if (auto bad = CheckEach("seenTimer", c.seenTimer, -QuantityLimit, QuantityLimit)) return bad;
+    if (!IsFacing(c.facing)) return "the facing " + std::to_string(c.facing) + " is no direction";
     if (auto bad = CheckEach("passengers", c.passengers, 0, LastId)) return bad;
     // The rocket flyer and the bomber take one cell in the air, whatever the
     // table gives for their kind.
@@ -129,6 +209,9 @@ Problem CheckCharWords(const CharWords& c, int id, int kind, int nation, const T
 Problem CheckBuildWords(const BuildWords& b, const CharWords& c, const TerrainHeader& map) {
     if (auto bad = CheckRanges({{"buildSpriteSet", b.buildSpriteSet, 0, LastSpriteSet},
                                 {"buildBaseFrame", b.buildBaseFrame, 0, FrameLimit},
+                                {"look", b.look, LOOK_NONE, LOOK_DAMAGED},
+                                {"stepTicks", b.stepTicks, -QuantityLimit, QuantityLimit},
+                                {"stepCount", b.stepCount, -QuantityLimit, QuantityLimit},
                                 {"usedX1", b.usedX1, 0, c.footW},
                                 {"usedX2", b.usedX2, 0, c.footW},
                                 {"usedY1", b.usedY1, 0, c.footH},
@@ -138,13 +221,26 @@ Problem CheckBuildWords(const BuildWords& b, const CharWords& c, const TerrainHe
     return std::nullopt;
 }
 
-Problem CheckUnitWords(const UnitWords& u) {
-    return CheckRanges({{"baseFrame", u.baseFrame, 0, FrameLimit},
+Problem CheckUnitWords(const UnitWords& u, const TerrainHeader& map) {
+    return CheckRanges({{"familyWord", u.familyWord, -QuantityLimit, QuantityLimit},
+                        {"baseFrame", u.baseFrame, 0, FrameLimit},
                         {"actionBase", u.actionBase, 0, FrameLimit},
                         {"deathBase", u.deathBase, 0, FrameLimit},
                         {"framesPerFacing", u.framesPerFacing, 0, FrameLimit},
                         {"deathFrames", u.deathFrames, 0, FrameLimit},
-                        {"markPending", u.markPending, 0, 1}});
+                        {"deathCycles", u.deathCycles, -QuantityLimit, QuantityLimit},
+                        {"deathCycleCount", u.deathCycleCount, -QuantityLimit, QuantityLimit},
+                        {"blockRetries", u.blockRetries, -QuantityLimit, QuantityLimit},
+                        {"blockWait", u.blockWait, -QuantityLimit, QuantityLimit},
+                        {"pathWait", u.pathWait, -QuantityLimit, QuantityLimit},
+                        {"pathFailures", u.pathFailures, -QuantityLimit, QuantityLimit},
+                        // Pixels a move step takes: a cell at the most.
+                        {"stepPixels", u.stepPixels, -CellPixels, CellPixels},
+                        {"markX", u.markX, -1, map.width},
+                        {"markY", u.markY, -1, map.height},
+                        {"markPending", u.markPending, 0, 1},
+                        {"moveCount", u.moveCount, -QuantityLimit, QuantityLimit},
+                        {"moveTicks", u.moveTicks, -QuantityLimit, QuantityLimit}});
 }
 
 Problem CheckObject(const SavedGame& game, int id) {
@@ -167,7 +263,7 @@ Problem CheckObject(const SavedGame& game, int id) {
     } else {
         UnitWords u{};
         std::memcpy(&u, rest.data(), sizeof u);
-        if (auto bad = CheckUnitWords(u)) return bad;
+        if (auto bad = CheckUnitWords(u, game.map)) return bad;
         rest = rest.subspan(UnitWordCount);
     }
     return CheckSavedKindWords(kind, nation, rest);
@@ -201,6 +297,13 @@ Problem CheckLayers(const _World& w, const SavedGame& game) {
                                         {"MineMap", w.MineMap[cell], 0, LastId},
                                         {"PlaceMap", w.PlaceMap[cell], -1, PlaceCapacity - 1}}))
                 return *bad + at;
+            // The low byte is the crop's state (none, or the four states 10-13
+            // the map's crop cells start in and the workers and the weather
+            // move between), the high one a worker's mark; a state the
+            // workers do not know is an internal error to them.
+            const int crop = w.CropMap[cell] & 0xff;
+            if (crop != 0 && (crop < 10 || crop > 13))
+                return "CropMap " + std::to_string(w.CropMap[cell]) + " holds no crop state" + at;
             for (int p = 0; p < PlayerCount; ++p)
                 if (w.FogMap[p][cell] < -1) return Outside("FogMap", w.FogMap[p][cell], -1, INT16_MAX).value() + at;
         }
@@ -208,8 +311,18 @@ Problem CheckLayers(const _World& w, const SavedGame& game) {
 }
 
 Problem CheckWorld(const _World& w, const SavedGame& game) {
-    if (auto bad = CheckRanges({{"localPlayer", w.localPlayer, 0, PlayerCount - 1},
+    if (auto bad = CheckRanges({{"pathCount", w.pathCount, -QuantityLimit, QuantityLimit},
+                                {"viewX", w.viewX, -QuantityLimit, QuantityLimit},
+                                {"viewY", w.viewY, -QuantityLimit, QuantityLimit},
+                                {"localPlayer", w.localPlayer, 0, PlayerCount - 1},
+                                {"result", w.result, -1, 1},
+                                {"dayTick", w.dayTick, -QuantityLimit, QuantityLimit},
                                 {"dayStep", w.dayStep, 0, 41},
+                                {"day", w.day, -TallyLimit, TallyLimit},
+                                {"rainLeft", w.rainLeft, -QuantityLimit, QuantityLimit},
+                                {"boltCounter", w.boltCounter, -QuantityLimit, QuantityLimit},
+                                {"quakeStep", w.quakeStep, -QuantityLimit, QuantityLimit},
+                                {"clockSeconds", w.clockSeconds, -TallyLimit, TallyLimit},
                                 {"campaignNation", w.campaignNation, 0, 2},
                                 {"panelButtonCount", w.panelButtonCount, 0, CharButtonSlots},
                                 {"commandQueueCount", w.commandQueueCount, 0, 10},
@@ -245,7 +358,13 @@ Problem CheckWorld(const _World& w, const SavedGame& game) {
         if (auto bad = CheckEach("controlGroups", group, 0, LastId)) return bad;
     if (auto bad = CheckEach("updateOrder", w.updateOrder, 0, LastId)) return bad;
     for (int p = 0; p < PlayerCount; ++p) {
-        if (auto bad = CheckRanges({{"dropOffCount", w.dropOffCount[p], 0, CharCapacity}})) return bad;
+        if (auto bad = CheckRanges({{"dropOffCount", w.dropOffCount[p], 0, CharCapacity},
+                                    {"gameStats.produced", w.gameStats.produced[p], -TallyLimit, TallyLimit},
+                                    {"gameStats.lost", w.gameStats.lost[p], -TallyLimit, TallyLimit},
+                                    {"gameStats.kills", w.gameStats.kills[p], -TallyLimit, TallyLimit},
+                                    {"removals", w.removals[p], -TallyLimit, TallyLimit},
+                                    {"populationLimit", w.populationLimit[p], -QuantityLimit, QuantityLimit}}))
+            return bad;
         if (auto bad = CheckEach("dropOffs", w.dropOffs[p], 0, LastId)) return bad;
     }
     for (int i = 0; i < 10; ++i) {
@@ -265,6 +384,38 @@ Problem CheckWorld(const _World& w, const SavedGame& game) {
 
 // --- the computer players --------------------------------------------------------
 
+// The steps each task's routine knows; any other is an internal error to it.
+// Unused places hold 0, a step no routine has.
+struct TaskSteps {
+    int32_t task;
+    std::array<int32_t, 7> steps;
+};
+constexpr std::array<TaskSteps, 10> KnownSteps{{
+    {TASK_MAKE_BUILD, {10, 30, 40, 50, 60, 65, 70}},
+    {TASK_MAKE_BUILD_SHIPYARD, {10, 30, 40, 50, 60, 65, 70}},
+    {TASK_DESTROY_SHIPYARD, {210, 220}},
+    {TASK_BUILD_REPAIR, {100, 110}},
+    {TASK_GUARD_POSITION, {120, 130, 140}},
+    {TASK_SHIP_PATROL, {170, 180}},
+    {TASK_HELP, {150, 160}},
+    {TASK_COM_RIDE, {190, 200}},
+    {TASK_ATTACK, {230, 240}},
+    {TASK_GET_TREASURE, {75, 240}},
+}};
+
+Problem CheckTaskStep(const _ComPlayer& c) {
+    for (const TaskSteps& known : KnownSteps) {
+        if (known.task != c.task) continue;
+        if (c.step == 0 || std::find(known.steps.begin(), known.steps.end(), c.step) == known.steps.end())
+            return "task " + std::to_string(c.task) + " has no step " + std::to_string(c.step);
+        // From the site's choice on, the building is one the workers can be
+        // told to put up.
+        if (c.task == TASK_MAKE_BUILD && c.step >= 40)
+            return CheckRanges({{"pickKind", c.pickKind, KIND_HQ, KIND_CANNONTOWER}});
+    }
+    return std::nullopt;
+}
+
 Problem CheckComPlayer(const _ComPlayer& c, int p) {
     // A reset leaves every record naming player 0; a stage start names each
     // record's own.
@@ -282,8 +433,14 @@ Problem CheckComPlayer(const _ComPlayer& c, int p) {
                                 {"chosenShip", c.chosenShip, 0, LastId},
                                 {"transport", c.transport, 0, LastId},
                                 {"siteW", c.siteW, 0, 5},
-                                {"siteH", c.siteH, 0, 5}}))
+                                {"siteH", c.siteH, 0, 5},
+                                {"step", c.step, -QuantityLimit, QuantityLimit},
+                                // Distances to the site are squared: it lies within a map of the map.
+                                {"siteX", c.siteX, -MapMaxSide, 2 * MapMaxSide},
+                                {"siteY", c.siteY, -MapMaxSide, 2 * MapMaxSide}}))
         return bad;
+    if (auto bad = CheckEach("strength", c.strength, -QuantityLimit, QuantityLimit)) return bad;
+    if (auto bad = CheckTaskStep(c)) return bad;
     return CheckEach("list", std::span<const int32_t>(c.list, static_cast<size_t>(c.listCount)), 0, LastId);
 }
 
@@ -298,6 +455,9 @@ CharWords RootWords(const SavedGame& game, int id) {
 // The update order lists every object once and nothing else, and the census
 // counts exactly the objects there are: what the frame relies on and never
 // mends. (A unit's cell marks it mends itself at the end of its next tick.)
+// A Recruit that joined player 1 stays counted with the side the stage gave
+// it, so Recruits are held only to their total, and each side's population
+// to what it counts of them.
 Problem CheckBooks(const SavedGame& game) {
     const _World& w = game.world;
     std::array<int, CharCapacity> listed{};
@@ -308,21 +468,28 @@ Problem CheckBooks(const SavedGame& game) {
     }
     std::array<std::array<int32_t, KindSlots>, PlayerCount> perKind{};
     std::array<int32_t, PlayerCount> population{};
+    int64_t recruits = 0, recruitsCounted = 0;
     for (int id = 1; id < CharCapacity; ++id) {
         if (game.codes[id] == 0) continue;
         if (listed[id] == 0) return "id " + std::to_string(id) + " is missing from the update order";
         const CharWords c = RootWords(game, id);
-        if (c.kind != KIND_TREASURE) {
+        if (c.kind == KIND_RECRUIT) {
+            ++recruits;
+        } else if (c.kind != KIND_TREASURE) {
             ++population[c.owner];
             if (c.kind < KindSlots) ++perKind[c.owner][c.kind];
         }
     }
     for (int p = 0; p < PlayerCount; ++p) {
-        if (w.population[p] != population[p]) return "player " + std::to_string(p) + " is miscounted";
+        const int32_t counted = game.stage.players[p].count[KIND_RECRUIT];
+        recruitsCounted += counted;
+        if (int64_t{w.population[p]} != int64_t{population[p]} + counted)
+            return "player " + std::to_string(p) + " is miscounted";
         for (int k = 0; k < KindSlots; ++k)
-            if (game.stage.players[p].count[k] != perKind[p][k])
+            if (k != KIND_RECRUIT && game.stage.players[p].count[k] != perKind[p][k])
                 return "player " + std::to_string(p) + " kind " + std::to_string(k) + " is miscounted";
     }
+    if (recruitsCounted != recruits) return "the recruits are miscounted";
     return std::nullopt;
 }
 
@@ -346,9 +513,33 @@ std::optional<std::string> ValidateSavedGame(const SavedGame& game) {
         if (d.kind != game.decoKinds[slot] || d.slot != slot || !OnMap(game.map, d.x, d.y) || d.spriteSet < 0 ||
             d.spriteSet > LastSpriteSet)
             return "decoration " + std::to_string(slot) + " does not match its slot or lies off the map";
+        // Its body and shadow are walked cell by cell and drawn picture by
+        // picture.
+        if (auto bad = CheckRanges({{"bodyW", d.bodyW, 0, MapMaxSide},
+                                    {"bodyH", d.bodyH, 0, MapMaxSide},
+                                    {"bodyX", d.bodyX, -QuantityLimit, QuantityLimit},
+                                    {"bodyY", d.bodyY, -QuantityLimit, QuantityLimit},
+                                    {"bodyFirstFrame", d.bodyFirstFrame, 0, FrameLimit},
+                                    {"shadowW", d.shadowW, 0, MapMaxSide},
+                                    {"shadowH", d.shadowH, 0, MapMaxSide},
+                                    {"shadowX", d.shadowX, -QuantityLimit, QuantityLimit},
+                                    {"shadowY", d.shadowY, -QuantityLimit, QuantityLimit},
+                                    {"shadowFirstFrame", d.shadowFirstFrame, 0, FrameLimit},
+                                    {"animationCounter", d.animationCounter, -QuantityLimit, QuantityLimit}}))
+            return "decoration " + std::to_string(slot) + ": " + *bad;
     }
     if (auto bad = CheckWorld(game.world, game)) return "the world record: " + *bad;
     if (auto bad = ValidateStage(game.stage)) return "the stage record: " + *bad;
+    for (int p = 0; p < PlayerCount; ++p) {
+        const _Player& player = game.stage.players[p];
+        // Revealing to a player takes its bit; one that is not its own is an
+        // internal error there.
+        if (player.ownBit != 1 << p)
+            return "the stage record: player " + std::to_string(p) + " has the bit " + std::to_string(player.ownBit);
+        // Campaign scripts add to the quotas.
+        if (auto bad = CheckEach("quota", player.quota, -QuantityLimit, QuantityLimit))
+            return "the stage record: player " + std::to_string(p) + " " + *bad;
+    }
     for (int p = 0; p < ComPlayerCount; ++p)
         if (auto bad = CheckComPlayer(game.com[p], p)) return "computer player " + std::to_string(p) + ": " + *bad;
     if (auto bad = CheckSavedCraters(game.craters)) return bad;

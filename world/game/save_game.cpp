@@ -1,3 +1,4 @@
+// The seven save slots: their file paths, a slot's file read and checked, the running game saved and loaded over.
 #include "world/game/save_game.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The bytes of a saved game: each block written through its record's walk, read into a staging copy, applied.
 #include "world/game/save_image.h"
 
 #include <algorithm>

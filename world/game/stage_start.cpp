@@ -1,3 +1,4 @@
+// A stage's start: the reset, the stage and map, the computer players, the view, and what stands at the first frame.
 #include "world/game/stage_start.h"
 
 #include <algorithm>

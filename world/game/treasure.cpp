@@ -1,3 +1,4 @@
+// The loot crate: made with its goods, taken by the first object on its cell, and its saved words.
 #include "world/game/treasure.h"
 
 #include "platform/sprite_set.h"

@@ -1,3 +1,4 @@
+// The view's objects drawn in layers: the crates, each cell's decoration, mine and ground object, then the flyers.
 #include "world/game/view_draw.h"
 
 #include "world/map/deco.h"

@@ -1,3 +1,4 @@
+// The world's half of a logic frame: the weather, pools, an idle object looking round, the objects, a computer player.
 #include "world/game/world_frame.h"
 
 #include "world/ai/com_player.h"

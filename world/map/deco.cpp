@@ -1,3 +1,4 @@
+// The decoration table: a decoration drawn cell by cell and aged, its slot, the cell lookup, the stage's decorations.
 #include "world/map/deco.h"
 
 #include <algorithm>

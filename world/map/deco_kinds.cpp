@@ -1,3 +1,4 @@
+// The decoration kinds 50 to 74 as rows, the still and animated ones, the cells they block, and where each is made.
 #include "world/map/deco_kinds.h"
 
 #include <array>

@@ -1,6 +1,6 @@
 #pragma once
 // Inside the decorations: the geometry of each kind and the one place a
-// decoration is made. Other folders use world/deco.h.
+// decoration is made. Other folders use world/map/deco.h.
 #include <memory>
 
 #include "world/map/deco.h"

@@ -1,3 +1,4 @@
+// The fog of war: a cell explored for every friend of its revealer, and the local player's edge bits round it.
 #include "world/map/fog.h"
 
 #include <algorithm>

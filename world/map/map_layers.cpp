@@ -1,3 +1,4 @@
+// The map's per-cell layers behind bounds-tested readers and writers, and the free, buildable and shore tests.
 #include "world/map/map_layers.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The minimap's three pictures: geometry, terrain, cells revealed and marked by objects, and drawing it with the view.
 #include "world/map/minimap.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Revealing a sight octagon in one go, as RevealCell would cell by cell, by whole rows where it can; the whole map.
 #include <algorithm>
 #include <array>
 #include <cstdint>

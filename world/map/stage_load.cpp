@@ -1,3 +1,4 @@
+// Reading and checking a stage file, the custom maps' quotas, and the player records filled from stage and set-up.
 #include "world/map/stage_load.h"
 
 #include <algorithm>

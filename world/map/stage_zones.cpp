@@ -1,3 +1,4 @@
+// The stage's movement zones painted into the map's block layer; a stage number out of range gets a stand-in zone.
 #include <algorithm>
 
 #include "platform/display.h"

@@ -22,14 +22,7 @@ const std::array<int32_t, 16> RipeCropTiles = {168, 169, 170, 171, 188, 189, 190
 
 namespace {
 
-constexpr int DuskTicks = 12;         // the darkness changes over the first 12 ticks of steps 21 and 0
-constexpr int CropSheet = 2;          // new field tiles are always on this sheet
-constexpr int FirstCropTableSet = 3;  // from this terrain set on they come from the tables
-
-// Sets 0-2 keep each field's look from stage to stage by fixed steps on the
-// sheet; the later sets pick one of sixteen tiles.
-constexpr int GrowingTileStep = 114;
-constexpr int RipeTileStep = -6;
+constexpr int DuskTicks = 12;  // the darkness changes over the first 12 ticks of steps 21 and 0
 
 int32_t TileOf(int x, int y) { return TileMap[CellIndex(x, y)]; }
 

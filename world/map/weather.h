@@ -55,6 +55,14 @@ void RipenCrops();
 extern const std::array<int32_t, 16> GrowingCropTiles;  // state 12
 extern const std::array<int32_t, 16> RipeCropTiles;     // state 13
 
+// New field tiles, the storm's and the workers', always go on this sheet.
+// From FirstCropTableSet on they are drawn from tables; the sets before it
+// keep each field's look from stage to stage by fixed steps on the sheet.
+constexpr int CropSheet = 2;
+constexpr int32_t FirstCropTableSet = 3;
+constexpr int32_t GrowingTileStep = 114;  // a sprout (11) starts growing (12)
+constexpr int32_t RipeTileStep = -6;      // a growing field (12) ripens (13)
+
 // Frames a bolt counts down from, and what a storm's lightning deals.
 constexpr int BoltFrames = 10;
 constexpr int BoltDamage = 3000;

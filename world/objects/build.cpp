@@ -1,3 +1,4 @@
+// The building base: footprint, construction, sale and cancelling, the collapse, orders, hit tests, the shared tick.
 #include "world/objects/build.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The root object: its construction, the root's virtual operations, the guarded setters, the shared tick, saved words.
 #include "world/objects/char.h"
 
 #include <algorithm>

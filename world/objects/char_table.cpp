@@ -1,3 +1,4 @@
+// The object table: the longest-free id handed out, and objects freed one by one or all at once.
 #include "world/objects/char_table.h"
 
 #include "world/record/saturate.h"

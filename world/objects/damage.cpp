@@ -1,3 +1,4 @@
+// The damage factors of weapon class against armour class, and a hit's power through them.
 #include "world/objects/damage.h"
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// The eight-way facing and the sixteen-way picture direction from one point toward another.
 #include "world/objects/direction.h"
 
 #include <cstdint>

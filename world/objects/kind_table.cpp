@@ -1,3 +1,4 @@
+// The kind table's rows: each buildable kind's footprint, price and name cell by nation, and looking them up.
 #include "world/objects/kind_table.h"
 
 #include "platform/text_table.h"

@@ -1,3 +1,4 @@
+// A player's money spent and added within the 32-bit range, and the local player's money drawn on the screen.
 #include "world/objects/money.h"
 
 #include <cstdint>

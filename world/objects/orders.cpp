@@ -1,3 +1,4 @@
+// The order setters: each command written into an object's pending order, its cell held onto the map.
 #include "world/objects/orders.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The path search: a bounded best-first flood on a framed step grid, the walk back, and the waypoint it gives.
 #include "world/objects/path_finder.h"
 
 #include <algorithm>

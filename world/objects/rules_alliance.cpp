@@ -1,3 +1,4 @@
+// Who is whose enemy or friend, and whom a healer may heal, by the owners' alliance masks.
 #include <cstdint>
 
 #include "world/objects/char_table.h"

@@ -1,3 +1,4 @@
+// The work progress mark in a crop cell's high byte, and the worker's task for a crop state.
 #include <cstdint>
 
 #include "platform/display.h"

@@ -1,3 +1,4 @@
+// A number drawn for the panels in the digits of the mouse sprites.
 #include <charconv>
 #include <optional>
 

@@ -1,3 +1,4 @@
+// The crop searches: the cell a worker works next round it, and the nearest workable crop of a computer's zone.
 #include <algorithm>
 #include <cstdint>
 

@@ -1,3 +1,4 @@
+// The drop-off a worker delivers to: the nearest storehouse of its zone, else the nearest headquarters.
 #include <algorithm>
 #include <cstdint>
 

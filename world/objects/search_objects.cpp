@@ -1,3 +1,4 @@
+// The computer player's object searches: guard points, the nearest idle armed unit or kind, idle producers.
 #include <cstdint>
 
 #include "world/map/map_layers.h"

@@ -1,3 +1,4 @@
+// The unit base: move and harvest orders, looking round, dying, pictures, occupancy marks, resuming, saved words.
 #include "world/objects/unit.h"
 
 #include <algorithm>

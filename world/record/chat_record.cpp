@@ -1,3 +1,4 @@
+// The chat line's text and history as game records: the cursor after the text, and their clearing at a reset.
 #include "world/record/chat_record.h"
 
 #include <cstddef>

@@ -1,3 +1,4 @@
+// The debug dump of a walked record: a "name=value" line per run of equal elements, per-machine fields marked.
 #include "world/record/field_walk.h"
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// The mouse and keys as the in-game frame last read them, and whether a selection box is being dragged.
 #include "world/record/frame_input.h"
 
 int CtrlHeld = 0;

@@ -1,3 +1,4 @@
+// The options dialog's settings that the running game reads: speed, scrolling, automatic attacks, tooltips.
 #include "world/record/game_options.h"
 
 int GameSpeed = 5;

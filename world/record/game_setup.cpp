@@ -1,3 +1,4 @@
+// The set-up record, the players' network names, and the alliance bits between set-up slots.
 #include "world/record/game_setup.h"
 
 #include "platform/text_table.h"

@@ -1,3 +1,4 @@
+// The header of the map being played, and the row offsets every cell index is taken from.
 #include "world/record/map_size.h"
 
 TerrainHeader MapHeader{};

@@ -1,3 +1,4 @@
+// The one random number generator of game logic, its reset, and the number drawn once a logic frame.
 #include "world/record/random.h"
 
 uint32_t RandomSeed = 1;

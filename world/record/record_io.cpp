@@ -1,3 +1,4 @@
+// The byte writer and reader of record images, the logic digest's words, and the word dump for debugging.
 #include "world/record/record_io.h"
 
 #include <algorithm>

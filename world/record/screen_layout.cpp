@@ -1,3 +1,4 @@
+// The view's place on the screen for each layout, its origin held to the map, and centring it on a cell.
 #include "world/record/screen_layout.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The stage record and its movement zones' rectangles.
 #include "world/record/stage.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The stage's and its players' fields for the one field walk, each under its name and with its scope.
 #include <string>
 
 #include "world/record/field_walk.h"

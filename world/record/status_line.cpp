@@ -1,3 +1,4 @@
+// The in-game message line: a text shown for 100 frames to everyone or the local player, and its reset.
 #include "world/record/status_line.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The world record's reset, the screen shake, the update order, and each player's list of drop-offs.
 #include "world/record/world.h"
 
 #include <algorithm>

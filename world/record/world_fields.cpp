@@ -1,3 +1,4 @@
+// The world record's fields for the one field walk, each under its name, the per-machine ones marked.
 #include <array>
 
 #include "world/record/field_walk.h"

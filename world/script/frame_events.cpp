@@ -1,3 +1,4 @@
+// The frame's last phase on every machine: the stage's events that are due, then the day clock.
 #include "world/script/frame_events.h"
 
 #include "world/map/weather.h"

@@ -15,6 +15,7 @@
 #include "world/objects/order_codes.h"
 #include "world/objects/orders.h"
 #include "world/objects/rules.h"
+#include "world/record/random.h"
 #include "world/record/stage.h"
 #include "world/record/world.h"
 
@@ -80,6 +81,55 @@ TEST_F(Workers, ARipeCellTakesThirteenStrokesAndItsGoodsReachTheHqAsMoney) {
         EXPECT_EQ((std::pair{Worker(farmer).x, Worker(farmer).y}), (std::pair{5, 5})) << c.what;
         // Only the local player's worker says there is no crop left.
         EXPECT_EQ(Shown(), p == World.localPlayer ? "no crop" : "") << c.what;
+    }
+}
+
+// What finishing a cell does by its work: the goods, the crop state left and
+// the new tile, a step on the sheet for the early terrain sets and a tile
+// drawn from a table (one Random draw) for the later ones, except that
+// tending always steps.
+TEST_F(Workers, AFinishedCellChangesItsFieldByTheWorkItNeeded) {
+    const std::vector<int32_t> bare{88, 89, 90, 91, 108, 109, 110, 111, 128, 129, 130, 131, 148, 149, 150, 151};
+    const std::vector<int32_t> sprouts{160, 161, 162, 163, 180, 181, 182, 183, 200, 201, 202, 203, 220, 221, 222, 223};
+    struct Case {
+        const char* what;
+        int work;
+        int32_t terrainSet;
+        int32_t tileBefore;
+        int32_t goods;
+        int cropAfter;
+        int32_t tileAfter;  // -1: one of `drawnFrom`
+        const std::vector<int32_t>* drawnFrom;
+    };
+    for (const Case& c : {
+             Case{"a wild crop, stepping", WORK_RIPE, 0, 212, 400, 0, 212 - 6, nullptr},
+             Case{"a ripe field, stepping", WORK_REGROW, 2, 150, 200, 11, 150 - 114 + 6, nullptr},
+             Case{"a sprout tended", WORK_TEND, 0, 30, 0, 12, 30 + 114, nullptr},
+             Case{"a growing field tended", WORK_TEND2, 1, 144, 0, 13, 144 - 6, nullptr},
+             Case{"a wild crop, drawing", WORK_RIPE, 3, 172, 400, 0, -1, &bare},
+             Case{"a ripe field, drawing", WORK_REGROW, 6, 168, 200, 11, -1, &sprouts},
+             Case{"a sprout tended on a drawing set", WORK_TEND, 3, 160, 0, 12, 160 + 114, nullptr},
+         }) {
+        Fresh();
+        MapHeader.terrainSet = c.terrainSet;
+        TileMap[CellIndex(5, 5)] = c.tileBefore;
+        const int farmer = Make(KIND_FARMER, 0, 5, 5, 1);
+        const uint32_t draws = RandomCount;
+        int answer = 0;
+        for (int tick = 0; tick < 200 && answer == 0; ++tick) answer = Worker(farmer).WorkCrop(c.work);
+        EXPECT_EQ(answer, c.goods > 0 ? 2 : 1) << c.what;
+        EXPECT_EQ(Worker(farmer).goods, c.goods) << c.what;
+        EXPECT_EQ(GetCropCell(5, 5), c.cropAfter) << c.what;
+        EXPECT_EQ(World.SheetMap[CellIndex(5, 5)], 2) << c.what;
+        const int32_t tile = TileMap[CellIndex(5, 5)];
+        if (c.drawnFrom != nullptr) {
+            EXPECT_NE(std::find(c.drawnFrom->begin(), c.drawnFrom->end(), tile), c.drawnFrom->end())
+                << c.what << " " << tile;
+        } else {
+            EXPECT_EQ(tile, c.tileAfter) << c.what;
+        }
+        EXPECT_EQ(RandomCount - draws, c.drawnFrom != nullptr ? 1u : 0u) << c.what;
+        EXPECT_TRUE(boxes.Boxes().empty()) << c.what;
     }
 }
 
@@ -229,6 +279,63 @@ TEST_F(Workers, ABuildOrderIsRefusedWithoutTheFirstPercentOrAtTheUnitLimit) {
         EXPECT_EQ(ListedCount(), 1) << c.what;
         EXPECT_EQ(Shown(), c.shown) << c.what;
         EXPECT_EQ(Money(1), c.money) << c.what;
+    }
+}
+
+// The local player's worker hears and reads why its site was refused; other
+// players' workers are told nothing, but for the want of a free id, which
+// goes through the status line's own test and so also shows a worker of
+// player 0 everywhere.
+TEST_F(Workers, ARefusedSiteIsToldToTheLocalOwnerAndAMissingIdAlsoForPlayerZero) {
+    enum Refusal { NoSite, NoMoney, AtLimit, NoFreeId };
+    struct Case {
+        const char* what;
+        Refusal refusal;
+        int owner;
+        const char* shown;
+        int32_t voice;  // 0: none
+    };
+    for (const Case& c : {
+             Case{"no site, the local player", NoSite, 1, "no site", EF_VOICE_CANNOTMAKETHERE},
+             Case{"no site, player 0", NoSite, 0, "", 0},
+             Case{"no money, the local player", NoMoney, 1, "no money", EF_VOICE_OUTOFMONEY},
+             Case{"no money, another player", NoMoney, 2, "", 0},
+             Case{"the unit limit, the local player", AtLimit, 1, "limit", 0},
+             Case{"the unit limit, player 0", AtLimit, 0, "", 0},
+             Case{"no free id, the local player", NoFreeId, 1, "limit", 0},
+             Case{"no free id, another player", NoFreeId, 2, "", 0},
+             Case{"no free id, player 0", NoFreeId, 0, "limit", 0},
+         }) {
+        Fresh();
+        const int p = c.owner;
+        const int farmer = Make(KIND_FARMER, 0, 9, 7, p);
+        Worker(farmer).madeId = 77;  // from an earlier site
+        Money(p) = c.refusal == NoMoney ? 9 : 5000;
+        if (c.refusal == NoSite) SetGroundChar(300, 10, 8);
+        if (c.refusal == AtLimit) World.populationLimit[p] = World.population[p];
+        SetOrderBuildBarrack(farmer, 10, 7, SRC_COMMAND);
+        RunUntil([&] { return Worker(farmer).step == 20; }, 100);
+        ASSERT_EQ(Worker(farmer).step, 20) << c.what;
+        if (c.refusal == NoFreeId)
+            while (testing_support::MakeTestChar(KIND_ARCHER, 0, 0, 5) != 0) {
+            }
+        SoundRequests = {};
+        RunFrame();
+        EXPECT_EQ(Shown(), c.shown) << c.what;
+        std::vector<int32_t> asked;
+        for (int i = 0; i < SoundRequests.count; ++i) asked.push_back(SoundRequests.items[i].event);
+        std::vector<int32_t> want;
+        if (c.voice != 0) want.push_back(c.voice);
+        if (*c.shown != '\0') want.push_back(EF_MESSAGE);
+        EXPECT_EQ(asked, want) << c.what;
+        // Nothing placed, nothing paid, and a site refused before an id was
+        // taken keeps the last one's id.
+        EXPECT_EQ(Worker(farmer).madeId, c.refusal == NoSite ? 77 : 0) << c.what;
+        EXPECT_EQ(Money(p), c.refusal == NoMoney ? 9 : 5000) << c.what;
+        EXPECT_EQ(Stage.players[p].count[KIND_BARRACK], 0) << c.what;
+        RunFrame();
+        EXPECT_EQ(Worker(farmer).action, ACTION_IDLE) << c.what;
+        EXPECT_EQ(Worker(farmer).onMap, 1) << c.what;
     }
 }
 

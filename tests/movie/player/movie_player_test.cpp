@@ -108,7 +108,7 @@ TEST_F(PlayerProgram, WhatCannotBePlayedIsRefusedWithItsBox) {
              {dir.Prefix() + "bad/", {"AVI화일이 아님.", "Error"}},
          }) {
         boxes.Clear();
-        EXPECT_EQ(WinMain({"tovan2.avi", 110}, commandLine), 0) << commandLine;
+        EXPECT_EQ(WinMain({"tovan2.avi", 110, "intro_movie"}, commandLine), 0) << commandLine;
         EXPECT_EQ(boxes.Boxes(), std::vector<Box>{want}) << commandLine;
         EXPECT_FALSE(MainWnd) << commandLine;
         EXPECT_FALSE(lpDD) << commandLine;
@@ -117,7 +117,7 @@ TEST_F(PlayerProgram, WhatCannotBePlayedIsRefusedWithItsBox) {
     }
     // The same folder is right for the other build only by its movie's name.
     boxes.Clear();
-    EXPECT_EQ(WinMain({"east.avi", 111}, dir.Prefix()), 0);
+    EXPECT_EQ(WinMain({"east.avi", 111, "east_movie"}, dir.Prefix()), 0);
     EXPECT_EQ(boxes.Boxes(), std::vector<Box>{noFile});
 }
 

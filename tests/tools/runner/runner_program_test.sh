@@ -6,7 +6,8 @@ runner=${1:?runner program}
 data=${2:?data folder}
 
 "$runner" --help | grep -q '^usage: tovan_runner' || { echo "no usage from --help"; exit 1; }
-for bad in "--frames" "--seats 9 --map duel2.stg --data $data" "--map duel2.stg" "--stage 21 --data $data" "--wat"; do
+for bad in "--frames" "--seats 9 --map duel2.stg --data $data" "--map duel2.stg" "--stage 21 --data $data" "--wat" \
+  "--seed 0 --map duel2.stg --data $data" "--seed 65531 --map duel2.stg --data $data" "--seed --map duel2.stg"; do
   set +e
   # shellcheck disable=SC2086
   "$runner" $bad >/dev/null 2>&1
@@ -42,4 +43,14 @@ for script in "$work/bad.txt" "$work/missing.txt"; do
   set -e
   [[ $code -eq 2 ]] || { echo "the script $script gave exit code $code, not 2"; exit 1; }
 done
+# A seed plays another game, the same each time; seed 1 is the game's own.
+[[ $(last --seed 1) == "$plain" ]] || { echo "seed 1 is not the game's own"; exit 1; }
+seeded=$(last --seed 9)
+[[ $seeded != "$plain" ]] || { echo "another seed played the same game"; exit 1; }
+[[ $(last --seed 9) == "$seeded" ]] || { echo "the same seed played two games"; exit 1; }
+# On a campaign stage the local seat builds: its buildings show in its census.
+census() { "$runner" --data "$data" --stage 1 --frames 3000 "$@" | sed -n '/^player 1 /{n;p}'; }
+buildings() { grep -oE ' ([1-9]|1[0-5]):[0-9]+' <<<"$1" | awk -F: '{n += $2} END {print n + 0}'; }
+[[ $(buildings "$(census --player-builds)") -gt $(buildings "$(census)") ]] ||
+  { echo "--player-builds put up nothing"; exit 1; }
 echo "runner program: ok"

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tests/support/test_kinds.h"
+#include "ui/selection.h"
 #include "world/ai/com_player.h"
 #include "world/map/map_layers.h"
 #include "world/objects/rules.h"
@@ -102,7 +103,7 @@ TEST_F(Digest, SharedStateChangesItAndStateOfOneMachineDoesNot) {
         {"a worker's menu", [](int u, int) { TestCharAt(u).buttonCount = 4; }, false},
         {"the rain picture and quake step", [](int, int) { World.rainPhase = 2; World.rainPhaseWait = 1; World.quakeStep = 3; }, false},
         {"the shake", [](int, int) { World.StartShake(1); World.TickShake(); }, false},
-        {"the panel and cursor", [](int, int) { World.PanelButtons[0] = 5; World.CursorMode = 3; World.TargetingMode = 1; }, false},
+        {"the panel and cursor", [](int, int) { World.PanelButtons[0] = 5; World.CursorMode = SiteCursor; World.TargetingMode = 1; }, false},
         {"the outgoing commands", [](int, int) {
              World.CommandQueue[0].code = 4;
              World.commandQueueCount = 1;

@@ -144,4 +144,42 @@ TEST_F(EveryKind, EachDamagedFieldIsRefusedForItsReason) {
     }
 }
 
+// A Recruit that joined player 1 stays counted with the side the stage gave
+// it: such a game loads, but the Recruits' census is still held to their
+// number.
+TEST_F(EveryKind, ARecruitThatChangedSidesLoadsBackButAMiscountedOneDoesNot) {
+    InitKindTable();
+    testing_support::UseBlankMap(40, 30);
+    std::strcpy(Stage.terrainFile, "cusmap\\t.trn");
+    const int recruit = AllocCharId();
+    CreateMember(KIND_RECRUIT, 0, {recruit, 4, 4, 100, 3, 0, 0});
+    CreateMember(KIND_FARMER, 0, {AllocCharId(), 9, 9, 100, 1, 0, 0});
+    CharEntry(recruit)->owner = 1;  // how it joins: the owner field alone
+    const std::vector<uint8_t> good = WriteSaveImage(SaveHeader{});
+    auto game = std::make_unique<SavedGame>();
+    ASSERT_EQ(ReadSaveImage(good, *game), std::nullopt);
+
+    const size_t stage = good.size() - SavedCraterBytes - 8 * sizeof(_ComPlayer) - sizeof(_Stage);
+    const size_t world = stage - sizeof(_World);
+    const auto counted = [&](int player) {
+        return stage + player * sizeof(_Player) + offsetof(_Player, count) + KIND_RECRUIT * sizeof(int32_t);
+    };
+    struct Case {
+        const char* what;
+        size_t at;
+        int32_t value;
+    };
+    for (const Case& c : std::to_array<Case>({
+             {"counted nowhere", counted(3), 0},
+             {"counted twice", counted(1), 1},
+             {"a population without it", world + offsetof(_World, population) + 3 * sizeof(int32_t), 0},
+         })) {
+        std::vector<uint8_t> bytes = good;
+        std::memcpy(bytes.data() + c.at, &c.value, 4);
+        const auto why = ReadSaveImage(bytes, *game);
+        ASSERT_TRUE(why.has_value()) << c.what;
+        EXPECT_NE(why->find("miscounted"), std::string::npos) << c.what << ": " << *why;
+    }
+}
+
 }  // namespace
