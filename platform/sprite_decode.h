@@ -128,7 +128,21 @@ inline void Put(const Pixel pixel, uint8_t* at, const uint8_t* in, size_t n) {
             for (; i < n; ++i) *(at - i) = in[i];
         }
     } else {
-        for (size_t i = 0; i < n; ++i) {
+        size_t i = 0;
+        if constexpr (std::is_same_v<Pixel, Remap> && std::endian::native == std::endian::little) {
+            // Eight looked up before one store: a byte store could alias
+            // the table and the frame, and would hold every load back.
+            for (; i + 8 <= n; i += 8) {
+                const uint64_t v = Load8(in + i);
+                uint64_t out = 0;
+                for (int k = 0; k < 8; ++k) out |= uint64_t{pixel.map[v >> (8 * k) & 0xFF]} << (8 * k);
+                if constexpr (Mirror)
+                    Store8(at - i - 7, __builtin_bswap64(out));
+                else
+                    Store8(at + i, out);
+            }
+        }
+        for (; i < n; ++i) {
             uint8_t* d = Place<Mirror>(at, static_cast<int64_t>(i));
             *d = pixel(in[i], *d);
         }
