@@ -5,9 +5,12 @@
 // way the headless runner plays it until about 599 objects stand. The cost
 // of one object acting one frame is printed for each, as a ratio to the
 // battle's, with the share of a frame the computer players' turns take and
-// the heap allocations per frame once the game is under way.
+// the heap allocations per frame once the game is under way. The costs are
+// CPU time: the frames run on one thread, and on a shared machine the wall
+// clock also counts the time others had the processor.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <new>
@@ -52,6 +55,16 @@ void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
+// Objects in use, dying ones included, as sim::Skirmish::ObjectCount has
+// them, counted every frame inside the timing: in one pass over every slot
+// (slot 0 is never given out) that the compiler does several at a time, so
+// that the count costs a game of few objects next to nothing per object.
+int ObjectsInUse() {
+    int n = 0;
+    for (const int32_t alive : CharAlive) n += alive != 0 ? 1 : 0;
+    return n - (CharAlive[0] != 0 ? 1 : 0);
+}
+
 constexpr int PerSide = 250;
 constexpr int BattleFrames = 4000;
 constexpr int EconomyFrames = 3000;
@@ -78,7 +91,7 @@ void GameLogicBattle(benchmark::State& state) {
         state.ResumeTiming();
         for (int frame = 0; frame < BattleFrames; ++frame) {
             battle->RunFrame();
-            objectFrames += sim::Skirmish::ObjectCount();
+            objectFrames += ObjectsInUse();
         }
         state.PauseTiming();
         lost = 2 * PerSide - sim::Battle::LiveCount(1) - sim::Battle::LiveCount(2);
@@ -127,7 +140,7 @@ void GameLogicEconomy(benchmark::State& state) {
         for (int frame = 0; frame < EconomyFrames; ++frame) {
             KeepHeadquartersProducing();
             skirmish->RunFrame();
-            objectFrames += sim::Skirmish::ObjectCount();
+            objectFrames += ObjectsInUse();
         }
         state.PauseTiming();
         objects = sim::Skirmish::ObjectCount();
@@ -166,14 +179,16 @@ void SevenComputersUntilFull(benchmark::State& state) {
         objectFrames = 0;
         frames = 0;
         state.ResumeTiming();
-        while (frames < MaxFrames && sim::Skirmish::ObjectCount() < FullGame) {
+        int inUse = ObjectsInUse();
+        while (frames < MaxFrames && inUse < FullGame) {
             if (frames == WarmFrames) {
                 allocations = 0;
                 counting = true;
             }
             runner->RunFrame();
             ++frames;
-            objectFrames += sim::Skirmish::ObjectCount();
+            inUse = ObjectsInUse();
+            objectFrames += inUse;
         }
         counting = false;
         state.PauseTiming();
@@ -194,20 +209,24 @@ void SevenComputersUntilFull(benchmark::State& state) {
 }
 BENCHMARK(SevenComputersUntilFull)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// Keeps each run's time per object-frame.
+// Keeps each benchmark's time per object-frame: with repetitions
+// (--benchmark_repetitions=N, best with --benchmark_enable_random_interleaving)
+// the least of them, the others having been slowed by the rest of the machine.
 class ObjectFrameReporter : public benchmark::ConsoleReporter {
   public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
             const auto frames = run.counters.find("object-frames");
             if (run.run_type == Run::RT_Iteration && run.iterations > 0 && frames != run.counters.end() &&
-                frames->second.value > 0)
-                nanosecondsPerObjectFrame[run.benchmark_name()] =
-                    run.GetAdjustedRealTime() * 1e6 / frames->second.value;  // the time unit is ms
+                frames->second.value > 0) {
+                const double ns = run.GetAdjustedCPUTime() * 1e6 / frames->second.value;  // the time unit is ms
+                const auto [kept, first] = nanosecondsPerObjectFrame.try_emplace(run.benchmark_name(), ns);
+                if (!first) kept->second = std::min(kept->second, ns);
+            }
             const auto think = run.counters.find("think us/frame");
             const auto played = run.counters.find("frames");
             if (think != run.counters.end() && played != run.counters.end() && played->second.value > 0)
-                thinkShare = think->second.value / (run.GetAdjustedRealTime() * 1e3 / played->second.value);
+                thinkShare = think->second.value / (run.GetAdjustedCPUTime() * 1e3 / played->second.value);
             const auto allocated = run.counters.find("allocations/frame");
             if (allocated != run.counters.end()) allocationsPerFrame = allocated->second.value;
         }
@@ -227,14 +246,19 @@ int main(int argc, char** argv) {
     const auto& ns = reporter.nanosecondsPerObjectFrame;
     for (const auto& [name, value] : ns) std::printf("%-40s %8.1f ns per object-frame\n", name.c_str(), value);
     const auto battle = ns.find("GameLogicBattle/iterations:3");
-    for (const auto& [name, label] :
-         {std::pair{"GameLogicEconomy/iterations:3", "economy per object-frame"},
-          std::pair{"SevenComputersUntilFull/iterations:1", "seven computers per object-frame"}}) {
+    struct Goal {
+        const char* name;
+        const char* label;
+        double most;  // times the battle's
+    };
+    for (const auto& [name, label, most] :
+         {Goal{"GameLogicEconomy/iterations:3", "economy per object-frame", 2.0},
+          Goal{"SevenComputersUntilFull/iterations:1", "seven computers per object-frame", 0.7}}) {
         const auto measured = ns.find(name);
         if (measured == ns.end() || battle == ns.end() || battle->second <= 0) continue;
         const double ratio = measured->second / battle->second;
-        std::printf("%-40s %6.2fx %-32s (goal at most 2.0x: %s)\n", label, ratio, "battle per object-frame",
-                    ratio <= 2.0 ? "met" : "NOT met");
+        std::printf("%-40s %6.2fx %-32s (goal at most %.1fx: %s)\n", label, ratio, "battle per object-frame", most,
+                    ratio <= most ? "met" : "NOT met");
     }
     if (reporter.thinkShare >= 0)
         std::printf("%-40s %6.1f%% of a frame\n", "the computer players' turns", 100 * reporter.thinkShare);

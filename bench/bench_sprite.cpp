@@ -285,12 +285,13 @@ int main(int argc, char** argv) {
                 frames.frameBytes);
     struct Goal {
         const char* name;
-        double gibPerSecond;  // at least
+        double gibPerSecond;   // at least
+        double byteLoops = 0;  // at least this many times as fast as ByteAtATime
     };
     constexpr double GiB = 1024.0 * 1024.0 * 1024.0;
     auto base = reporter.nanoseconds.find("MemcpyFrameBytes");
     auto naive = reporter.nanoseconds.find("ByteAtATime");
-    for (const Goal& g : std::to_array<Goal>({{"SpritePlain", 5.0},
+    for (const Goal& g : std::to_array<Goal>({{"SpritePlain", 5.0, 2.0},
                                               {"SpriteClip", 0},
                                               {"SpriteMirrorClip", 0},
                                               {"SpriteRemap", 2.0},
@@ -309,8 +310,11 @@ int main(int argc, char** argv) {
         std::printf("%-27s %6.2f GiB/s", g.name, gib);
         if (base != reporter.nanoseconds.end() && base->second > 0)
             std::printf("  %6.2fx MemcpyFrameBytes", time->second / base->second);
-        if (naive != reporter.nanoseconds.end() && time->second > 0)
-            std::printf("  %5.2fx as fast as ByteAtATime", naive->second / time->second);
+        const double faster =
+            naive != reporter.nanoseconds.end() && time->second > 0 ? naive->second / time->second : 0;
+        if (faster > 0) std::printf("  %5.2fx as fast as ByteAtATime", faster);
+        if (g.byteLoops > 0 && faster > 0)
+            std::printf("  (goal at least %.1fx: %s)", g.byteLoops, faster >= g.byteLoops ? "met" : "NOT met");
         if (g.gibPerSecond > 0)
             std::printf("  (goal at least %.1f GiB/s: %s)", g.gibPerSecond, gib >= g.gibPerSecond ? "met" : "NOT met");
         std::printf("\n");

@@ -2,10 +2,14 @@
 // The one run-length decoder behind every sprite blitter, and the pixel
 // policies it is instantiated with. Internal to platform/.
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <type_traits>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/sprite_stretches.h"
 
@@ -124,7 +128,21 @@ inline void Put(const Pixel pixel, uint8_t* at, const uint8_t* in, size_t n) {
             for (; i < n; ++i) *(at - i) = in[i];
         }
     } else {
-        for (size_t i = 0; i < n; ++i) {
+        size_t i = 0;
+        if constexpr (std::is_same_v<Pixel, Remap> && std::endian::native == std::endian::little) {
+            // Eight looked up before one store: a byte store could alias
+            // the table and the frame, and would hold every load back.
+            for (; i + 8 <= n; i += 8) {
+                const uint64_t v = Load8(in + i);
+                uint64_t out = 0;
+                for (int k = 0; k < 8; ++k) out |= uint64_t{pixel.map[v >> (8 * k) & 0xFF]} << (8 * k);
+                if constexpr (Mirror)
+                    Store8(at - i - 7, __builtin_bswap64(out));
+                else
+                    Store8(at + i, out);
+            }
+        }
+        for (; i < n; ++i) {
             uint8_t* d = Place<Mirror>(at, static_cast<int64_t>(i));
             *d = pixel(in[i], *d);
         }
@@ -139,6 +157,87 @@ inline size_t Stretch(const uint8_t* src, size_t most) {
     return code ? static_cast<size_t>(static_cast<const uint8_t*>(code) - src) : most;
 }
 
+// Bytes `from` to `to` - 1 of a stretch whose bytes before `from` are
+// copied already: the last eight in one store that overlaps the copied
+// ones when there are as many, else at most two overlapping stores.
+inline void CopyShort(uint8_t* out, const uint8_t* in, size_t from, size_t to) {
+    if (to >= 8) {
+        Store8(out + to - 8, Load8(in + to - 8));
+        return;
+    }
+    const size_t n = to - from;
+    out += from;
+    in += from;
+    auto two = [&](auto word, size_t size) {
+        std::memcpy(&word, in, size);
+        std::memcpy(out, &word, size);
+        std::memcpy(&word, in + n - size, size);
+        std::memcpy(out + n - size, &word, size);
+    };
+    if (n >= 4)
+        two(uint32_t{}, 4);
+    else if (n >= 2)
+        two(uint16_t{}, 2);
+    else if (n == 1)
+        out[0] = in[0];
+}
+
+// The plain copy of the opaque bytes at src, up to the next run code and at
+// most `most` of them, to `to`; gives how many. One pass in place of a
+// search and then a copy: sixteen bytes at a time while sixteen are left
+// (where the processor has them), then eight; a word holds the code where a
+// byte of it is 1, and the lowest such byte is found exactly. Like memchr it
+// may read past the code, but only inside the frame and never across a page
+// boundary, so never into a page the row does not reach (a block that would
+// cross one is read a byte at a time).
+inline size_t CopyOpaque(uint8_t* to, const uint8_t* src, size_t most) {
+    constexpr uint64_t Ones = 0x0101010101010101ull, Highs = 0x8080808080808080ull;
+    constexpr uintptr_t Page = 4096;  // the smallest page there is
+    size_t n = 0;
+#if defined(__SSE2__)
+    // Sixteen at a time first, where every processor of the kind has them.
+    const __m128i code = _mm_set1_epi8(1);
+    while (n + 16 <= most && reinterpret_cast<uintptr_t>(src + n) % Page <= Page - 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + n));
+        const auto codes = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, code)));
+        if (codes != 0) {
+            // The bytes before the code over the destination's own, which
+            // are written back as they were: all sixteen lie in the row.
+            const int k = std::countr_zero(codes);
+            const __m128i lanes = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+            const __m128i mine = _mm_cmplt_epi8(lanes, _mm_set1_epi8(static_cast<char>(k)));
+            auto* out = reinterpret_cast<__m128i*>(to + n);
+            _mm_storeu_si128(out, _mm_or_si128(_mm_and_si128(mine, v), _mm_andnot_si128(mine, _mm_loadu_si128(out))));
+            return n + static_cast<size_t>(k);
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + n), v);
+        n += 16;
+    }
+#endif
+    if constexpr (std::endian::native == std::endian::little) {
+        while (n + 8 <= most) {
+            if (reinterpret_cast<uintptr_t>(src + n) % Page > Page - 8) {
+                if (src[n] == 1) return n;
+                to[n] = src[n];
+                ++n;
+                continue;
+            }
+            const uint64_t v = Load8(src + n);
+            const uint64_t codesZero = v ^ Ones;
+            const uint64_t zeros = (codesZero - Ones) & ~codesZero & Highs;
+            if (zeros != 0) {
+                const auto k = static_cast<size_t>(std::countr_zero(zeros)) / 8;
+                CopyShort(to, src, n, n + k);
+                return n + k;
+            }
+            Store8(to + n, v);
+            n += 8;
+        }
+    }
+    for (; n < most && src[n] != 1; ++n) to[n] = src[n];
+    return n;
+}
+
 // One row of w pixels from src, every pixel written from `at` (frame column
 // 0's place) rightwards, or leftwards when mirrored. Gives the byte after the
 // row, or null when the frame ends first.
@@ -146,16 +245,28 @@ template <bool Mirror, class Pixel>
 [[gnu::always_inline]] inline const uint8_t* WholeRow(const Pixel pixel, uint8_t* at, const uint8_t* src,
                                                       const uint8_t* end, int64_t w) {
     int64_t p = 0;
+    // While at least two bytes are left for every pixel left, the row cannot
+    // run past the end: a code takes two bytes for one pixel or more, a
+    // stretch a byte for each. Only a run of 0 breaks that.
+    bool roomy = end - src >= 2 * w;
     while (p < w) {
-        if (src >= end) return nullptr;
+        if (!roomy && src >= end) return nullptr;
         if (*src == 1) {
-            if (end - src < 2) return nullptr;
+            if (!roomy && end - src < 2) return nullptr;
+            if (src[1] == 0) roomy = false;
             p += src[1];
             src += 2;
             continue;
         }
-        const size_t n = Stretch(src, std::min(static_cast<size_t>(end - src), static_cast<size_t>(w - p)));
-        Put<Mirror>(pixel, Place<Mirror>(at, p), src, n);
+        const auto left = static_cast<size_t>(w - p);
+        const size_t most = roomy ? left : std::min(static_cast<size_t>(end - src), left);
+        size_t n = 0;
+        if constexpr (std::is_same_v<Pixel, Plain> && !Mirror) {
+            n = CopyOpaque(at + p, src, most);
+        } else {
+            n = Stretch(src, most);
+            Put<Mirror>(pixel, Place<Mirror>(at, p), src, n);
+        }
         p += static_cast<int64_t>(n);
         src += n;
     }

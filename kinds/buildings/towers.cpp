@@ -9,7 +9,6 @@
 #include "kinds/shots/projectiles.h"
 #include "platform/sprite_set.h"
 #include "world/map/map_layers.h"
-#include "world/map/minimap.h"
 #include "world/objects/char_factory.h"
 #include "world/objects/char_table.h"
 #include "world/objects/kind_table.h"
@@ -140,16 +139,6 @@ StaticBuilding::StaticBuilding(int newId, int cellX, int cellY, int percent, int
 
 // --- what every tick here shares --------------------------------------------------------
 
-void _Structure::ClearUsedMarks() {
-    // Saved images can hold any footprint: only one the saved cells hold
-    // is walked.
-    const bool fits = footW >= 1 && footH >= 1 && footW * footH <= BuildSavedCells && usedX1 >= 0 && usedX1 <= usedX2 &&
-                      usedX2 < footW && usedY1 >= 0 && usedY1 <= usedY2 && usedY2 < footH;
-    if (!fits) return;
-    for (int r = usedY1; r <= usedY2; ++r)
-        for (int c = usedX1; c <= usedX2; ++c) ClearMiniMapChar(FootLeft() + c, FootTop() + r);
-}
-
 void _Structure::RaiseTechLevel(int32_t level) {
     if (buildPercent != 100 || !IsPlayer(owner)) return;
     _Player& player = Stage.players[owner];
@@ -164,7 +153,7 @@ void _Structure::ShowButtons(std::span<const int32_t> shown) {
 // --- towers ---------------------------------------------------------------------------------
 
 int _Tower::Act() {
-    ClearUsedMarks();
+    ClearUsedOnMiniMap();
     TickBlink();
     // With the stats' own step the counter climbs two a tick.
     if (reloadCount < reloadTime) ++reloadCount;
@@ -302,7 +291,7 @@ int Storehouse::Act() {
 int FireHouse::Act() {
     // The logic frame clears it every frame; this keeps the minimap on.
     if (owner == World.localPlayer && buildPercent == 100) World.miniMapOk = 1;
-    ClearUsedMarks();
+    ClearUsedOnMiniMap();
     drawn = 0;
     TickBlink();
     Building(buildSpriteSet, buildBaseFrame);

@@ -53,8 +53,6 @@ class _Structure : public _Build {
     _Structure(const StructureLeaf& leaf, int newId, int cellX, int cellY, int percent, int player);
 
   protected:
-    // The used cells' minimap marks cleared, as every tick starts.
-    void ClearUsedMarks();
     // The owner's tech level raised to `level` while complete, as far as its
     // cap allows.
     void RaiseTechLevel(int32_t level);

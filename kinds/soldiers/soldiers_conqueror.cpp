@@ -1,5 +1,6 @@
 // The Conqueror, which takes over the object it stands next to and is spent
 // by it, and the Recruit, which joins player 1.
+#include <algorithm>
 #include <array>
 #include <bitset>
 #include <cstdint>
@@ -7,6 +8,7 @@
 #include "kinds/soldiers/soldiers.h"
 #include "platform/text_table.h"
 #include "world/map/map_layers.h"
+#include "world/map/occupied_cells.h"
 #include "world/objects/char_table.h"
 #include "world/objects/order_codes.h"
 #include "world/objects/orders.h"
@@ -53,6 +55,16 @@ void ScanSquares(int cellX, int cellY, Visit&& visit) {
         for (int dy = -h; dy <= h; ++dy)
             for (int dx = -h; dx <= h; ++dx)
                 if (visit(Saturate(int64_t{cellX} + dx), Saturate(int64_t{cellY} + dy))) return;
+}
+
+// When ScanSquares first comes to the cell (dx, dy) from the centre, as a
+// number that grows with the visits: the smallest square holding it, then
+// its row and column in that square.
+uint32_t SquareVisit(int dx, int dy) {
+    const int reach = std::max(dx < 0 ? -dx : dx, dy < 0 ? -dy : dy);
+    const int h = reach <= 1 ? 1 : reach | 1;  // the half-sizes are odd
+    const int side = 2 * h + 1;
+    return static_cast<uint32_t>(h * side * side + (dy + h) * side + (dx + h));
 }
 
 }  // namespace
@@ -142,17 +154,33 @@ int Conqueror::Fire() {
 void Conqueror::ComAutoConquer() {
     if (!IsComputer(owner)) return;
     if ((int64_t{FrameRandom} + y + x) % ComConquerPeriod != 0) return;
-    // Each building once, in the order the squares first find it.
+    // Each building once, in the order ScanSquares first finds it. A cell
+    // is first visited in the smallest square that holds it, at its row and
+    // column there, so each cell of the largest square is looked at once and
+    // a building takes the earliest visit of its cells.
     std::array<int16_t, CharCapacity> found{};
+    std::array<uint32_t, CharCapacity> firstVisit{};
     std::bitset<CharCapacity> listed;
     size_t count = 0;
-    ScanSquares(x, y, [&](int cellX, int cellY) {
-        const int building = EnemyBuildingAt(cellX, cellY, owner);
-        if (building != 0 && !listed[static_cast<size_t>(building)]) {
-            listed.set(static_cast<size_t>(building));
-            found[count++] = static_cast<int16_t>(building);
-        }
-        return false;
+    ForEachOccupiedCell(int64_t{x} - SearchHalfSizeLast, int64_t{y} - SearchHalfSizeLast,
+                        int64_t{x} + SearchHalfSizeLast, int64_t{y} + SearchHalfSizeLast, false,
+                        [&](int cellX, int cellY) {
+                            const int building = EnemyBuildingAt(cellX, cellY, owner);
+                            if (building == 0) return true;
+                            const auto slot = static_cast<size_t>(building);
+                            const uint32_t visit = SquareVisit(cellX - x, cellY - y);
+                            if (!listed[slot]) {
+                                listed.set(slot);
+                                found[count++] = static_cast<int16_t>(building);
+                                firstVisit[slot] = visit;
+                            } else {
+                                firstVisit[slot] = std::min(firstVisit[slot], visit);
+                            }
+                            return true;
+                        });
+    // No two buildings share a cell, so no two first visits are equal.
+    std::sort(found.begin(), found.begin() + static_cast<std::ptrdiff_t>(count), [&](int16_t a, int16_t b) {
+        return firstVisit[static_cast<size_t>(a)] < firstVisit[static_cast<size_t>(b)];
     });
     const int pick = PickRandom(static_cast<int>(count));
     if (pick < 0) return;

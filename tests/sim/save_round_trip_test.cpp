@@ -12,9 +12,12 @@
 #include "tools/runner/game_runner.h"
 #include "world/game/logic_digest.h"
 #include "world/game/save_image.h"
+#include "world/map/fog.h"
+#include "world/map/map_layers.h"
 #include "world/objects/char_factory.h"
 #include "world/objects/char_table.h"
 #include "world/record/stage.h"
+#include "world/record/world.h"
 
 namespace {
 
@@ -27,6 +30,28 @@ struct Game {
     int seats;
     int frames;
 };
+
+struct MiniMapLayers {
+    std::vector<uint8_t> view{std::begin(World.MiniMapView), std::end(World.MiniMapView)};
+    std::vector<uint8_t> chars{std::begin(World.MiniMapChars), std::end(World.MiniMapChars)};
+    bool operator==(const MiniMapLayers&) const = default;
+};
+
+// The bits the searches and the minimap look at before the layers: every
+// occupied or explored cell must have its bit (a bit may outlive its cell).
+void ExpectLayerBitsCoverTheLayers(const char* when) {
+    int missing = 0;
+    for (int y = 0; y < MapHeight(); ++y)
+        for (int x = 0; x < MapWidth(); ++x) {
+            const int cell = CellIndex(x, y);
+            const size_t word = OccupancyBits::Word(x, y);
+            missing += World.GroundMap[cell] != 0 && (Occupancy.ground[word] & OccupancyBits::Bit(x)) == 0;
+            missing += World.AirMap[cell] != 0 && (Occupancy.air[word] & OccupancyBits::Bit(x)) == 0;
+            for (int p = 0; p < PlayerCount; ++p)
+                missing += World.FogMap[p][cell] != FogUnexplored && !MaybeExploredAt(p, x, y);
+        }
+    EXPECT_EQ(missing, 0) << when;
+}
 
 // Runs on to a frame with nothing in flight (projectiles are not saved),
 // saves, runs `after` frames, loads the save into a reset game and runs the
@@ -51,8 +76,12 @@ void CheckRoundTrip(const Game& g, int after) {
         runner.RunFrame();
         unsaved.push_back(ComputeLogicDigest());
     }
+    // The minimap is this machine's alone and out of the digest, but kept
+    // by the same frames: it must come out the same too.
+    const MiniMapLayers miniMap;
 
     ASSERT_EQ(LoadSaveBytes(bytes), std::nullopt);
+    ExpectLayerBitsCoverTheLayers("after the load");
     generator.Restore();
     ASSERT_EQ(ComputeLogicDigest(), saved) << "the loaded game is not the saved one";
     EXPECT_EQ(WriteSaveImage(testing_support::TestSaveHeader()), bytes) << "saving it again gives other bytes";
@@ -60,6 +89,8 @@ void CheckRoundTrip(const Game& g, int after) {
         runner.RunFrame();
         ASSERT_EQ(ComputeLogicDigest(), unsaved[f]) << "the loaded game parts at frame " << f + 1 << " after the load";
     }
+    EXPECT_TRUE(MiniMapLayers() == miniMap) << "the loaded game's minimap parts";
+    ExpectLayerBitsCoverTheLayers("after playing on");
     for (const auto& box : runner.Boxes().Boxes()) ADD_FAILURE() << box.caption << " / " << box.text;
 }
 

@@ -272,5 +272,6 @@ int ApplySavedGame(const SavedGame& game) {
         if (CharTable[id] != nullptr) CharAlive[id] = 1;
     }
     RebuildMapRows();
+    RebuildLayerBits();
     return made;
 }

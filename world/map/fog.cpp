@@ -1,6 +1,8 @@
 // The fog of war: a cell explored for every friend of its revealer, and the local player's edge bits round it.
 #include "world/map/fog.h"
 
+#include <algorithm>
+
 #include "world/map/map_layers.h"
 #include "world/map/minimap.h"
 #include "world/record/alliance.h"
@@ -30,16 +32,25 @@ int FogEdgeBit(int dx, int dy) {
     }
 }
 
-int16_t* LocalFogLayer() {
-    const int local = World.localPlayer;
-    return local >= 0 && local < PlayerCount ? World.FogMap[local] : nullptr;
+ExploredBits MaybeExplored;
+
+void ExploredBits::Rebuild() {
+    layers = {};
+    ++generation;
+    for (int p = 0; p < PlayerCount; ++p)
+        for (int y = 0; y < std::min(MapHeight(), MapMaxSide); ++y)
+            for (int x = 0; x < std::min(MapWidth(), MapMaxSide); ++x)
+                if (World.FogMap[p][CellIndex(x, y)] != FogUnexplored) MarkRun(p, x, x, y);
 }
 
 int RevealCell(int x, int y, int player) {
     if (!IsOnMap(x, y)) return 0;
     const int cell = CellIndex(x, y);
     for (int p = 1; p < PlayerCount; ++p)
-        if (Stage.players[p].controller != PT_COM && IsAllied(p, player)) World.FogMap[p][cell] = 0;
+        if (Stage.players[p].controller != PT_COM && IsAllied(p, player)) {
+            World.FogMap[p][cell] = 0;
+            MaybeExplored.MarkRun(p, x, x, y);
+        }
 
     int16_t* fog = LocalFogLayer();
     if (!fog || !IsAllied(player, World.localPlayer)) return 1;

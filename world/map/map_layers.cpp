@@ -1,10 +1,25 @@
 // The map's per-cell layers behind bounds-tested readers and writers, and the free, buildable and shore tests.
 #include "world/map/map_layers.h"
 
+#include <algorithm>
+
+#include "world/map/fog.h"
 #include "world/record/char_id.h"
 #include "world/record/screen_layout.h"
 
 std::array<int32_t, MapCellCount> TileMap{};
+OccupancyBits Occupancy;
+
+void RebuildLayerBits() {
+    MaybeExplored.Rebuild();
+    Occupancy = {};
+    for (int y = 0; y < std::min(MapHeight(), MapMaxSide); ++y)
+        for (int x = 0; x < std::min(MapWidth(), MapMaxSide); ++x) {
+            const int cell = CellIndex(x, y);
+            if (World.GroundMap[cell] != 0) Occupancy.ground[OccupancyBits::Word(x, y)] |= OccupancyBits::Bit(x);
+            if (World.AirMap[cell] != 0) Occupancy.air[OccupancyBits::Word(x, y)] |= OccupancyBits::Bit(x);
+        }
+}
 
 namespace {
 
@@ -31,14 +46,6 @@ int SetDecoCell(int slot, int x, int y) {
 }
 int GetDecoCell(int x, int y) { return Read(World.DecoMap, x, y); }
 
-int SetCellAttr(int x, int y, int32_t value) { return Write(World.AttrMap, x, y, value); }
-int SetCellLand(int x, int y) { return Write(World.AttrMap, x, y, ATTR_LAND); }
-
-int SetGroundChar(int id, int x, int y) { return IsCharId(id) ? Write(World.GroundMap, x, y, id) : 0; }
-int ClearGroundChar(int x, int y) { return Write(World.GroundMap, x, y, 0); }
-
-int SetAirChar(int id, int x, int y) { return IsCharId(id) ? Write(World.AirMap, x, y, id) : 0; }
-int ClearAirChar(int x, int y) { return Write(World.AirMap, x, y, 0); }
 int IsAirFree(int x, int y) { return IsOnMap(x, y) && World.AirMap[CellIndex(x, y)] == 0; }
 
 int SetMineChar(int id, int x, int y) { return IsCharId(id) ? Write(World.MineMap, x, y, id) : 0; }
@@ -48,13 +55,6 @@ int SetPlaceCell(int place, int x, int y) { return Write(World.PlaceMap, x, y, p
 int GetPlaceCell(int x, int y) { return Read(World.PlaceMap, x, y, -1); }
 
 void SetCropCell(int x, int y, int value) { Write(World.CropMap, x, y, value); }
-int GetCropCell(int x, int y) { return IsOnMap(x, y) ? World.CropMap[CellIndex(x, y)] & 0xff : 0; }
-
-int GetWorkableCrop(int x, int y) {
-    if (!IsOnMap(x, y) || TestCellAttr(x, y, GroundMoveMask) != 0) return 0;
-    const int crop = GetCropCell(x, y);
-    return crop == 11 || crop == 12 ? 0 : crop;
-}
 
 // SheetMap picks one of the four loaded sheets.
 void SetCellTile(int x, int y, int sheet, int tile) {

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <optional>
 #include <span>
 
 #include "platform/draw.h"
@@ -15,39 +14,84 @@
 
 namespace {
 
-// Where a cell's block lies in a picture.
-struct Block {
-    int first;  // index of the top-left pixel
-    int pitch;
+// Where the cells' blocks lie in the pictures. The geometry is saved with
+// the world, so it is checked before any block is used, and a block is used
+// only when it lies inside the picture layers.
+struct Picture {
     int scale;
+    int pitch;
+
+    bool Usable() const { return scale >= 1 && scale <= MiniMapSide && pitch >= 1 && pitch <= MiniMapSide; }
+    // The index of the top-left pixel of a map cell's block; -1 for a block
+    // outside the layers.
+    int BlockOnMap(int x, int y) const {
+        const int column = x * scale, row = y * scale;
+        if (column + scale > pitch || (row + scale) * pitch > MapCellCount) return -1;
+        return row * pitch + column;
+    }
+    // The same for any cell; -1 off the map.
+    int BlockAt(int x, int y) const { return IsOnMap(x, y) && Usable() ? BlockOnMap(x, y) : -1; }
 };
 
-// The geometry is saved with the world, so a block is used only when it
-// lies inside the picture layers.
-std::optional<Block> CellBlock(int x, int y) {
-    if (!IsOnMap(x, y)) return std::nullopt;
-    const int scale = World.miniMapScaleX, pitch = World.miniMapWidth;
-    if (scale < 1 || scale > MiniMapSide || pitch < 1 || pitch > MiniMapSide) return std::nullopt;
-    const int column = x * scale, row = y * scale;
-    if (column + scale > pitch || (row + scale) * pitch > MapCellCount) return std::nullopt;
-    return Block{row * pitch + column, pitch, scale};
+Picture SavedPicture() { return {World.miniMapScaleX, World.miniMapWidth}; }
+
+void Fill(uint8_t* picture, int first, const Picture& p, int colour) {
+    const auto value = static_cast<uint8_t>(colour);
+    if (p.scale == 1) {
+        picture[first] = value;
+        return;
+    }
+    for (int r = 0; r < p.scale; ++r) std::memset(picture + first + r * p.pitch, value, static_cast<size_t>(p.scale));
 }
 
-void Fill(uint8_t* picture, const Block& b, int colour) {
-    for (int r = 0; r < b.scale; ++r)
-        std::memset(picture + b.first + r * b.pitch, static_cast<uint8_t>(colour), static_cast<size_t>(b.scale));
-}
-
-void Copy(uint8_t* to, const uint8_t* from, const Block& b) {
-    for (int r = 0; r < b.scale; ++r) {
-        const int at = b.first + r * b.pitch;
-        std::memcpy(to + at, from + at, static_cast<size_t>(b.scale));
+void Copy(uint8_t* to, const uint8_t* from, int first, const Picture& p) {
+    for (int r = 0; r < p.scale; ++r) {
+        const int at = first + r * p.pitch;
+        std::memcpy(to + at, from + at, static_cast<size_t>(p.scale));
     }
 }
 
-bool IsExplored(int x, int y) {
+void PaintBlock(int first, const Picture& p, int colour) {
+    Fill(World.MiniMapView, first, p, colour);
+    Fill(World.MiniMapChars, first, p, colour);
+}
+
+void ClearBlock(int first, const Picture& p) {
+    Fill(World.MiniMapView, first, p, World.MiniMapTerrain[first]);
+    Fill(World.MiniMapChars, first, p, 0);
+}
+
+// A colour of 0 becomes the player's marker colour; false for no player.
+bool MarkColour(int player, int& colour) {
+    if (colour != 0) return true;
+    if (player < 0 || player >= PlayerCount) return false;
+    colour = Stage.players[player].colour;
+    return true;
+}
+
+// visit(first, picture) for the block of every cell from (x1, y1) to (x2,
+// y2), all on the map, that the local player has explored and whose block
+// lies inside the layers, row by row, with the fog layer and the geometry
+// looked up once.
+template <typename Visit>
+void VisitExploredBlocks(const int16_t* fog, int x1, int y1, int x2, int y2, Visit&& visit) {
+    const Picture p = SavedPicture();
+    if (!p.Usable()) return;
+    for (int y = y1; y <= y2; ++y) {
+        const int16_t* fogRow = fog + CellIndex(0, y);
+        for (int x = x1; x <= x2; ++x)
+            if (fogRow[x] != FogUnexplored)
+                if (const int first = p.BlockOnMap(x, y); first >= 0) visit(first, p);
+    }
+}
+
+// The same for any rectangle: its part on the map, as IsOnMap bounds it.
+template <typename Visit>
+void ForEachExploredBlock(int x1, int y1, int x2, int y2, Visit&& visit) {
     const int16_t* fog = LocalFogLayer();
-    return fog && IsOnMap(x, y) && fog[CellIndex(x, y)] != FogUnexplored;
+    if (fog == nullptr) return;
+    VisitExploredBlocks(fog, std::max(x1, 0), std::max(y1, 0), std::min({x2, MapWidth() - 1, MapMaxSide - 1}),
+                        std::min({y2, MapHeight() - 1, MapMaxSide - 1}), visit);
 }
 
 // The picture rows as they are: whole words at a time, then the columns a
@@ -89,14 +133,16 @@ int InitMiniMap() {
 }
 
 void PaintMiniMapTerrain(int x, int y, int colour) {
-    if (auto b = CellBlock(x, y)) Fill(World.MiniMapTerrain, *b, colour);
+    const Picture p = SavedPicture();
+    if (const int first = p.BlockAt(x, y); first >= 0) Fill(World.MiniMapTerrain, first, p, colour);
 }
 
 void RevealMiniMapCell(int x, int y) {
-    auto b = CellBlock(x, y);
-    if (!b) return;
-    Copy(World.MiniMapView, World.MiniMapTerrain, *b);
-    Fill(World.MiniMapChars, *b, 0);
+    const Picture p = SavedPicture();
+    const int first = p.BlockAt(x, y);
+    if (first < 0) return;
+    Copy(World.MiniMapView, World.MiniMapTerrain, first, p);
+    Fill(World.MiniMapChars, first, p, 0);
 }
 
 void RevealMiniMapRun(int first, int last, int y) {
@@ -113,26 +159,26 @@ void RevealMiniMapRun(int first, int last, int y) {
     }
 }
 
-void PaintMiniMapChar(int x, int y, int player, int colour) {
-    auto b = CellBlock(x, y);
-    if (!b || !IsExplored(x, y)) return;
-    if (colour == 0) {
-        if (player < 0 || player >= PlayerCount) return;
-        colour = Stage.players[player].colour;
-    }
-    Fill(World.MiniMapView, *b, colour);
-    Fill(World.MiniMapChars, *b, colour);
+void PaintExploredMiniMapChar(int x, int y, int player, int colour) {
+    const Picture p = SavedPicture();
+    if (const int first = p.BlockAt(x, y); first >= 0 && MarkColour(player, colour)) PaintBlock(first, p, colour);
 }
 
-void ClearMiniMapChar(int x, int y) {
-    auto b = CellBlock(x, y);
-    if (!b || !IsExplored(x, y)) return;
-    Fill(World.MiniMapView, *b, World.MiniMapTerrain[b->first]);
-    Fill(World.MiniMapChars, *b, 0);
+void PaintExploredMiniMapChars(int x1, int y1, int x2, int y2, int player, int colour) {
+    if (!MarkColour(player, colour)) return;
+    ForEachExploredBlock(x1, y1, x2, y2, [colour](int first, const Picture& p) { PaintBlock(first, p, colour); });
 }
+
+void ClearExploredMiniMapChar(int x, int y) {
+    const Picture p = SavedPicture();
+    if (const int first = p.BlockAt(x, y); first >= 0) ClearBlock(first, p);
+}
+
+void ClearExploredMiniMapChars(int x1, int y1, int x2, int y2) { ForEachExploredBlock(x1, y1, x2, y2, ClearBlock); }
 
 void PaintMiniMapCell(int x, int y, int colour) {
-    if (auto b = CellBlock(x, y)) Fill(World.MiniMapView, *b, colour);
+    const Picture p = SavedPicture();
+    if (const int first = p.BlockAt(x, y); first >= 0) Fill(World.MiniMapView, first, p, colour);
 }
 
 void DrawMiniMap() {

@@ -44,6 +44,7 @@ constexpr Rim Neighbours[8] = {
 
 struct RevealPlan {
     int16_t* layers[PlayerCount] = {};  // the layers explored
+    int players[PlayerCount] = {};      // whose they are
     int layerCount = 0;
     int16_t* local = nullptr;  // the layer whose edge bits follow, if any
     bool localExplored = false;
@@ -52,8 +53,10 @@ struct RevealPlan {
 RevealPlan PlanReveal(int player) {
     RevealPlan plan;
     for (int p = 1; p < PlayerCount; ++p)
-        if (Stage.players[p].controller != PT_COM && IsAllied(p, player))
+        if (Stage.players[p].controller != PT_COM && IsAllied(p, player)) {
+            plan.players[plan.layerCount] = p;
             plan.layers[plan.layerCount++] = World.FogMap[p];
+        }
     if (int16_t* fog = LocalFogLayer(); fog && IsAllied(player, World.localPlayer)) plan.local = fog;
     plan.localExplored =
         std::find(plan.layers, plan.layers + plan.layerCount, plan.local) != plan.layers + plan.layerCount;
@@ -162,7 +165,10 @@ void RevealByRows(const RevealPlan& plan, const Octagon& o) {
         int first = 0, last = 0;
         if (!o.RowOnMap(dy, first, last)) continue;
         const int cy = o.Y() + dy, start = CellIndex(first, cy);
-        for (int i = 0; i < plan.layerCount; ++i) ClearRun(plan.layers[i] + start, last - first + 1);
+        for (int i = 0; i < plan.layerCount; ++i) {
+            ClearRun(plan.layers[i] + start, last - first + 1);
+            MaybeExplored.MarkRun(plan.players[i], first, last, cy);
+        }
         if (plan.local) RevealMiniMapRun(first, last, cy);
     }
     if (!plan.local) return;
@@ -182,7 +188,10 @@ void RevealCellByCell(const RevealPlan& plan, const Octagon& o) {
         const int cy = o.Y() + dy;
         for (int cx = first; cx <= last; ++cx) {
             const int cell = CellIndex(cx, cy);
-            for (int i = 0; i < plan.layerCount; ++i) plan.layers[i][cell] = 0;
+            for (int i = 0; i < plan.layerCount; ++i) {
+                plan.layers[i][cell] = 0;
+                MaybeExplored.MarkRun(plan.players[i], cx, cx, cy);
+            }
             RevealMiniMapCell(cx, cy);
             for (const Rim& n : Neighbours) {
                 const int nx = cx + n.dx, ny = cy + n.dy;
@@ -219,6 +228,7 @@ void RevealMap() {
         for (int x = 0; x < width; ++x) {
             const int cell = CellIndex(x, y);
             for (auto& layer : World.FogMap) layer[cell] = 0;
+            for (int p = 0; p < PlayerCount; ++p) MaybeExplored.MarkRun(p, x, x, y);
             RevealMiniMapCell(x, y);
         }
 }

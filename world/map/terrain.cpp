@@ -11,6 +11,7 @@
 #include "platform/paths.h"
 #include "platform/sprite_set.h"
 #include "platform/text_table.h"
+#include "world/map/map_layers.h"
 #include "world/map/map_validate.h"
 #include "world/record/stage.h"
 
@@ -94,6 +95,7 @@ void DecodeMapCells() {
         World.SheetMap[i] = static_cast<uint8_t>(v / TilesPerSheet);
     }
     RebuildMapRows();
+    RebuildLayerBits();
 }
 
 int MapSet() {

@@ -2,10 +2,13 @@
 #include "world/objects/build.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <cstring>
 
 #include "os/message_box.h"
 #include "platform/sound.h"
 #include "platform/sprite_set.h"
+#include "world/map/fog.h"
 #include "world/map/map_layers.h"
 #include "world/map/minimap.h"
 #include "world/objects/char_factory.h"
@@ -23,6 +26,10 @@ namespace {
 
 constexpr int32_t SellPerTick = 2;  // percent
 constexpr int32_t ComRepairMoney = 1000;
+// A building's box runs to the last pixel of its used cells, and half a cell
+// above them when its first used row is not the footprint's first.
+constexpr int LastCellPixel = CellPixels - 1;
+constexpr int OverhangPixels = CellPixels / 2;
 
 // The site picture of set 14 by footprint; -1 for a footprint it has none
 // for.
@@ -58,29 +65,69 @@ bool _Build::FootprintFits() const {
            usedX2 < footW && usedY1 >= 0 && usedY1 <= usedY2 && usedY2 < footH;
 }
 
-void _Build::PlaceFootprint() {
+template <typename Visit>
+void _Build::ForEachUsedCell(Visit&& visit) const {
     if (!FootprintFits()) return;
     for (int r = usedY1; r <= usedY2; ++r)
-        for (int c = usedX1; c <= usedX2; ++c) {
-            const int cx = FootLeft() + c, cy = FootTop() + r;
-            savedCells[r * footW + c] = GetCellAttr(cx, cy);
-            PaintMiniMapChar(cx, cy, owner, 0);
-            SetGroundChar(id, cx, cy);
-            SetCellAttr(cx, cy, cellCode);
-        }
+        for (int c = usedX1; c <= usedX2; ++c) visit(FootLeft() + c, FootTop() + r, r * footW + c);
+}
+
+void _Build::PlaceFootprint() {
+    ForEachUsedCell([&](int cx, int cy, int saved) {
+        savedCells[saved] = GetCellAttr(cx, cy);
+        PaintMiniMapChar(cx, cy, owner, 0);
+        SetGroundChar(id, cx, cy);
+        SetCellAttr(cx, cy, cellCode);
+    });
 }
 
 void _Build::ClearFootprint() {
-    if (!FootprintFits()) return;
-    for (int r = usedY1; r <= usedY2; ++r)
-        for (int c = usedX1; c <= usedX2; ++c) ClearGroundChar(FootLeft() + c, FootTop() + r);
+    ForEachUsedCell([](int cx, int cy, int) { ClearGroundChar(cx, cy); });
     MarkFootprint();
 }
 
 void _Build::MarkFootprint() {
-    if (!FootprintFits()) return;
-    for (int r = usedY1; r <= usedY2; ++r)
-        for (int c = usedX1; c <= usedX2; ++c) SetCellAttr(FootLeft() + c, FootTop() + r, savedCells[r * footW + c]);
+    ForEachUsedCell([&](int cx, int cy, int saved) { SetCellAttr(cx, cy, savedCells[saved]); });
+}
+
+std::array<uint64_t, 4> _Build::RectangleWords() const {
+    static_assert(offsetof(CharWords, y) == offsetof(CharWords, x) + 4);
+    static_assert(offsetof(CharWords, footH) == offsetof(CharWords, footW) + 4);
+    static_assert(offsetof(BuildWords, usedX2) == offsetof(BuildWords, usedX1) + 4);
+    static_assert(offsetof(BuildWords, usedY2) == offsetof(BuildWords, usedY1) + 4);
+    const auto* object = reinterpret_cast<const unsigned char*>(static_cast<const CharWords*>(this));
+    const auto* build = reinterpret_cast<const unsigned char*>(static_cast<const BuildWords*>(this));
+    std::array<uint64_t, 4> words{};
+    std::memcpy(&words[0], object + offsetof(CharWords, x), sizeof(uint64_t));
+    std::memcpy(&words[1], object + offsetof(CharWords, footW), sizeof(uint64_t));
+    std::memcpy(&words[2], build + offsetof(BuildWords, usedX1), sizeof(uint64_t));
+    std::memcpy(&words[3], build + offsetof(BuildWords, usedY1), sizeof(uint64_t));
+    return words;
+}
+
+bool _Build::InTheDark() const {
+    const std::array<uint64_t, 4> words = RectangleWords();
+    const DarkMark& d = dark_;
+    if (d.valid && d.generation == MaybeExplored.generation && d.local == World.localPlayer && d.words[0] == words[0] &&
+        d.words[1] == words[1] && d.words[2] == words[2] && d.words[3] == words[3])
+        return d.dark;
+    const bool dark = !FootprintFits() || !MaybeExploredHere(FootLeft() + usedX1, FootTop() + usedY1,
+                                                             FootLeft() + usedX2, FootTop() + usedY2);
+    dark_ = {MaybeExplored.generation, World.localPlayer, true, dark, words};
+    return dark;
+}
+
+// The minimap's upkeep runs for every building every frame, so the used
+// rectangle goes to it whole rather than cell by cell.
+void _Build::ClearUsedOnMiniMap() const {
+    if (!InTheDark())
+        ClearExploredMiniMapChars(FootLeft() + usedX1, FootTop() + usedY1, FootLeft() + usedX2, FootTop() + usedY2);
+}
+
+void _Build::PaintUsedOnMiniMap() const {
+    if (!InTheDark())
+        PaintExploredMiniMapChars(FootLeft() + usedX1, FootTop() + usedY1, FootLeft() + usedX2, FootTop() + usedY2,
+                                  owner, 0);
 }
 
 // --- construction, sale and the picture -----------------------------------------
@@ -241,16 +288,16 @@ int _Build::CalcScreenPos() {
 }
 
 int _Build::HitTestPoint(int px, int py) {
-    const int top = usedY1 == 0 ? screenY : screenY + usedY1 * CellPixels - 16;
-    return screenX + usedX1 * CellPixels < px && px < screenX + usedX2 * CellPixels + 31 && top < py &&
-           py < screenY + usedY2 * CellPixels + 31;
+    const int top = usedY1 == 0 ? screenY : screenY + usedY1 * CellPixels - OverhangPixels;
+    return screenX + usedX1 * CellPixels < px && px < screenX + usedX2 * CellPixels + LastCellPixel && top < py &&
+           py < screenY + usedY2 * CellPixels + LastCellPixel;
 }
 
 int _Build::HitTestRect(int x1, int y1, int x2, int y2) {
     const int mapX = FootLeft() * CellPixels, mapY = FootTop() * CellPixels;
-    const int left = mapX + usedX1 * CellPixels, right = mapX + usedX2 * CellPixels + 31;
-    const int top = mapY + usedY1 * CellPixels - (usedY1 != 0 ? 16 : 0);
-    const int bottom = mapY + usedY2 * CellPixels + 31;
+    const int left = mapX + usedX1 * CellPixels, right = mapX + usedX2 * CellPixels + LastCellPixel;
+    const int top = mapY + usedY1 * CellPixels - (usedY1 != 0 ? OverhangPixels : 0);
+    const int bottom = mapY + usedY2 * CellPixels + LastCellPixel;
     const auto inside = [&](int px, int py) { return x1 <= px && px <= x2 && y1 <= py && py <= y2; };
     return inside(left, top) || inside(right, top) || inside(left, bottom) || inside(right, bottom);
 }
@@ -273,9 +320,7 @@ int _Build::FindFreeTileAround(int& outX, int& outY) {
 // --- the tick every building kind shares --------------------------------------------
 
 void _Build::BeginBuildingTick(int pictureSet, int baseFrame) {
-    if (FootprintFits())
-        for (int r = usedY1; r <= usedY2; ++r)
-            for (int c = usedX1; c <= usedX2; ++c) ClearMiniMapChar(FootLeft() + c, FootTop() + r);
+    ClearUsedOnMiniMap();
     drawn = 0;
     TickBlink();
     Building(pictureSet, baseFrame);
@@ -318,9 +363,7 @@ _Build::TickEnd _Build::BuildingAction() {
 
 int _Build::EndBuildingTick() {
     CalcScreenPos();
-    if (FootprintFits())
-        for (int r = usedY1; r <= usedY2; ++r)
-            for (int c = usedX1; c <= usedX2; ++c) PaintMiniMapChar(FootLeft() + c, FootTop() + r, owner, 0);
+    PaintUsedOnMiniMap();
     return 1;
 }
 

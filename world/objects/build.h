@@ -4,6 +4,7 @@
 // half-built, a complete and a damaged building, selling, cancelling, the
 // collapse, the rally point and the computer owner's repair-or-sell rule.
 // What a building makes is its kind's.
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <type_traits>
@@ -109,6 +110,11 @@ class _Build : public _Char, public BuildWords {
     // not placed.
     void PlaceFootprint();
 
+    // The used cells off the minimap, and back on it in the owner's colour,
+    // where the local player has explored them.
+    void ClearUsedOnMiniMap() const;
+    void PaintUsedOnMiniMap() const;
+
     // The tick every building kind starts with: the minimap cells cleared,
     // the blink, Building, the alarm, the pending order and the stats.
     void BeginBuildingTick(int pictureSet, int baseFrame);
@@ -126,4 +132,26 @@ class _Build : public _Char, public BuildWords {
     int SellStep();
     int ConstructStep();
     bool FootprintFits() const;
+    // visit(cellX, cellY, saved cell) for every used cell, row by row from
+    // the top; nothing for a footprint that does not fit.
+    template <typename Visit>
+    void ForEachUsedCell(Visit&& visit) const;
+    // Whether the minimap's upkeep has nothing to do here: the footprint
+    // does not fit, or the explored bits (fog.h) hold none of the used cells
+    // for the local player. A building stands where it was placed, and most
+    // stand where the local player has not looked, so the answer is kept
+    // while those bits, the local player and the words it came from stay as
+    // they were. Derived, never saved.
+    bool InTheDark() const;
+    // The words the used rectangle comes from, two to a number: the cell,
+    // the footprint, the used columns and the used rows.
+    std::array<uint64_t, 4> RectangleWords() const;
+    struct DarkMark {
+        uint64_t generation = 0;
+        int32_t local = 0;
+        bool valid = false;
+        bool dark = false;
+        std::array<uint64_t, 4> words{};
+    };
+    mutable DarkMark dark_;
 };

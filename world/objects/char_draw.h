@@ -3,9 +3,12 @@
 // more than one picture: the owners' colour tables, a picture in them, the
 // frame size of a sprite set, and the progress bar under a pinned
 // production button.
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 
 #include "platform/sprite_blit.h"
+#include "platform/sprite_set.h"
 
 // The remap every picture, portrait and passenger icon of a player's objects
 // is drawn through: the sixteen player-colour indexes 176-191 take the
@@ -28,7 +31,12 @@ struct SetFrameSize {
     int width;
     int height;
 };
-SetFrameSize FrameSizeOf(int spriteSet);
+// Inline: every object asks once a tick for its screen position.
+inline SetFrameSize FrameSizeOf(int spriteSet) {
+    if (spriteSet < 0 || spriteSet >= SpriteSetCount) return {0, 0};
+    const SpriteHeader& header = SpriteSets[static_cast<size_t>(spriteSet)].header;
+    return {std::clamp(header.width, 0, SpriteFrameSizeCap), std::clamp(header.height, 0, SpriteFrameSizeCap)};
+}
 
 // The hit-point bars show over every object while Ctrl is held.
 int HpBarsShown();

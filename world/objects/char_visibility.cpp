@@ -115,8 +115,8 @@ void _Char::UpdateFade() {
     } else {
         const int local = World.localPlayer;
         const bool seenLocally = local >= 0 && local < CharSeenPlayers && (seenBy & (int32_t{1} << local)) != 0;
-        const bool friendly = IsAllied(local, owner) != 0;
-        if (visible == 1 && !seenLocally && !friendly && (HasFlag(CF_HIDDEN) || IsNight()))
+        // Alliances are asked last: most objects are not shown to begin with.
+        if (visible == 1 && !seenLocally && (HasFlag(CF_HIDDEN) || IsNight()) && IsAllied(local, owner) == 0)
             StartFade(FadeOut);
         else if (visible == 0 && IsDawn())
             StartFade(FadeIn);

@@ -46,7 +46,12 @@ void _Char::TakeDamage(int damage, int attackerPlayer) {
 void _Char::TickStats() {
     if (hp <= 0) return;
     // A saved object may hold no maximum; its armour then stays as it is.
-    if (maxHp > 0) armour = Saturate(int64_t{HealthPercent(hp, maxHp)} * maxArmour / 100);
+    // At full health, the usual case, the percent is 100 and the armour its
+    // maximum: no division needed.
+    if (hp == maxHp && maxHp > 0)
+        armour = maxArmour;
+    else if (maxHp > 0)
+        armour = Saturate(int64_t{HealthPercent(hp, maxHp)} * maxArmour / 100);
     if (power < maxPower && action == ACTION_IDLE) {
         if (frameCount == 0) ++power;
         frameCount = static_cast<int32_t>((int64_t{frameCount} + 1) % PowerRegainTicks);

@@ -3,9 +3,12 @@
 // which also remembers what an automatic attack interrupts so that the
 // object can go back to it.
 #include <algorithm>
+#include <array>
+#include <cstddef>
 #include <cstdint>
 
 #include "world/map/map_layers.h"
+#include "world/map/occupied_cells.h"
 #include "world/objects/char.h"
 #include "world/objects/char_table.h"
 #include "world/objects/orders.h"
@@ -61,6 +64,43 @@ bool ScanSquare(int x, int y, int r, int inner, Visit&& visit) {
     return false;
 }
 
+// The cells of the rings 0 to rings - 1 round (x, y) that hold a ground
+// object, or an air object when `air`, in the order ScanSquare visits the
+// rings' borders one after the other: ring by ring, each row by row from
+// the top and each row from the left. false when more cells are occupied
+// than the list holds.
+struct Occupied {
+    int16_t x, y, ring;
+};
+constexpr size_t OccupiedMost = 256;
+using OccupiedList = std::array<Occupied, OccupiedMost>;
+
+bool GatherOccupied(int x, int y, int64_t rings, bool air, OccupiedList& out, size_t& count) {
+    count = 0;
+    if (rings <= 0) return true;
+    const int64_t reach = rings - 1;
+    // The square's occupied cells row by row first, then sorted by ring.
+    OccupiedList found;
+    size_t n = 0;
+    // Ring r's count at r + 1: only the entries the rings use are cleared.
+    std::array<uint16_t, MaxRings + 2> perRing;
+    std::fill_n(perRing.begin(), reach + 2, uint16_t{0});
+    const bool gathered = ForEachOccupiedCell(
+        int64_t{x} - reach, int64_t{y} - reach, int64_t{x} + reach, int64_t{y} + reach, air, [&](int cx, int cy) {
+            if (n == found.size()) return false;
+            const auto ring = static_cast<int16_t>(std::max(cx > x ? cx - x : x - cx, cy > y ? cy - y : y - cy));
+            found[n++] = {static_cast<int16_t>(cx), static_cast<int16_t>(cy), ring};
+            ++perRing[static_cast<size_t>(ring) + 1];
+            return true;
+        });
+    if (!gathered) return false;
+    // A counting sort on the ring keeps the rows' order within each ring.
+    for (int64_t r = 1; r <= reach + 1; ++r) perRing[static_cast<size_t>(r)] += perRing[static_cast<size_t>(r - 1)];
+    for (size_t i = 0; i < n; ++i) out[perRing[static_cast<size_t>(found[i].ring)]++] = found[i];
+    count = n;
+    return true;
+}
+
 // What an automatic attack interrupts, for ResumeOrder to give back.
 void SaveOrder(_Char& object, int32_t order, int32_t type, int32_t cellX, int32_t cellY) {
     object.savedOrder = order;
@@ -100,40 +140,68 @@ int _Char::SeekEnemy() {
     return 1;
 }
 
-int _Char::AutoScan(int scanFlags) {
-    if (hp <= 0 || !IsPresent()) return 0;
-    if (TickPhase(id, ScanPeriod) != 0) return 0;
-    int64_t rings = sight;
-    if (IsComputer(owner)) rings += ComputerExtraSight;
+namespace {
+
+// The scan proper, apart from AutoScan's tests that let nearly every call
+// go at once.
+int ScanForEnemies(_Char& self, int scanFlags) {
+    const int x = self.x, y = self.y;
+    int64_t rings = self.sight;
+    if (IsComputer(self.owner)) rings += ComputerExtraSight;
     rings = std::min(rings, MaxRings);
     // IsEnemyOf for every cell of the scan, with this side of it looked up
     // once: nothing a scan does changes owners or alliances.
-    const _Char* self = CharAt(id);
-    const bool ranked = self != nullptr && IsPlayer(self->owner);
-    const int32_t friends = ranked ? Stage.players[self->owner].allyMask : 0;
-    auto enemyOnMap = [&](const _Char* other) {
-        return ranked && other != nullptr && other->onMap == 1 && IsPlayer(other->owner) &&
-               (friends & Stage.players[other->owner].ownBit) == 0;
+    const _Char* alive = CharAt(self.id);
+    const bool ranked = alive != nullptr && IsPlayer(alive->owner);
+    const int32_t friends = ranked ? Stage.players[alive->owner].allyMask : 0;
+    // A live enemy on the map. The owner is asked first: most of what a scan
+    // meets are friends, and the owner lies in the first words an object
+    // holds.
+    auto enemyOnMap = [&](int objectId) -> const _Char* {
+        const _Char* other = CharInUse(objectId);
+        if (!ranked || other == nullptr || !IsPlayer(other->owner) ||
+            (friends & Stage.players[other->owner].ownBit) != 0)
+            return nullptr;
+        return other->hp > 0 && other->onMap == 1 ? other : nullptr;
     };
-    for (int r = 0; r < rings; ++r) {
-        auto engageAt = [&](int cx, int cy) {
-            const int ground = GetGroundChar(cx, cy);
-            if (const _Char* object = CharAt(ground);
-                enemyOnMap(object) && !(r >= HiddenRing && object->HasFlag(CF_HIDDEN)) && Engage(cx, cy, ground) == 1)
-                return true;
-            if ((scanFlags & ScanAirFlag) == 0) return false;
-            const int flyer = GetAirChar(cx, cy);
-            return enemyOnMap(CharAt(flyer)) && Engage(cx, cy, flyer) == 1;
-        };
-        if (ScanSquare(x, y, r, r, engageAt)) return 1;
+    const bool air = (scanFlags & ScanAirFlag) != 0;
+    auto engageAt = [&](int cx, int cy, int r) {
+        const int ground = GetGroundChar(cx, cy);
+        if (const _Char* object = enemyOnMap(ground);
+            object != nullptr && !(r >= HiddenRing && object->HasFlag(CF_HIDDEN)) && self.Engage(cx, cy, ground) == 1)
+            return true;
+        if (!air) return false;
+        const int flyer = GetAirChar(cx, cy);
+        return enemyOnMap(flyer) != nullptr && self.Engage(cx, cy, flyer) == 1;
+    };
+    // Most cells of a scan are empty and answer nothing, and a cell that
+    // does not engage changes no layer, so the occupied cells are found
+    // first; a crowd too large for the list is scanned ring by ring.
+    OccupiedList occupied;
+    size_t count = 0;
+    if (GatherOccupied(x, y, rings, air, occupied, count)) {
+        for (size_t i = 0; i < count; ++i)
+            if (engageAt(occupied[i].x, occupied[i].y, occupied[i].ring)) return 1;
+        return 0;
     }
+    for (int r = 0; r < rings; ++r)
+        if (ScanSquare(x, y, r, r, [&](int cx, int cy) { return engageAt(cx, cy, r); })) return 1;
     return 0;
 }
 
+}  // namespace
+
+int _Char::AutoScan(int scanFlags) {
+    if (hp <= 0 || !IsPresent()) return 0;
+    if (TickPhase(id, ScanPeriod) != 0) return 0;
+    return ScanForEnemies(*this, scanFlags);
+}
+
 int _Char::Retaliate(int scanFlags) {
-    if (hp <= 0) return 0;
+    // Most objects were not hit: that is asked before the tick's phase.
+    if (hp <= 0 || wasHit != 1) return 0;
     if (TickPhase(id, RetaliatePeriod) != 0) return 0;
-    if (wasHit != 1 || busy == 1) return 0;
+    if (busy == 1) return 0;
     wasHit = 0;
     underAttack = 1;
     // The computer player's defence reads who was hit last.

@@ -48,12 +48,6 @@ constexpr std::array<Table, PlayerCount> Tables = BuildTables();
 
 ColourMap PlayerColourTable(int player) { return ColourMap(Tables[player >= 0 && player < PlayerCount ? player : 0]); }
 
-SetFrameSize FrameSizeOf(int spriteSet) {
-    if (spriteSet < 0 || spriteSet >= SpriteSetCount) return {0, 0};
-    const SpriteHeader& header = SpriteSets[spriteSet].header;
-    return {std::clamp(header.width, 0, SpriteFrameSizeCap), std::clamp(header.height, 0, SpriteFrameSizeCap)};
-}
-
 int HpBarsShown() { return CtrlHeld != 0 ? 1 : 0; }
 
 int OwnerColour(int player) {

@@ -7,6 +7,7 @@
 #include "world/objects/rules.h"
 #include "world/objects/search_metrics.h"
 #include "world/record/stage.h"
+#include "world/record/world.h"
 
 namespace {
 
@@ -67,8 +68,12 @@ int FindNearestCropCell(int id, int& outX, int& outY) {
     for (int i = 0; i < rects; ++i) {
         const BlockRect& r = block.subBlock[i];
         const int64_t lastRow = std::min<int64_t>(r.y2, height - 1), lastColumn = std::min<int64_t>(r.x2, width - 1);
-        for (int64_t row = FirstSampleFrom(r.y1, 0); row <= lastRow; row += 2)
+        for (int64_t row = FirstSampleFrom(r.y1, 0); row <= lastRow; row += 2) {
+            // Most cells grow nothing: their crop is read straight from the
+            // row before the cell is asked whether it can be worked.
+            const int16_t* crops = World.CropMap + CellIndex(0, static_cast<int>(row));
             for (int64_t column = FirstSampleFrom(r.x1, 0); column <= lastColumn; column += 2) {
+                if ((crops[column] & 0xff) == 0) continue;
                 const int cx = static_cast<int>(column), cy = static_cast<int>(row);
                 if (GetWorkableCrop(cx, cy) == 0) continue;
                 const int64_t distance = ManhattanDistance(column, row, fromX, fromY);
@@ -79,6 +84,7 @@ int FindNearestCropCell(int id, int& outX, int& outY) {
                     found = true;
                 }
             }
+        }
     }
     return found ? 1 : 0;
 }

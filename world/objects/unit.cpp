@@ -192,25 +192,19 @@ void _Unit::MarkOccupancy() {
     if (onMap != 1) return;
     if (visible == 1) PaintMiniMapChar(x, y, owner, 0);
     const int32_t code = (offsetX != 0 || offsetY != 0) ? ATTR_MOVING : cellCode;
-    SetCellAttr(x, y, code);
     const int enterX = x + (offsetX > 0) - (offsetX < 0);
     const int enterY = y + (offsetY > 0) - (offsetY < 0);
-    SetCellAttr(enterX, enterY, code);
+    MarkUnitCells(id, x, y, enterX, enterY, code);
     markX = enterX;
     markY = enterY;
     markPending = 1;
-    SetGroundChar(id, x, y);
 }
 
 void _Unit::UnmarkTiles() {
     if (onMap != 1) return;
-    ClearGroundChar(x, y);
-    SetCellLand(x, y);
+    UnmarkUnitCells(x, y, markPending == 1, markX, markY);
     ClearMiniMapChar(x, y);
-    if (markPending == 1) {
-        SetCellLand(markX, markY);
-        markPending = 0;
-    }
+    if (markPending == 1) markPending = 0;
 }
 
 // --- resuming ------------------------------------------------------------------

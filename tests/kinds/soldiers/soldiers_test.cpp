@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -211,6 +212,39 @@ TEST_F(Soldiers, AComputersConquerorLooksForEnemyBuildingsNineteenCellsAround) {
         if (c.found) {
             EXPECT_EQ(At(conqueror).targetId, tower);
         }
+    }
+}
+
+// The buildings are listed in the order growing squares of half-size 1,
+// 3, ..., 19 first come to one of their cells, each square row by row:
+// not by distance alone, nor by rows of the largest square.
+TEST_F(Soldiers, AComputersConquerorPicksFromTheBuildingsInTheOrderTheSquaresFindThem) {
+    constexpr int X = 15, Y = 7;
+    struct Tower {
+        int x, y;  // the anchor: its cells are (x - 1, y) and (x, y)
+    };
+    // In the square of half-size 5; in that of 7 on its top row; in that of
+    // 7 one row below the centre, though one of its cells is six away.
+    const std::array<Tower, 3> towers{{{X + 5, Y - 5}, {X + 2, Y - 7}, {X - 6, Y + 1}}};
+    for (int index = 0; index < 3; ++index) {
+        SCOPED_TRACE(index);
+        Fresh();
+        UseLandMap(40, 15);
+        Stage.players[1].controller = PT_COM;
+        FrameRandom = 78;  // (78 + 15 + 7) % 100 is 0: it looks on every tick
+        const int conqueror = Place(KIND_CONQUEROR, 0, X, Y, 1);
+        std::array<int, 3> ids{};
+        for (size_t t = 0; t < towers.size(); ++t) {
+            ids[t] = Make(KIND_GUARDTOWER, 1, towers[t].x, towers[t].y, 2);
+            ASSERT_NE(ids[t], 0);
+        }
+        // A seed whose next number picks entry `index` of three.
+        uint32_t seed = 1;
+        while (seed * 65411u % 65531u % 3 != static_cast<uint32_t>(index)) ++seed;
+        RandomSeed = seed;
+        Frames(2);
+        ASSERT_EQ(At(conqueror).action, ORDER_CONQUER);
+        EXPECT_EQ(At(conqueror).targetId, ids[static_cast<size_t>(index)]);
     }
 }
 

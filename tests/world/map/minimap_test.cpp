@@ -140,6 +140,68 @@ TEST_F(MiniMap, ClearingAnObjectRestoresTheTerrainColourAndRevealCopiesTheBlock)
     EXPECT_EQ(BlockColour(World.MiniMapView, 4, 3), 70);
 }
 
+// Buildings paint and clear their used rectangle whole: it must leave the
+// layers exactly as its cells taken one by one would, at the map's edges,
+// over unexplored cells, for an owner with no colour and with a saved
+// geometry whose right-hand blocks leave the picture.
+TEST_F(MiniMap, ARectangleLeavesWhatItsCellsOneByOneWouldLeave) {
+    struct Case {
+        const char* what;
+        int x1, y1, x2, y2;
+        int player, colour;
+        int scale = 2, width = 128;
+    };
+    SetMap(64, 40);
+    ASSERT_EQ(InitMiniMap(), 1);
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 64; ++x) {
+            PaintMiniMapTerrain(x, y, 1 + (x * 7 + y * 3) % 200);
+            if ((x + 2 * y) % 3 != 0) Fog(1, x, y) = (x + y) % 5 == 0 ? FOG_EAST : 0;
+        }
+    Stage.players[2].colour = 77;
+    Stage.players[3].colour = 55;
+    for (const Case& c : std::to_array<Case>({
+             {"inside the map", 10, 10, 13, 12, 2, 0},
+             {"across the top-left corner", -2, -1, 1, 2, 2, 0},
+             {"across the bottom-right corner", 62, 38, 66, 41, 2, 0},
+             {"wholly off the map", 70, 5, 72, 6, 2, 0},
+             {"a colour of its own", 20, 5, 22, 7, 9, 41},
+             {"an owner with no colour", 20, 5, 22, 7, 8, 0},
+             {"blocks past a narrower saved picture", 40, 5, 45, 7, 2, 0, 3, 128},
+             {"the right edge with room in a wider saved picture", 61, 20, 66, 21, 2, 0, 2, 150},
+             {"rows past a taller saved picture", 5, 35, 7, 39, 2, 0, 4, 150},
+         })) {
+        SCOPED_TRACE(c.what);
+        World.miniMapScaleX = c.scale;
+        World.miniMapWidth = c.width;
+        for (int y = c.y1; y <= c.y2; ++y)
+            for (int x = c.x1; x <= c.x2; ++x) PaintMiniMapChar(x, y, 3, 0);  // something to clear
+        const auto view = Layer(World.MiniMapView), chars = Layer(World.MiniMapChars);
+        auto restore = [&] {
+            std::copy(view.begin(), view.end(), World.MiniMapView);
+            std::copy(chars.begin(), chars.end(), World.MiniMapChars);
+        };
+        for (int y = c.y1; y <= c.y2; ++y)
+            for (int x = c.x1; x <= c.x2; ++x) PaintMiniMapChar(x, y, c.player, c.colour);
+        const auto paintedView = Layer(World.MiniMapView), paintedChars = Layer(World.MiniMapChars);
+        restore();
+        PaintMiniMapChars(c.x1, c.y1, c.x2, c.y2, c.player, c.colour);
+        EXPECT_EQ(Layer(World.MiniMapView), paintedView);
+        EXPECT_EQ(Layer(World.MiniMapChars), paintedChars);
+
+        restore();
+        for (int y = c.y1; y <= c.y2; ++y)
+            for (int x = c.x1; x <= c.x2; ++x) ClearMiniMapChar(x, y);
+        const auto clearedView = Layer(World.MiniMapView), clearedChars = Layer(World.MiniMapChars);
+        restore();
+        ClearMiniMapChars(c.x1, c.y1, c.x2, c.y2);
+        EXPECT_EQ(Layer(World.MiniMapView), clearedView);
+        EXPECT_EQ(Layer(World.MiniMapChars), clearedChars);
+        EXPECT_EQ(clearedView == view && clearedChars == chars, c.x1 >= 64)
+            << "only a rectangle off the map clears nothing";
+    }
+}
+
 TEST_F(MiniMap, CellsOffTheMapArePaintedNowhere) {
     SetMap(64, 40);
     ASSERT_EQ(InitMiniMap(), 1);

@@ -13,6 +13,7 @@
 #include "platform/paths.h"
 #include "platform/sprite_set.h"
 #include "tests/support/temp_files.h"
+#include "world/map/fog.h"
 #include "world/map/map_layers.h"
 #include "world/map/terrain.h"
 #include "world/record/screen_layout.h"
@@ -122,7 +123,12 @@ class TerrainFixture : public ::testing::Test {
         std::memset(Stage.terrainFile, 0, sizeof Stage.terrainFile);
         std::memcpy(Stage.terrainFile, name.data(), std::min(name.size(), sizeof Stage.terrainFile));
     }
-    static int16_t& Fog(int player, int x, int y) { return World.FogMap[player][CellIndex(x, y)]; }
+    // A cell of a player's fog layer to set. Its explored bit is marked as
+    // the game's reveals mark it, since the minimap looks there first.
+    static int16_t& Fog(int player, int x, int y) {
+        MaybeExplored.MarkRun(player, x, x, y);
+        return World.FogMap[player][CellIndex(x, y)];
+    }
 
     TempDir dir;
 

@@ -9,7 +9,9 @@
 #include "os/message_box.h"
 #include "platform/sprite_set.h"
 #include "tests/support/test_kinds.h"
+#include "world/map/fog.h"
 #include "world/map/map_layers.h"
+#include "world/map/minimap.h"
 #include "world/objects/char_table.h"
 #include "world/objects/kind_table.h"
 #include "world/objects/order_codes.h"
@@ -89,6 +91,30 @@ class Buildings : public testing_support::CharFixture {
     }
     static int32_t& Money(int player) { return Stage.players[player].money; }
 };
+
+// A building in the dark skips the minimap's upkeep until some cell of its
+// own is explored, and then shows there at once, in its owner's colour.
+TEST_F(Buildings, ABuildingInTheDarkShowsOnTheMinimapOnceItsCellsAreExplored) {
+    ASSERT_EQ(InitMiniMap(), 1);
+    World.localPlayer = 1;
+    Stage.players[1].ownBit = Stage.players[1].allyMask = 2;
+    Stage.players[2].colour = 77;
+    const int id = Make(10, 7, 100, 2);
+    auto shown = [](int cx, int cy) {
+        return World.MiniMapChars[cy * World.miniMapScaleY * World.miniMapWidth + cx * World.miniMapScaleX];
+    };
+    Run(id, 3);
+    for (int cy = 6; cy <= 8; ++cy)
+        for (int cx = 9; cx <= 11; ++cx) EXPECT_EQ(shown(cx, cy), 0) << cx << "," << cy;
+    // Seen from six cells west: the two western columns.
+    RevealArea(4, 7, 6, 1);
+    ASSERT_NE(World.FogMap[1][CellIndex(9, 7)], FogUnexplored);
+    ASSERT_EQ(World.FogMap[1][CellIndex(11, 7)], FogUnexplored);
+    Run(id, 1);
+    for (int cy = 6; cy <= 8; ++cy)
+        for (int cx = 9; cx <= 11; ++cx)
+            EXPECT_EQ(shown(cx, cy), World.FogMap[1][CellIndex(cx, cy)] == FogUnexplored ? 0 : 77) << cx << "," << cy;
+}
 
 TEST_F(Buildings, ASiteIsPaidAPercentAtATimeAndWaitsWithoutMoney) {
     const int id = Make(10, 7, 0, 1);

@@ -94,6 +94,46 @@ TEST_F(CombatReactions, TheScanEngagesTheNearestEnemyItNotices) {
     }
 }
 
+// The scan grows a square ring by ring: a nearer ring goes first whatever
+// its row, and within a ring the rows go from the top, each from the left.
+// The same holds when the square is too crowded to gather its cells at once.
+TEST_F(CombatReactions, TheScanTakesTheRingsInOrderAndEachRingRowByRow) {
+    struct Offset {
+        int dx, dy;
+    };
+    struct Case {
+        const char* what;
+        std::array<Offset, 2> enemies;
+        Offset want;
+    };
+    constexpr int X = 10, Y = 7;
+    for (const bool crowded : {false, true})
+        for (const Case& c : std::to_array<Case>({
+                 {"the upper of two on one ring", {{{-3, 1}, {3, -1}}}, {3, -1}},
+                 {"the left of two on one row", {{{2, -2}, {-2, -2}}}, {-2, -2}},
+                 {"a nearer ring below a further one", {{{0, -3}, {0, 2}}}, {0, 2}},
+                 {"a side of a ring before a lower row of it", {{{1, 3}, {-3, 2}}}, {-3, 2}},
+             })) {
+            SCOPED_TRACE(c.what);
+            SCOPED_TRACE(crowded ? "crowded" : "open");
+            const int scannerId = MakeTestFighter(X, Y, 1, {.sight = 12, .traits = CF_CAN_ATTACK});
+            for (const Offset& e : c.enemies) MakeTestFighter(X + e.dx, Y + e.dy, 2);
+            // Friends on every other cell of the 20 x 15 map: 297 occupied cells.
+            if (crowded)
+                for (int y = 0; y < MapHeight(); ++y)
+                    for (int x = 0; x < MapWidth(); ++x)
+                        if (GetGroundChar(x, y) == 0) {
+                            ASSERT_NE(MakeTestFighter(x, y, 1, Dummy), 0);
+                        }
+            _Char& scanner = *CharEntry(scannerId);
+            PhaseFor(scannerId, ScanPeriod);
+            EXPECT_EQ(scanner.AutoScan(0), 1);
+            EXPECT_EQ(scanner.orderX, X + c.want.dx);
+            EXPECT_EQ(scanner.orderY, Y + c.want.dy);
+            Restart();
+        }
+}
+
 TEST_F(CombatReactions, AnIncompleteOrCarriedObjectDoesNotScan) {
     for (const bool carried : {false, true}) {
         const int scannerId = MakeTestFighter(2, 7, 1);
