@@ -202,9 +202,11 @@ case $mode in
     ;;
   stray)
     spray=${4:?spray}
-    # Beyond the 30000 frames compared, as through the relay: a machine
+    # 30000 frames compared, a quarter of them under the sanitizers, which
+    # play four times slower. Beyond them, as through the relay: a machine
     # through with its game leaves, which the others may show.
-    for i in 0 1 2; do start "$i" 30100 cross4.stg "$port" 3; done
+    frames=$((30000 / slowdown))
+    for i in 0 1 2; do start "$i" $((frames + 100)) cross4.stg "$port" 3; done
     wait_for "$work/p1.err" '^session port [0-9]+$' "${pids[1]}"
     guest_port=$(sed -nE 's/^session port ([0-9]+)$/\1/p' "$work/p1.err")
     wait_frames 0 1000
@@ -218,12 +220,12 @@ case $mode in
     done
     at=$(grep -ac digest "$work/p0.txt" || true)
     wait_all
-    same_digests 30000 0 1 2
+    same_digests "$frames" 0 1 2
     never_gave_up 0 1 2
     no_boxes 0 1 2
-    left=$(cat "$work"/p*.txt | awk '$1 == "frame" && $3 == "at" && ($5 == "host" || $5 == "guest") && $2 <= 30000')
+    left=$(cat "$work"/p*.txt | awk -v f="$frames" '$1 == "frame" && $3 == "at" && ($5 == "host" || $5 == "guest") && $2 <= f')
     [[ -z $left ]] || fail "a machine showed a leaving: $left"
-    echo "stray datagrams: $(cat "$work/spray.txt") at two machines from frame $at; 30000 equal digests, no box"
+    echo "stray datagrams: $(cat "$work/spray.txt") at two machines from frame $at; $frames equal digests, no box"
     ;;
   reveal)
     # The same game twice at once: plain, and with a guest saying the phrase

@@ -29,7 +29,16 @@ await "the title menu" 30 "$check" "$data" picture 'fst\title.fst' 'fst\title.pa
 click 74 378  # multiplayer
 await "the game-type menu" 5 "$check" "$data" picture 'fst\title.fst' 'fst\title.pal' 12 400 136 428
 click 74 342  # network game
-sleep 1
+# The dialog is up when its title bar has the blue of the chosen protocol's
+# row, unlike its white session list, and its face is one grey at two
+# corners (as tovan_network_test.sh reads it).
+pixel() { od -An -tu1 -j $((($2 * 640 + $1) * 3)) -N3 "$work/shot.rgb" | xargs; }
+for _ in $(seq $((100 * slowdown))); do
+  shot && [[ $(pixel 460 41) == "$(pixel 540 290)" && $(pixel 460 41) != "$(pixel 300 150)" &&
+    $(pixel 64 95) == "$(pixel 570 415)" ]] && break
+  sleep 0.1
+done
+[[ $(pixel 460 41) == "$(pixel 540 290)" ]] || fail "the session dialog never appeared"
 
 # The hosts, each on a port of its own, and the relay that answers a search
 # at this game's port with all of theirs, in port order.
