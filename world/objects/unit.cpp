@@ -168,7 +168,7 @@ int _Unit::ShotPictureTick(bool& picture) {
 }
 
 int _Unit::TurnToward(int direction) {
-    const bool betweenCells = offsetX != 0 || offsetY != 0;
+    const bool betweenCells = BetweenCells();
     if ((betweenCells || direction == 0 || direction == facing) && turnFrame == 0) return 1;
     if (turnFrame != 0)
         turnFrame = 0;
@@ -191,7 +191,7 @@ int _Unit::TurnToward(int direction) {
 void _Unit::MarkOccupancy() {
     if (onMap != 1) return;
     if (visible == 1) PaintMiniMapChar(x, y, owner, 0);
-    const int32_t code = (offsetX != 0 || offsetY != 0) ? ATTR_MOVING : cellCode;
+    const int32_t code = BetweenCells() ? ATTR_MOVING : cellCode;
     const int enterX = x + (offsetX > 0) - (offsetX < 0);
     const int enterY = y + (offsetY > 0) - (offsetY < 0);
     MarkUnitCells(id, x, y, enterX, enterY, code);

@@ -110,7 +110,7 @@ bool _Unit::MovePaceDue() {
 }
 
 int _Unit::SeekWaypoint(int32_t giveUp) {
-    if (offsetX != 0 || offsetY != 0 || x != nextX || y != nextY) return -1;
+    if (BetweenCells() || x != nextX || y != nextY) return -1;
     if (PathFinder.NextStep(x, y, goalX, goalY, nextX, nextY, id) == 0) {
         // The waypoint written may still be the end of the route: the unit
         // walks there after the wait.
