@@ -1,4 +1,4 @@
-// The SDL presenter: the primary shown through a streaming texture scaled to a logical size, never waiting for vsync.
+// The SDL presenter: the primary through a streaming texture scaled to a logical size, by GL or SDL's software path.
 #include <SDL.h>
 
 #include <cstdlib>
@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "os/display_rgb_sdl.h"
+#include "os/present_path.h"
 #include "os/presenter.h"
 #include "os/window_impl.h"
 
@@ -22,6 +23,33 @@ struct TextureDeleter {
 bool WindowedByRequest() {
     const char* v = std::getenv("TOVAN_WINDOWED");
     return v && std::string_view(v) == "1";
+}
+
+// Whether a GL renderer draws through a software rasteriser, by its
+// GL_RENDERER string; the renderer's context is current once it is made.
+bool RendersInSoftware(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) != 0) return false;
+    if (info.flags & SDL_RENDERER_SOFTWARE) return true;
+    if (std::string_view(info.name).substr(0, 6) != "opengl") return false;
+    using GetString = const unsigned char* (*)(unsigned int);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    constexpr unsigned int kGlRenderer = 0x1F01;
+    const unsigned char* name = getString ? getString(kGlRenderer) : nullptr;
+    return name && SoftwareGlRenderer(reinterpret_cast<const char*>(name));
+}
+
+// SDL's software renderer draws into the window surface. The surface itself
+// must not be a GL texture in disguise, which SDL makes by default on X11:
+// then the software path would load GL all the same.
+SDL_Renderer* CreateSoftwareRenderer(SDL_Window* window) {
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    for (int i = 0; i < SDL_GetNumRenderDrivers(); ++i) {
+        SDL_RendererInfo info;
+        if (SDL_GetRenderDriverInfo(i, &info) == 0 && std::string_view(info.name) == "software")
+            return SDL_CreateRenderer(window, i, SDL_RENDERER_SOFTWARE);
+    }
+    return nullptr;
 }
 
 // Shows the primary through a streaming texture scaled to the window with a
@@ -48,7 +76,10 @@ class SdlPresenter : public Presenter {
             return false;
         }
         if (SDL_RenderSetLogicalSize(renderer_.get(), mode.width, mode.height) != 0) return false;
-        uint32_t format = mode.bitsPerPixel == 8 ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_RGB565;
+        // The picture is opaque: a format without alpha is copied, never
+        // blended, and is what an X window surface holds, so SDL's software
+        // path copies rows rather than converting pixels.
+        uint32_t format = mode.bitsPerPixel == 8 ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_RGB565;
         texture_.reset(
             SDL_CreateTexture(renderer_.get(), format, SDL_TEXTUREACCESS_STREAMING, mode.width, mode.height));
         if (!texture_) return false;
@@ -110,8 +141,19 @@ std::unique_ptr<Presenter> CreateSdlPresenter(Window& window) {
     SDL_Window* w = window.impl().sdl.get();
     if (!w) return nullptr;
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-    SDL_Renderer* renderer = SDL_CreateRenderer(w, -1, SDL_RENDERER_ACCELERATED);
-    if (!renderer) renderer = SDL_CreateRenderer(w, -1, SDL_RENDERER_SOFTWARE);
+    const char* asked = std::getenv("SDL_RENDER_DRIVER");
+    const std::string_view renderDriver = asked ? asked : "";
+    SDL_Renderer* renderer = nullptr;
+    if (ChoosePresentPath(renderDriver, DisplayOffersDriverGl(w)) == PresentPath::Accelerated) {
+        renderer = SDL_CreateRenderer(w, -1, SDL_RENDERER_ACCELERATED);
+        // A software rasteriser behind GL costs more than SDL's own software
+        // path, in threads and in memory; only a user who named GL gets it.
+        if (renderer && renderDriver.empty() && RendersInSoftware(renderer)) {
+            SDL_DestroyRenderer(renderer);
+            renderer = nullptr;
+        }
+    }
+    if (!renderer) renderer = CreateSoftwareRenderer(w);
     if (!renderer) return nullptr;
     return std::make_unique<SdlPresenter>(window, renderer);
 }
