@@ -15,7 +15,7 @@ export XVFB_EXTRA="-screen 0 1024x768x24"
 source "$(dirname "${BASH_SOURCE[0]}")/in_xvfb.sh"
 
 work=$(mktemp -d)
-trap 'rm -rf "$work"; [[ -n "${pid:-}" ]] && kill -9 "$pid" 2>/dev/null; [[ -n "${wm:-}" ]] && kill "$wm" 2>/dev/null || true' EXIT
+trap 'rm -rf "$work"; [[ -n "${pid:-}" ]] && kill -9 -- "-$pid" 2>/dev/null; [[ -n "${wm:-}" ]] && kill "$wm" 2>/dev/null || true' EXIT
 export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy TOVAN_REGISTRY=/nonexistent/registry.ini
 unset TOVAN_WINDOWED
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"

@@ -21,7 +21,7 @@ test_name=session_list
 # shellcheck source=tovan_window.sh
 source "$(dirname "$0")/tovan_window.sh"
 hosts=()
-trap 'rm -rf "$work"; for p in ${pid:-} "${hosts[@]}"; do kill -9 "$p" 2>/dev/null || true; done' EXIT
+trap 'rm -rf "$work"; [[ -n "${pid:-}" ]] && kill -9 -- "-$pid" 2>/dev/null; for p in "${hosts[@]}"; do kill -9 "$p" 2>/dev/null || true; done' EXIT
 export TOVAN_WINDOWED=1 TOVAN_NET_PORT=$port TOVAN_NET_BROADCAST=0
 
 start_tovan "$tovan" 150

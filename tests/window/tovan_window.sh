@@ -4,7 +4,9 @@
 # sets `test_name` (for the kept screenshot of a failure) and `data` first.
 
 work=$(mktemp -d)
-trap 'rm -rf "$work"; [[ -n "${pid:-}" ]] && kill -9 "$pid" 2>/dev/null || true' EXIT
+# `pid` is the `timeout` that start_tovan runs the game under, which leads a
+# process group of its own with the game: ending the group ends both.
+trap 'rm -rf "$work"; [[ -n "${pid:-}" ]] && kill -9 -- "-$pid" 2>/dev/null || true' EXIT
 export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy TOVAN_REGISTRY=/nonexistent/registry.ini
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 started=$(date +%s)
