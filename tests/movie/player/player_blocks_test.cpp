@@ -14,6 +14,7 @@ namespace {
 
 using player_testing::Canvas;
 using player_testing::Expected;
+using player_testing::FillCube;
 using player_testing::PixelBox;
 using player_testing::PlayerTest;
 using Bytes = std::vector<uint8_t>;
@@ -46,31 +47,8 @@ std::array<uint8_t, 256> Remap() {
     return m;
 }
 
-void FillCube() {
-    for (int i = 0; i < ColourCubeSize; ++i) ColourCube[i] = static_cast<uint16_t>(i * 40503u + 17u);
-}
-
-struct Case {
-    const char* name;
-    int bytes;
-    std::function<void()> draw;
-    std::function<uint16_t(int x, int y, uint16_t before)> want;
-};
-
-void DrawCases(const std::vector<Case>& cases) {
-    for (const Case& c : cases) {
-        player_testing::ResetPlayer();
-        FillCube();
-        Canvas canvas(W, H, c.bytes);
-        ASSERT_TRUE(canvas.Locked());
-        canvas.Fill([](int x, int y) { return static_cast<uint16_t>(x * 3 + y * 5 + 100); });
-        ClipRect = {Clip.left, Clip.top, Clip.right, Clip.bottom};
-        const std::vector<uint16_t> want = Expected(canvas, c.want);
-        c.draw();
-        EXPECT_EQ(canvas.Pixels(), want) << c.name << ": " << player_testing::FirstDifference(canvas.Pixels(), want, W);
-        EXPECT_TRUE(canvas.GapUntouched()) << c.name;
-    }
-}
+using Case = player_testing::DrawCase;
+void DrawCases(const std::vector<Case>& cases) { player_testing::DrawCases(cases, W, H, Clip); }
 
 // A copy of block (bx, by, width x height, rows `stride` apart) from
 // `source`, kept to `bounds`, each pixel through `f`; `only` picks pixels by

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "movie/player_colours.h"
 #include "os/display.h"
 #include "platform/display.h"
 #include "tests/movie/player/player_fakes.h"
@@ -122,6 +123,38 @@ inline std::string FirstDifference(const std::vector<uint16_t>& got, const std::
             return "at " + std::to_string(i % width) + "," + std::to_string(i / width) + ": got " +
                    std::to_string(got[i]) + ", want " + std::to_string(want[i]);
     return got.size() == want.size() ? "none" : "sizes differ";
+}
+
+// Every cube entry different, and different in its low byte from its
+// neighbours, so that a wrong component or a wrong depth shows.
+inline void FillCube() {
+    for (int i = 0; i < ColourCubeSize; ++i) ColourCube[i] = static_cast<uint16_t>(i * 40503u + 17u);
+}
+
+// One drawing on a canvas of `bytes` a pixel, and what it must leave there.
+struct DrawCase {
+    const char* name;
+    int bytes;
+    std::function<void()> draw;
+    std::function<uint16_t(int x, int y, uint16_t before)> want;
+};
+
+// Each case drawn on a fresh width x height canvas holding a gradient, with
+// `clip` as the clip: the canvas comes out as the case wants, its rows' gaps
+// untouched.
+inline void DrawCases(const std::vector<DrawCase>& cases, int width, int height, PixelBox clip) {
+    for (const DrawCase& c : cases) {
+        ResetPlayer();
+        FillCube();
+        Canvas canvas(width, height, c.bytes);
+        ASSERT_TRUE(canvas.Locked());
+        canvas.Fill([](int x, int y) { return static_cast<uint16_t>(x * 3 + y * 5 + 100); });
+        ClipRect = {clip.left, clip.top, clip.right, clip.bottom};
+        const std::vector<uint16_t> want = Expected(canvas, c.want);
+        c.draw();
+        EXPECT_EQ(canvas.Pixels(), want) << c.name << ": " << FirstDifference(canvas.Pixels(), want, width);
+        EXPECT_TRUE(canvas.GapUntouched()) << c.name;
+    }
 }
 
 }  // namespace player_testing

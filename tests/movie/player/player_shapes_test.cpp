@@ -17,16 +17,12 @@ namespace {
 
 using player_testing::Canvas;
 using player_testing::Expected;
+using player_testing::FillCube;
 using player_testing::PixelBox;
 using player_testing::PlayerTest;
 
 __extension__ typedef __int128 Wide;
 
-// Every cube entry different, and different in its low byte from its
-// neighbours, so that a wrong component or a wrong depth shows.
-void FillCube() {
-    for (int i = 0; i < ColourCubeSize; ++i) ColourCube[i] = static_cast<uint16_t>(i * 40503u + 17u);
-}
 uint16_t Cube(int r, int g, int b) { return ColourCube[r * 2048 + g * 32 + b]; }
 uint16_t CubeByte(int r, int g, int b) { return Cube(r, g, b) & 0xFF; }
 
@@ -58,27 +54,8 @@ bool OnOutline(int x, int y, int x1, int y1, int x2, int y2) {
 constexpr PixelBox Clip{2, 1, 9, 6};
 constexpr int W = 12, H = 9;
 
-struct Case {
-    const char* name;
-    int bytes;  // a pixel of the canvas and of the mode
-    std::function<void()> draw;
-    std::function<uint16_t(int x, int y, uint16_t before)> want;
-};
-
-void DrawCases(const std::vector<Case>& cases) {
-    for (const Case& c : cases) {
-        player_testing::ResetPlayer();
-        FillCube();
-        Canvas canvas(W, H, c.bytes);
-        ASSERT_TRUE(canvas.Locked());
-        canvas.Fill([](int x, int y) { return static_cast<uint16_t>(x * 3 + y * 5 + 100); });
-        ClipRect = {Clip.left, Clip.top, Clip.right, Clip.bottom};
-        const std::vector<uint16_t> want = Expected(canvas, c.want);
-        c.draw();
-        EXPECT_EQ(canvas.Pixels(), want) << c.name << ": " << player_testing::FirstDifference(canvas.Pixels(), want, W);
-        EXPECT_TRUE(canvas.GapUntouched()) << c.name;
-    }
-}
+using Case = player_testing::DrawCase;
+void DrawCases(const std::vector<Case>& cases) { player_testing::DrawCases(cases, W, H, Clip); }
 
 using PlayerShapes = PlayerTest;
 
