@@ -269,17 +269,7 @@ int _Farmer::WorkCrop(int workType) {
         gain = workType;
     }
     frame = Saturate(int64_t{pictureBase} + WorkFrames + animStep);
-    switch (facing) {
-        case FACING_NORTH:
-        case FACING_EAST:
-        case FACING_NORTHEAST:
-        case FACING_SOUTHEAST: mirrored = 1; break;
-        case FACING_SOUTH:
-        case FACING_WEST:
-        case FACING_NORTHWEST:
-        case FACING_SOUTHWEST: mirrored = 0; break;
-        default: break;
-    }
+    MirrorForFacing();
     if (animStep == GainPicture) {
         const int64_t mark = GetCropMark(x, y) + gain;
         if (mark < CellDone) {

@@ -12,6 +12,7 @@
 #include "platform/palette.h"
 #include "platform/paths.h"
 #include "platform/text_table.h"
+#include "tests/platform/demo_texts_fixture.h"
 #include "ui/briefing.h"
 
 namespace {
@@ -23,19 +24,7 @@ os::TextSize Extent(std::string_view cp949) {
     return dc.TextExtent(cp949);
 }
 
-class DemoBriefings : public ::testing::Test {
-  protected:
-    static void SetUpTestSuite() { ASSERT_TRUE(CreateGameFonts()) << "no Hangul font: run scripts/setup"; }
-    static void TearDownTestSuite() { ReleaseGameFonts(); }
-    void SetUp() override {
-        DataPath = std::string(TOVAN_DATA_DIR) + "/";
-        LoadLanguage();
-    }
-    void TearDown() override {
-        TextTable.fill('\0');
-        DataPath.clear();
-    }
-};
+class DemoBriefings : public DemoTextsTest {};
 
 TEST_F(DemoBriefings, EveryLineFitsItsCampaignsColumnAndTheTextFitsItsImage) {
     constexpr int ScreenW = 640, ScreenH = 480;

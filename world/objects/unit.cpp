@@ -113,14 +113,7 @@ int _Unit::TakeOrder() {
     return taken;
 }
 
-int _Unit::Dying() {
-    _Char::Dying();
-    if (++frameCount < frameTicks) return 0;
-    frameCount = 0;
-    // A save may hold no death frames; one frame is then held.
-    const int32_t frames = deathFrames > 0 ? deathFrames : 1;
-    const int32_t s = ((animStep % frames) + frames) % frames;
-    frame = deathBase + s;
+void _Unit::MirrorForFacing() {
     switch (facing) {
         case FACING_NORTH:
         case FACING_EAST:
@@ -132,6 +125,17 @@ int _Unit::Dying() {
         case FACING_SOUTHWEST: mirrored = 0; break;
         default: break;
     }
+}
+
+int _Unit::Dying() {
+    _Char::Dying();
+    if (++frameCount < frameTicks) return 0;
+    frameCount = 0;
+    // A save may hold no death frames; one frame is then held.
+    const int32_t frames = deathFrames > 0 ? deathFrames : 1;
+    const int32_t s = ((animStep % frames) + frames) % frames;
+    frame = deathBase + s;
+    MirrorForFacing();
     if (s == 0 && HasFlag(CF_ORGANIC)) PlayEffect(kind == KIND_WARBUDA ? EF_WSCREAM : EF_SCREAM, 0, x, y);
     if (s + 1 < frames) {
         animStep = s + 1;

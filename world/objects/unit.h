@@ -123,6 +123,9 @@ class _Unit : public _Char, public UnitWords {
     void MarkOccupancy();
     // The standing picture for the facing (CF_FACING_FRAMES only).
     void FontAlignMent();
+    // Pictures of four-facing sets look south or west; north, east and the
+    // two eastern diagonals are those mirrored. Other facings keep the flag.
+    void MirrorForFacing();
     // The rhythm of a shot drawn picture by picture, once a tick of the
     // firing step: 1, and not busy, while it reloads, else 0; `picture` is
     // set on the tick the next picture of the shot is due.

@@ -19,6 +19,7 @@
 #include "platform/paths.h"
 #include "platform/sprite_set.h"
 #include "platform/text_table.h"
+#include "tests/platform/demo_texts_fixture.h"
 #include "tools/mkdata/terrain_tiles.h"
 #include "ui/briefing.h"
 #include "world/map/terrain.h"
@@ -112,19 +113,7 @@ double MeanLuminance(const Entries& e, const FstImage& picture, int x1, int y1, 
     return MeanLuminance(e, pixels);
 }
 
-class BriefingContrast : public ::testing::Test {
-  protected:
-    static void SetUpTestSuite() { ASSERT_TRUE(CreateGameFonts()) << "no Hangul font: run scripts/setup"; }
-    static void TearDownTestSuite() { ReleaseGameFonts(); }
-    void SetUp() override {
-        DataPath = std::string(TOVAN_DATA_DIR) + "/";
-        LoadLanguage();
-    }
-    void TearDown() override {
-        TextTable.fill('\0');
-        DataPath.clear();
-    }
-};
+class BriefingContrast : public DemoTextsTest {};
 
 // Each stage's title where it is written over its campaign's picture, and
 // the text's band, both in the title palette the briefing is shown in.
