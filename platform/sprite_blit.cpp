@@ -3,12 +3,14 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <type_traits>
 
 #include "platform/colour_tables.h"
 #include "platform/display.h"
 #include "platform/sprite_decode.h"
 #include "platform/sprite_wide.h"
+#include "platform/sprite_window.h"
 
 namespace {
 
@@ -52,6 +54,12 @@ void BlitFrame(int x, int y, const SpriteFrame& frame, const Pixel& pixel) {
                                             frame.stretches, pixel.map);
             return;
         }
+        if (sprite_window::Available())
+            if (const std::optional<int> first = sprite_window::WindowOf(pixel.map)) {
+                sprite_window::DrawWindowStretches(Mirror, target, box, x, y, frame.width, frame.height,
+                                                   frame.bytes.data(), frame.stretches, pixel.map, *first);
+                return;
+            }
     }
     sprite_decode::DrawStretches<Mirror>(target, box, x, y, frame.width, frame.height, frame.bytes.data(),
                                          frame.stretches, pixel);

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "platform/sprite_decode.h"
 #include "platform/sprite_set.h"
 #include "platform/sprite_wide.h"
+#include "platform/sprite_window.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/temp_files.h"
 
@@ -316,6 +318,15 @@ class SpriteStretchDraw : public SpriteStretchSet {
         return f.value_or(SpriteFrame{});
     }
 
+    // The identity but for sixteen random entries from `first` on, as an
+    // owner's colours are.
+    std::array<uint8_t, 256> WindowedMap(int first) {
+        std::array<uint8_t, 256> map;
+        for (int i = 0; i < 256; ++i) map[static_cast<size_t>(i)] = static_cast<uint8_t>(i);
+        for (int i = first; i < first + 16; ++i) map[static_cast<size_t>(i)] = static_cast<uint8_t>(rng());
+        return map;
+    }
+
     struct {
         Palette6 palette;
         std::array<uint8_t, 768> half;
@@ -344,10 +355,12 @@ TEST_F(SpriteStretchDraw, EveryFrameBlitterDrawsWhatTheRunCodesReadOneAtATimeDra
         const int x = std::uniform_int_distribution<int>(-f.width - 2, W + 2)(rng);
         const int y = std::uniform_int_distribution<int>(-f.height - 2, H + 2)(rng);
         const ClipRectangle clip = RandomClip(rng, W, H);
-        for (const Blitter& b : FrameBlitters(remap, level)) {
+        // Any map, and an owner's kind of map, which may be drawn another way.
+        const std::array<uint8_t, 256> map = round % 2 == 0 ? remap : WindowedMap(static_cast<int>(rng() % 241));
+        for (const Blitter& b : FrameBlitters(map, level)) {
             const std::vector<uint8_t> got = DrawOn(W, H, clip, [&] { b.draw(x, y, f); });
             std::vector<uint8_t> want = DrawOn(W, H, clip, [] {});
-            ReferenceDraw(want, W, H, b.family, b.clip, b.mirror, remap, level, clip, x, y, f.width, f.height, f.bytes);
+            ReferenceDraw(want, W, H, b.family, b.clip, b.mirror, map, level, clip, x, y, f.width, f.height, f.bytes);
             ASSERT_EQ(got, want) << b.name << " round " << round << " at " << x << "," << y << " " << f.width << "x"
                                  << f.height << " clip " << clip.left << "," << clip.top << "," << clip.right << ","
                                  << clip.bottom;
@@ -355,13 +368,22 @@ TEST_F(SpriteStretchDraw, EveryFrameBlitterDrawsWhatTheRunCodesReadOneAtATimeDra
     }
 }
 
-// The portable code and, where the processor has it, the wide one, each on
-// its own: whichever the blitters pick, both are held to the same pictures.
-TEST_F(SpriteStretchDraw, ThePortableAndTheWideRemapDrawTheSamePixels) {
+// The portable code and, where the processor has them, the wide one and the
+// window's, each on its own: whichever the blitters pick, all are held to
+// the same pictures, for any map and for maps that change one window.
+TEST_F(SpriteStretchDraw, ThePortableTheWideAndTheWindowRemapDrawTheSamePixels) {
     constexpr int W = 160, H = 60;
-    const bool wide = sprite_wide::Available();
-    if (!wide) std::printf("this processor has no wide stretch drawing; the portable one alone is checked\n");
-    for (int round = 0; round < 300; ++round) {
+    const bool wide = sprite_wide::Available(), window = sprite_window::Available();
+    if (!wide) std::printf("this processor has no wide stretch drawing; it is not checked\n");
+    if (!window) std::printf("this processor has no window stretch drawing; it is not checked\n");
+    enum class Path { Portable, Wide, Window };
+    for (int round = 0; round < 400; ++round) {
+        const int windowFirst = std::array{0, 176, 240, static_cast<int>(rng() % 241)}[round % 4];
+        const std::array<uint8_t, 256> map = round % 5 == 0 ? remap : WindowedMap(windowFirst);
+        const std::optional<int> first = sprite_window::WindowOf(map.data());
+        if (round % 5 != 0) {
+            ASSERT_TRUE(first.has_value()) << "round " << round;
+        }
         const SpriteFrame f = RandomSetFrame(120);
         const int x = std::uniform_int_distribution<int>(-f.width - 2, W + 2)(rng);
         const int y = std::uniform_int_distribution<int>(-f.height - 2, H + 2)(rng);
@@ -369,25 +391,55 @@ TEST_F(SpriteStretchDraw, ThePortableAndTheWideRemapDrawTheSamePixels) {
         const sprite_decode::Box box{std::max(0, clip.left), std::max(0, clip.top), std::min(W - 1, clip.right),
                                      std::min(H - 1, clip.bottom)};
         for (bool mirror : {false, true}) {
-            auto draw = [&](bool useWide) {
+            auto draw = [&](Path path) {
                 const sprite_decode::Target target{ScreenBits, ScreenPitch};
-                if (useWide)
+                if (path == Path::Wide)
                     sprite_wide::DrawRemapStretches(mirror, target, box, x, y, f.width, f.height, f.bytes.data(),
-                                                    f.stretches, remap.data());
+                                                    f.stretches, map.data());
+                else if (path == Path::Window)
+                    sprite_window::DrawWindowStretches(mirror, target, box, x, y, f.width, f.height, f.bytes.data(),
+                                                       f.stretches, map.data(), *first);
                 else if (mirror)
                     sprite_decode::DrawStretches<true>(target, box, x, y, f.width, f.height, f.bytes.data(),
-                                                       f.stretches, sprite_decode::Remap{remap.data()});
+                                                       f.stretches, sprite_decode::Remap{map.data()});
                 else
                     sprite_decode::DrawStretches<false>(target, box, x, y, f.width, f.height, f.bytes.data(),
-                                                        f.stretches, sprite_decode::Remap{remap.data()});
+                                                        f.stretches, sprite_decode::Remap{map.data()});
             };
             std::vector<uint8_t> want = DrawOn(W, H, clip, [] {});
-            ReferenceDraw(want, W, H, Family::Remap, true, mirror, remap, 0, clip, x, y, f.width, f.height, f.bytes);
-            ASSERT_EQ(DrawOn(W, H, clip, [&] { draw(false); }), want) << "portable, round " << round;
+            ReferenceDraw(want, W, H, Family::Remap, true, mirror, map, 0, clip, x, y, f.width, f.height, f.bytes);
+            ASSERT_EQ(DrawOn(W, H, clip, [&] { draw(Path::Portable); }), want) << "portable, round " << round;
             if (wide) {
-                ASSERT_EQ(DrawOn(W, H, clip, [&] { draw(true); }), want) << "wide, round " << round;
+                ASSERT_EQ(DrawOn(W, H, clip, [&] { draw(Path::Wide); }), want) << "wide, round " << round;
+            }
+            if (window && first) {
+                ASSERT_EQ(DrawOn(W, H, clip, [&] { draw(Path::Window); }), want)
+                    << "window at " << *first << ", round " << round << (mirror ? " mirrored" : "");
             }
         }
+    }
+}
+
+TEST(SpriteWindow, IsTheRunOfSixteenOutsideWhichTheMapChangesNothing) {
+    struct Case {
+        const char* name;
+        std::vector<int> changed;
+        std::optional<int> first;
+    };
+    for (const Case& c : std::to_array<Case>({
+             {"the identity", {}, 0},
+             {"an owner's colours", {176, 180, 191}, 176},
+             {"one index", {100}, 100},
+             {"the last index", {255}, 240},
+             {"the first and the sixteenth", {0, 15}, 0},
+             {"the first and the seventeenth", {0, 16}, std::nullopt},
+             {"either end", {3, 250}, std::nullopt},
+             {"across a word's edge", {7, 22}, 7},
+         })) {
+        std::array<uint8_t, 256> map;
+        for (int i = 0; i < 256; ++i) map[static_cast<size_t>(i)] = static_cast<uint8_t>(i);
+        for (int i : c.changed) map[static_cast<size_t>(i)] = static_cast<uint8_t>(i + 1);
+        EXPECT_EQ(sprite_window::WindowOf(map.data()), c.first) << c.name;
     }
 }
 
