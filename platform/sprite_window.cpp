@@ -1,7 +1,9 @@
 // The remap blitters' stretches for maps that change one run of sixteen indexes at most, drawn with SSE4.1 shuffles.
 #include "platform/sprite_window.h"
 
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
@@ -9,6 +11,9 @@
 #include <immintrin.h>
 #else
 #define TOVAN_WINDOW_STRETCHES 0
+#endif
+#if defined(__SSE2__)
+#include <emmintrin.h>
 #endif
 
 namespace sprite_window {
@@ -21,25 +26,32 @@ constexpr std::array<uint8_t, 256> Identity = [] {
     return bytes;
 }();
 
-// Whether the eight entries from i on are the identity's.
-bool Unchanged(const uint8_t* map, int i) {
-    uint64_t a, b;
-    std::memcpy(&a, map + i, 8);
-    std::memcpy(&b, Identity.data() + i, 8);
-    return a == b;
-}
-
 }  // namespace
 
 std::optional<int> WindowOf(const uint8_t* map) {
-    // Asked for every remapped picture, so eight entries at a time.
-    int firstWord = 0, lastWord = 248;
-    while (firstWord < 256 && Unchanged(map, firstWord)) firstWord += 8;
-    if (firstWord == 256) return 0;
-    while (Unchanged(map, lastWord)) lastWord -= 8;
-    int first = firstWord, last = lastWord + 7;
-    while (map[first] == first) ++first;
-    while (map[last] == last) --last;
+    // Asked for every remapped picture: the entries that differ from the
+    // identity's as a 256-bit mask, sixteen compared at a time.
+    std::array<uint64_t, 4> changed{};
+#if defined(__SSE2__)
+#pragma GCC unroll 16
+    for (int i = 0; i < 256; i += 16) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(map + i));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Identity.data() + i));
+        const auto same = static_cast<uint64_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(a, b)));
+        changed[static_cast<size_t>(i / 64)] |= (~same & 0xFFFF) << (i % 64);
+    }
+#else
+    for (int i = 0; i < 256; ++i)
+        if (map[i] != Identity[static_cast<size_t>(i)]) changed[static_cast<size_t>(i / 64)] |= uint64_t{1} << (i % 64);
+#endif
+    int first = -1, last = -1;
+    for (int word = 0; word < 4; ++word) {
+        const uint64_t bits = changed[static_cast<size_t>(word)];
+        if (bits == 0) continue;
+        if (first < 0) first = 64 * word + std::countr_zero(bits);
+        last = 64 * word + 63 - std::countl_zero(bits);
+    }
+    if (first < 0) return 0;
     if (last - first >= 16) return std::nullopt;
     return std::min(first, 240);
 }
@@ -77,7 +89,7 @@ inline uint8_t* Place(uint8_t* at, size_t i, size_t k) {
 }
 
 template <bool Mirror>
-WINDOW_TARGET inline void Sixteen(const Window& m, uint8_t* at, const uint8_t* in, size_t i) {
+[[gnu::always_inline]] WINDOW_TARGET inline void Sixteen(const Window& m, uint8_t* at, const uint8_t* in, size_t i) {
     __m128i v = Remap(m, _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i)));
     if constexpr (Mirror) v = _mm_shuffle_epi8(v, _mm_setr_epi8(15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(Place<Mirror>(at, i, 16)), v);
@@ -88,7 +100,7 @@ WINDOW_TARGET inline void Sixteen(const Window& m, uint8_t* at, const uint8_t* i
 // of the stretch, so where two overlap they write the same pixels, and
 // nothing outside the stretch is read or written.
 template <bool Mirror>
-WINDOW_TARGET inline void Put(const Window& m, const uint8_t* map, uint8_t* at, const uint8_t* in, size_t n) {
+[[gnu::always_inline]] WINDOW_TARGET inline void Put(const Window& m, const uint8_t* map, uint8_t* at, const uint8_t* in, size_t n) {
     if (n >= 16) {
         size_t i = 0;
         for (; i + 16 <= n; i += 16) Sixteen<Mirror>(m, at, in, i);
