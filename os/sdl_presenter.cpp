@@ -1,6 +1,7 @@
 // The SDL presenter: the primary through a streaming texture scaled to a logical size, by GL or SDL's software path.
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
@@ -9,6 +10,7 @@
 #include "os/present_path.h"
 #include "os/presenter.h"
 #include "os/window_impl.h"
+#include "os/window_manager.h"
 
 namespace os {
 namespace {
@@ -72,6 +74,17 @@ class SdlPresenter : public Presenter {
             SDL_SetWindowFullscreen(w, 0);
             SDL_SetWindowSize(w, mode.width, mode.height);
             SDL_SetWindowPosition(w, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+        } else if (!WindowManagerRunning(w)) {
+            // Nobody would carry out a full-screen request, yet SDL would
+            // draw as if it had been: the software path then showed a corner
+            // of the picture. The window covers the screen itself instead.
+            SDL_Rect screen;
+            if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(w)), &screen) != 0) return false;
+            SDL_SetWindowFullscreen(w, 0);
+            SDL_SetWindowBordered(w, SDL_FALSE);
+            SDL_SetWindowPosition(w, screen.x, screen.y);
+            SDL_SetWindowSize(w, screen.w, screen.h);
+            coveringScreen_ = true;
         } else if (SDL_SetWindowFullscreen(w, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
             return false;
         }
@@ -87,7 +100,15 @@ class SdlPresenter : public Presenter {
         return true;
     }
 
-    void Restore() override { SDL_SetWindowFullscreen(window_.impl().sdl.get(), 0); }
+    void Restore() override {
+        SDL_Window* w = window_.impl().sdl.get();
+        SDL_SetWindowFullscreen(w, 0);
+        if (coveringScreen_) {
+            SDL_SetWindowBordered(w, SDL_TRUE);
+            SDL_SetWindowSize(w, mode_.width, mode_.height);
+            coveringScreen_ = false;
+        }
+    }
 
     void Present(const Surface& primary, const Palette* palette) override {
         if (!texture_ || primary.Width() != mode_.width || primary.Height() != mode_.height ||
@@ -133,6 +154,7 @@ class SdlPresenter : public Presenter {
     std::unique_ptr<SDL_Renderer, RendererDeleter> renderer_;
     std::unique_ptr<SDL_Texture, TextureDeleter> texture_;
     DisplayMode mode_{};
+    bool coveringScreen_ = false;  // full screen by the window's own size
 };
 
 }  // namespace

@@ -11,9 +11,12 @@ export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy TOVAN_REGISTRY=/nonexistent/reg
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 started=$(date +%s)
 
+# shot_view: what is done to a screenshot before the checkers read it (a
+# test on a larger screen takes the game's picture out and back to its size).
+shot_view=()
 shot() {
   import -window root "$work/shot.png" 2>/dev/null &&
-    convert "$work/shot.png" -depth 8 "rgb:$work/shot.rgb" 2>/dev/null
+    convert "$work/shot.png" "${shot_view[@]}" -depth 8 "rgb:$work/shot.rgb" 2>/dev/null
 }
 fail() {
   echo "$1"
