@@ -100,7 +100,8 @@ template <bool Mirror>
 // of the stretch, so where two overlap they write the same pixels, and
 // nothing outside the stretch is read or written.
 template <bool Mirror>
-[[gnu::always_inline]] WINDOW_TARGET inline void Put(const Window& m, const uint8_t* map, uint8_t* at, const uint8_t* in, size_t n) {
+[[gnu::always_inline]] WINDOW_TARGET inline void Put(const Window& m, const uint8_t* map, uint8_t* at,
+                                                     const uint8_t* in, size_t n) {
     if (n >= 16) {
         size_t i = 0;
         for (; i + 16 <= n; i += 16) Sixteen<Mirror>(m, at, in, i);
@@ -109,12 +110,14 @@ template <bool Mirror>
         // The first eight and the last eight, each turned round on its own.
         __m128i v = Remap(m, _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(in)),
                                                 _mm_loadl_epi64(reinterpret_cast<const __m128i*>(in + n - 8))));
-        if constexpr (Mirror) v = _mm_shuffle_epi8(v, _mm_setr_epi8(7, 6, 5, 4, 3, 2, 1, 0, 15, 14, 13, 12, 11, 10, 9, 8));
+        if constexpr (Mirror)
+            v = _mm_shuffle_epi8(v, _mm_setr_epi8(7, 6, 5, 4, 3, 2, 1, 0, 15, 14, 13, 12, 11, 10, 9, 8));
         _mm_storel_epi64(reinterpret_cast<__m128i*>(Place<Mirror>(at, 0, 8)), v);
         _mm_storel_epi64(reinterpret_cast<__m128i*>(Place<Mirror>(at, n - 8, 8)), _mm_unpackhi_epi64(v, v));
     } else if (n >= 4) {
         __m128i v = Remap(m, _mm_setr_epi32(static_cast<int>(Load4(in)), static_cast<int>(Load4(in + n - 4)), 0, 0));
-        if constexpr (Mirror) v = _mm_shuffle_epi8(v, _mm_setr_epi8(3, 2, 1, 0, 7, 6, 5, 4, 11, 10, 9, 8, 15, 14, 13, 12));
+        if constexpr (Mirror)
+            v = _mm_shuffle_epi8(v, _mm_setr_epi8(3, 2, 1, 0, 7, 6, 5, 4, 11, 10, 9, 8, 15, 14, 13, 12));
         Store4(Place<Mirror>(at, 0, 4), static_cast<uint32_t>(_mm_cvtsi128_si32(v)));
         Store4(Place<Mirror>(at, n - 4, 4), static_cast<uint32_t>(_mm_extract_epi32(v, 1)));
     } else {
