@@ -121,7 +121,25 @@ template <bool Mirror, class Pixel>
 inline void Put(const Pixel pixel, uint8_t* at, const uint8_t* in, size_t n) {
     if constexpr (std::is_same_v<Pixel, Plain>) {
         if constexpr (!Mirror) {
-            std::memcpy(at, in, n);
+            // Stretches are short (a dithered edge is one pixel after
+            // another): below sixteen, two overlapping copies of a size the
+            // compiler inlines, rather than a call.
+            auto two = [&](auto word, size_t size) {
+                std::memcpy(&word, in, size);
+                std::memcpy(at, &word, size);
+                std::memcpy(&word, in + n - size, size);
+                std::memcpy(at + n - size, &word, size);
+            };
+            if (n >= 16)
+                std::memcpy(at, in, n);
+            else if (n >= 8)
+                two(uint64_t{}, 8);
+            else if (n >= 4)
+                two(uint32_t{}, 4);
+            else if (n >= 2)
+                two(uint16_t{}, 2);
+            else if (n == 1)
+                *at = *in;
         } else {
             size_t i = 0;
             for (; i + 8 <= n; i += 8) Store8(at - i - 7, __builtin_bswap64(Load8(in + i)));

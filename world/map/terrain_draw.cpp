@@ -99,7 +99,7 @@ int DrawFog() {
                     PaintMiniMapCell(x, y, 0);
                     MarkFogEdges(x, y);
                 } else if (std::optional<SpriteFrame> frame = GetFrame(SPR_DEFAULT1, edge)) {
-                    DrawSprite(px, py, frame->width, frame->height, frame->bytes);
+                    DrawSprite(px, py, *frame);
                 }
             }
         }
