@@ -38,6 +38,25 @@ inline uint64_t Load8(const uint8_t* p) {
 }
 inline void Store8(uint8_t* p, uint64_t v) { std::memcpy(p, &v, 8); }
 
+// n bytes, fewer than sixteen, from `in` to `out` in at most two
+// overlapping copies of one size.
+inline void CopySmall(uint8_t* out, const uint8_t* in, size_t n) {
+    auto two = [&](auto word, size_t size) {
+        std::memcpy(&word, in, size);
+        std::memcpy(out, &word, size);
+        std::memcpy(&word, in + n - size, size);
+        std::memcpy(out + n - size, &word, size);
+    };
+    if (n >= 8)
+        two(uint64_t{}, 8);
+    else if (n >= 4)
+        two(uint32_t{}, 4);
+    else if (n >= 2)
+        two(uint16_t{}, 2);
+    else if (n == 1)
+        out[0] = in[0];
+}
+
 // Pixel policies: what an opaque frame byte v writes over destination d.
 
 struct Plain {
@@ -122,24 +141,12 @@ inline void Put(const Pixel pixel, uint8_t* at, const uint8_t* in, size_t n) {
     if constexpr (std::is_same_v<Pixel, Plain>) {
         if constexpr (!Mirror) {
             // Stretches are short (a dithered edge is one pixel after
-            // another): below sixteen, two overlapping copies of a size the
-            // compiler inlines, rather than a call.
-            auto two = [&](auto word, size_t size) {
-                std::memcpy(&word, in, size);
-                std::memcpy(at, &word, size);
-                std::memcpy(&word, in + n - size, size);
-                std::memcpy(at + n - size, &word, size);
-            };
+            // another): below sixteen, copies the compiler inlines rather
+            // than a call.
             if (n >= 16)
                 std::memcpy(at, in, n);
-            else if (n >= 8)
-                two(uint64_t{}, 8);
-            else if (n >= 4)
-                two(uint32_t{}, 4);
-            else if (n >= 2)
-                two(uint16_t{}, 2);
-            else if (n == 1)
-                *at = *in;
+            else
+                CopySmall(at, in, n);
         } else {
             size_t i = 0;
             for (; i + 8 <= n; i += 8) Store8(at - i - 7, __builtin_bswap64(Load8(in + i)));
@@ -183,21 +190,7 @@ inline void CopyShort(uint8_t* out, const uint8_t* in, size_t from, size_t to) {
         Store8(out + to - 8, Load8(in + to - 8));
         return;
     }
-    const size_t n = to - from;
-    out += from;
-    in += from;
-    auto two = [&](auto word, size_t size) {
-        std::memcpy(&word, in, size);
-        std::memcpy(out, &word, size);
-        std::memcpy(&word, in + n - size, size);
-        std::memcpy(out + n - size, &word, size);
-    };
-    if (n >= 4)
-        two(uint32_t{}, 4);
-    else if (n >= 2)
-        two(uint16_t{}, 2);
-    else if (n == 1)
-        out[0] = in[0];
+    CopySmall(out + from, in + from, to - from);
 }
 
 // The plain copy of the opaque bytes at src, up to the next run code and at
@@ -392,6 +385,16 @@ void DrawStretches(const Target target, const Box box, int64_t x, int64_t y, int
         Put<Mirror>(pixel, line + (x + (Mirror ? w - 1 - a : a)), frame + s->offset + (a - s->column),
                     static_cast<size_t>(b - a + 1));
     }
+}
+
+// DrawStretches with the Remap pixel, mirrored or not as asked when drawing:
+// what the faster remap paths give.
+inline void DrawRemapStretches(bool mirror, const Target target, const Box box, int64_t x, int64_t y, int64_t w,
+                               int64_t h, const uint8_t* frame, const FrameStretches& found, const uint8_t* map) {
+    if (mirror)
+        DrawStretches<true>(target, box, x, y, w, h, frame, found, Remap{map});
+    else
+        DrawStretches<false>(target, box, x, y, w, h, frame, found, Remap{map});
 }
 
 }  // namespace sprite_decode

@@ -98,11 +98,7 @@ bool Available() { return false; }
 
 void DrawRemapStretches(bool mirror, sprite_decode::Target target, sprite_decode::Box box, int64_t x, int64_t y,
                         int64_t w, int64_t h, const uint8_t* frame, const FrameStretches& found, const uint8_t* map) {
-    const sprite_decode::Remap pixel{map};
-    if (mirror)
-        sprite_decode::DrawStretches<true>(target, box, x, y, w, h, frame, found, pixel);
-    else
-        sprite_decode::DrawStretches<false>(target, box, x, y, w, h, frame, found, pixel);
+    sprite_decode::DrawRemapStretches(mirror, target, box, x, y, w, h, frame, found, map);
 }
 
 #endif

@@ -399,12 +399,9 @@ TEST_F(SpriteStretchDraw, ThePortableTheWideAndTheWindowRemapDrawTheSamePixels) 
                 else if (path == Path::Window)
                     sprite_window::DrawWindowStretches(mirror, target, box, x, y, f.width, f.height, f.bytes.data(),
                                                        f.stretches, map.data(), *first);
-                else if (mirror)
-                    sprite_decode::DrawStretches<true>(target, box, x, y, f.width, f.height, f.bytes.data(),
-                                                       f.stretches, sprite_decode::Remap{map.data()});
                 else
-                    sprite_decode::DrawStretches<false>(target, box, x, y, f.width, f.height, f.bytes.data(),
-                                                        f.stretches, sprite_decode::Remap{map.data()});
+                    sprite_decode::DrawRemapStretches(mirror, target, box, x, y, f.width, f.height, f.bytes.data(),
+                                                      f.stretches, map.data());
             };
             std::vector<uint8_t> want = DrawOn(W, H, clip, [] {});
             ReferenceDraw(want, W, H, Family::Remap, true, mirror, map, 0, clip, x, y, f.width, f.height, f.bytes);

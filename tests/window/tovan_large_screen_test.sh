@@ -31,9 +31,7 @@ if ldconfig -p | grep -q 'libGL\.so\.1 '; then
   SDL_RENDER_DRIVER=opengl start_tovan "$tovan" 60
   await "the title doubled, through GL" 30 "${title[@]}"
   covers_screen GL
-  kill -9 -- "-$pid"
-  wait "$pid" 2>/dev/null || true
-  pid=
+  kill_tovan
 else
   echo "no libGL.so.1 on this machine: the GL run is left out"
 fi

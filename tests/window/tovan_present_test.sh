@@ -24,9 +24,7 @@ if ldconfig -p | grep -q 'libGL\.so\.1 '; then
   await "the title through GL" 30 "${title[@]}"
   grep -E -q "$gl" "/proc/$(game_pid)/maps" || fail "SDL_RENDER_DRIVER=opengl loaded no GL library"
   echo "with SDL_RENDER_DRIVER=opengl: $(grep -E -o "[^/]*($gl)[^ ]*" "/proc/$(game_pid)/maps" | sort -u | tr '\n' ' ')"
-  kill -9 -- "-$pid"
-  wait "$pid" 2>/dev/null || true
-  pid=
+  kill_tovan
 else
   echo "no libGL.so.1 on this machine: the forced GL run is left out"
 fi

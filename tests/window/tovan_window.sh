@@ -114,6 +114,13 @@ start_tovan() {
   xdotool mousemove 600 30
   xdotool mousemove "${park[@]}"
 }
+# kill_tovan: the game started by start_tovan ended at once, with its
+# `timeout`, for a test that goes on with another run.
+kill_tovan() {
+  kill -9 -- "-$pid"
+  wait "$pid" 2>/dev/null || true
+  pid=
+}
 # await_exit SUMMARY [clean]: waits for the game to end by itself with exit
 # code 0; with `clean`, nothing but fontconfig's words may be on its log (a
 # message box writes its caption and text there).
