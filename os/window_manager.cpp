@@ -4,6 +4,8 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 
+#include <memory>
+
 namespace os {
 
 bool WindowManagerRunning(SDL_Window* window) {
@@ -19,9 +21,8 @@ bool WindowManagerRunning(SDL_Window* window) {
     unsigned char* value = nullptr;
     const int status = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW, &type,
                                           &format, &items, &after, &value);
-    const bool running = status == Success && type == XA_WINDOW && format == 32 && items == 1;
-    if (value) XFree(value);
-    return running;
+    const std::unique_ptr<unsigned char, int (*)(void*)> owned(value, XFree);
+    return status == Success && type == XA_WINDOW && format == 32 && items == 1;
 }
 
 }  // namespace os

@@ -18,8 +18,7 @@ source "$(dirname "$0")/tovan_window.sh"
 
 start_tovan "$tovan" 100
 
-title=(picture 'fst\title.fst' 'fst\title.pal' 160 250 630 470)
-await "the title menu" 30 "$pictures" "$data" "${title[@]}"
+await "the title menu" 30 "$pictures" "$data" "${title_menu[@]}"
 click 74 342 620 20  # campaign
 # The campaign menu has three buttons: the title picture where the fourth was.
 await "the campaign menu" 5 "$pictures" "$data" picture 'fst\title.fst' 'fst\title.pal' 12 400 136 428
@@ -40,6 +39,6 @@ await "stage 1 with its objects" 15 "$check" "$data" stage 1 20 470
 xdotool key Escape
 sleep 0.5
 click 320 316 150 20  # back to the title, the sixth of seven items
-await "the title again" 15 "$pictures" "$data" "${title[@]}"
+await "the title again" 15 "$pictures" "$data" "${title_menu[@]}"
 click 74 450 150 20  # quit
 await_exit "title, campaign, the first nation's briefing scrolling, stage 1, back to the title and quit"

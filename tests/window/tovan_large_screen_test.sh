@@ -18,7 +18,7 @@ source "$(dirname "$0")/tovan_window.sh"
 # The picture doubled: each of its pixels a 2 x 2 block from row 32 on.
 shot_view=(-crop 1280x960+0+32 +repage -sample 50%)
 park=(1240 40)
-title=("$check" "$data" picture 'fst\title.fst' 'fst\title.pal' 160 250 630 470)
+title=("$check" "$data" "${title_menu[@]}")
 
 covers_screen() {
   local geometry
@@ -27,7 +27,7 @@ covers_screen() {
   echo "$1: the window covers the screen"
 }
 
-if ldconfig -p | grep -q 'libGL\.so\.1 '; then
+if have_gl; then
   SDL_RENDER_DRIVER=opengl start_tovan "$tovan" 60
   await "the title doubled, through GL" 30 "${title[@]}"
   covers_screen GL

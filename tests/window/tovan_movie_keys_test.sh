@@ -15,7 +15,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/in_xvfb.sh"
 test_name=movie_keys
 # shellcheck source=tovan_window.sh
 source "$(dirname "$0")/tovan_window.sh"
-title=("$screens" "$data" picture 'fst\title.fst' 'fst\title.pal' 160 250 630 470)
+title=("$screens" "$data" "${title_menu[@]}")
 
 # The movie's length in milliseconds, from the AVI's main header.
 movie_ms() {

@@ -13,13 +13,13 @@ source "$(dirname "${BASH_SOURCE[0]}")/in_xvfb.sh"
 test_name=present
 # shellcheck source=tovan_window.sh
 source "$(dirname "$0")/tovan_window.sh"
-title=("$check" "$data" picture 'fst\title.fst' 'fst\title.pal' 160 250 630 470)
+title=("$check" "$data" "${title_menu[@]}")
 gl='libGL\.so|libGLX|libEGL|_dri\.so|libgallium|libLLVM'
 
 # game_pid: the game itself, started by `timeout` in start_tovan.
 game_pid() { pgrep -P "$pid" | head -n 1; }
 
-if ldconfig -p | grep -q 'libGL\.so\.1 '; then
+if have_gl; then
   SDL_RENDER_DRIVER=opengl start_tovan "$tovan" 60
   await "the title through GL" 30 "${title[@]}"
   grep -E -q "$gl" "/proc/$(game_pid)/maps" || fail "SDL_RENDER_DRIVER=opengl loaded no GL library"

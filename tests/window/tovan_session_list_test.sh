@@ -25,7 +25,7 @@ trap 'rm -rf "$work"; [[ -n "${pid:-}" ]] && kill -9 -- "-$pid" 2>/dev/null; for
 export TOVAN_WINDOWED=1 TOVAN_NET_PORT=$port TOVAN_NET_BROADCAST=0
 
 start_tovan "$tovan" 150
-await "the title menu" 30 "$check" "$data" picture 'fst\title.fst' 'fst\title.pal' 160 250 630 470
+await "the title menu" 30 "$check" "$data" "${title_menu[@]}"
 click 74 378  # multiplayer
 await "the game-type menu" 5 "$check" "$data" picture 'fst\title.fst' 'fst\title.pal' 12 400 136 428
 click 74 342  # network game

@@ -19,9 +19,7 @@ map=$(cd "$data/cusmap" && ls -- *.stg | LC_ALL=C sort | head -n 1)
 
 start_tovan "$tovan" 90
 
-# The title picture beside the buttons and below the animation.
-title=(picture 'fst\title.fst' 'fst\title.pal' 160 250 630 470)
-await "the title menu" 30 "$check" "$data" "${title[@]}"
+await "the title menu" 30 "$check" "$data" "${title_menu[@]}"
 click 74 378 620 20  # multiplayer
 # The game-type menu has three buttons: the title picture where the fourth was.
 await "the game-type menu" 5 "$check" "$data" picture 'fst\title.fst' 'fst\title.pal' 12 400 136 428
@@ -40,6 +38,6 @@ await "the revealed map" 10 "$check" "$data" terrain "$map" 80 300
 xdotool key Escape
 sleep 0.5
 click 320 276 150 20  # back to the title, the fourth of five items
-await "the title again" 15 "$check" "$data" "${title[@]}"
+await "the title again" 15 "$check" "$data" "${title_menu[@]}"
 click 74 450 150 20  # quit
 await_exit "title, skirmish set-up, the game on $map, back to the title and quit"

@@ -11,6 +11,12 @@ export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy TOVAN_REGISTRY=/nonexistent/reg
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 started=$(date +%s)
 
+# The title picture beside the menu buttons and below the animation: a screen
+# checker's arguments after the data folder.
+title_menu=(picture 'fst\title.fst' 'fst\title.pal' 160 250 630 470)
+# have_gl: whether this machine has a GL library for SDL to load.
+have_gl() { ldconfig -p | grep -q 'libGL\.so\.1 '; }
+
 # shot_view: what is done to a screenshot before the checkers read it (a
 # test on a larger screen takes the game's picture out and back to its size).
 shot_view=()
@@ -87,7 +93,7 @@ drag() {
 # then OK; SCREENS is the skirmish screen checker. Leaves `title` holding
 # the title screen's check.
 skirmish_against_one() {
-  title=("$1" "$data" picture 'fst\title.fst' 'fst\title.pal' 160 250 630 470)
+  title=("$1" "$data" "${title_menu[@]}")
   await "the title menu" 30 "${title[@]}"
   click 74 378  # multiplayer
   await "the game-type menu" 5 "$1" "$data" picture 'fst\title.fst' 'fst\title.pal' 12 400 136 428
