@@ -9,6 +9,7 @@
 #include "platform/colour_tables.h"
 #include "platform/display.h"
 #include "platform/sprite_decode.h"
+#include "platform/sprite_stream.h"
 #include "platform/sprite_wide.h"
 #include "platform/sprite_window.h"
 
@@ -29,11 +30,20 @@ Box ClipBox() {
 }
 
 // Every blitter: the unclipped ones keep to the surface, the clipped ones to
-// ClipRect on the surface; the decoder does the rest.
+// ClipRect on the surface; the decoder does the rest, or for a plain frame
+// wholly inside, the stream decoder where the processor has it.
 template <bool Clip, bool Mirror, class Pixel>
 void Blit(int x, int y, int w, int h, std::span<const uint8_t> frame, const Pixel& pixel) {
     Box box = Clip ? ClipBox() : SurfaceBox();
     if (box.Empty()) return;
+    if constexpr (std::is_same_v<Pixel, sprite_decode::Plain> && !Mirror) {
+        if (sprite_stream::Available() && w > 0 && h > 0 && box.left <= x && box.top <= y &&
+            int64_t{x} + w - 1 <= box.right && int64_t{y} + h - 1 <= box.bottom) {
+            sprite_stream::DrawPlain({ScreenBits, ScreenPitch}, ScreenBits + int64_t{y} * ScreenPitch + x, w, h,
+                                     frame.data(), frame.data() + frame.size());
+            return;
+        }
+    }
     sprite_decode::Decode<Mirror>({ScreenBits, ScreenPitch}, box, x, y, w, h, frame.data(), frame.data() + frame.size(),
                                   pixel);
 }

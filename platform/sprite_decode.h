@@ -250,12 +250,12 @@ inline size_t CopyOpaque(uint8_t* to, const uint8_t* src, size_t most) {
 }
 
 // One row of w pixels from src, every pixel written from `at` (frame column
-// 0's place) rightwards, or leftwards when mirrored. Gives the byte after the
+// 0's place) rightwards, or leftwards when mirrored; `p` is where in the row
+// src stands, when part of it is drawn already. Gives the byte after the
 // row, or null when the frame ends first.
 template <bool Mirror, class Pixel>
 [[gnu::always_inline]] inline const uint8_t* WholeRow(const Pixel pixel, uint8_t* at, const uint8_t* src,
-                                                      const uint8_t* end, int64_t w) {
-    int64_t p = 0;
+                                                      const uint8_t* end, int64_t w, int64_t p = 0) {
     // While at least two bytes are left for every pixel left, the row cannot
     // run past the end: a code takes two bytes for one pixel or more, a
     // stretch a byte for each. Only a run of 0 breaks that.

@@ -681,26 +681,29 @@ TEST_F(SpriteBlitRandom, AMirroredFrameIsTheFrameTurnedLeftToRight) {
     }
 }
 
-// A page nothing may read, after one that may be read.
+// A page nothing may read, after `readable` pages that may be read.
 class GuardedPages {
   public:
-    GuardedPages() {
+    explicit GuardedPages(size_t readable = 1) {
         page_ = static_cast<size_t>(sysconf(_SC_PAGESIZE));
-        void* p = mmap(nullptr, 2 * page_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        size_ = readable * page_;
+        void* p = mmap(nullptr, size_ + page_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         base_ = p == MAP_FAILED ? nullptr : static_cast<uint8_t*>(p);
-        if (base_) mprotect(base_ + page_, page_, PROT_NONE);
+        if (base_) mprotect(base_ + size_, page_, PROT_NONE);
     }
     ~GuardedPages() {
-        if (base_) munmap(base_, 2 * page_);
+        if (base_) munmap(base_, size_ + page_);
     }
     bool Ok() const { return base_ != nullptr; }
     // The first byte that may not be read.
-    uint8_t* Guard() const { return base_ + page_; }
+    uint8_t* Guard() const { return base_ + size_; }
     size_t PageSize() const { return page_; }
+    size_t Readable() const { return size_; }
 
   private:
     uint8_t* base_ = nullptr;
     size_t page_ = 0;
+    size_t size_ = 0;
 };
 
 // A blitter that reads a byte of the guarded page stops the whole test
@@ -785,6 +788,74 @@ TEST_F(SpriteBlitRandom, ATruncatedFrameIsNotReadPastItsEnd) {
             Grid got = DrawOn(W, H, clip, [&] { b.draw(x, y, w, h, atGuard); });
             Grid want = DrawOn(W, H, clip, [&] { b.draw(x, y, w, h, frame); });
             ASSERT_EQ(got, want) << b.name;
+        }
+    }
+}
+
+// Frames large enough to be read many bytes ahead, wider and narrower than
+// one vector, drawn wholly on the surface: their spans run on into another
+// frame, end with the frame, or are cut short anywhere, and are drawn the
+// same from a copy that ends at a page nothing may read.
+TEST_F(SpriteBlitRandom, LargeFramesWhollyOnTheSurfaceDrawWhatTheRuleDraws) {
+    GuardedPages pages(16);
+    ASSERT_TRUE(pages.Ok());
+    constexpr int W = 160, H = 80;
+    const std::vector<Blitter> all = AllBlitters(tables);
+    // Rows of one stretch and then runs to the row's end: as the rows go by,
+    // each stretch starts at every place in a 64-byte block.
+    auto stretchThenRuns = [](int stretch, int w, int h, int runs) {
+        Bytes f;
+        for (int row = 0; row < h; ++row) {
+            for (int i = 0; i < stretch; ++i) f.push_back(static_cast<uint8_t>(2 + (row + i) % 250));
+            for (int r = 1; r < runs; ++r) f.insert(f.end(), {1, 1});
+            f.insert(f.end(), {1, static_cast<uint8_t>(w - stretch - (runs - 1))});
+        }
+        return f;
+    };
+    struct Fixed {
+        int stretch, w, runs;
+    };
+    const auto fixed = std::to_array<Fixed>({{1, 100, 1},
+                                             {15, 100, 1},
+                                             {16, 100, 3},
+                                             {62, 100, 1},
+                                             {63, 100, 1},
+                                             {63, 100, 2},
+                                             {64, 100, 1},
+                                             {65, 140, 1},
+                                             {63, 64, 1},
+                                             {0, 64, 5}});
+    for (int round = 0; round < 300 + static_cast<int>(fixed.size()); ++round) {
+        int w = std::uniform_int_distribution<int>(1, 150)(rng);
+        int h = std::uniform_int_distribution<int>(1, 60)(rng);
+        Bytes frame;
+        if (round < static_cast<int>(fixed.size())) {
+            const Fixed& f = fixed[static_cast<size_t>(round)];
+            w = f.w, h = 78;
+            frame = stretchThenRuns(f.stretch, w, h, f.runs);
+        } else {
+            frame = RandomFrame(rng, w, h);
+        }
+        if (round % 3 == 1) {
+            Bytes next = RandomFrame(rng, w, h);
+            frame.insert(frame.end(), next.begin(), next.end());
+        } else if (round % 3 == 2) {
+            frame.resize(std::uniform_int_distribution<size_t>(0, frame.size())(rng));
+        }
+        int x = std::uniform_int_distribution<int>(0, W - w)(rng);
+        int y = std::uniform_int_distribution<int>(0, H - h)(rng);
+        const ClipRectangle clip{std::min(x, 3), std::min(y, 2), W - 1, H - 1};
+        for (const char* name : {"DrawSprite", "DrawSpriteClip"}) {
+            const Blitter& b = Named(all, name);
+            Grid got = DrawOn(W, H, clip, [&] { b.draw(x, y, w, h, frame); });
+            Grid want = DrawOn(W, H, clip, [] {});
+            ReferenceDraw(want, b, tables, clip, x, y, w, h, frame);
+            ASSERT_EQ(got, want) << name << " round " << round << " at " << x << "," << y << " " << w << "x" << h
+                                 << ", " << frame.size() << " bytes";
+            ASSERT_LE(frame.size(), pages.Readable());
+            std::copy(frame.begin(), frame.end(), pages.Guard() - frame.size());
+            std::span<const uint8_t> atGuard(pages.Guard() - frame.size(), frame.size());
+            ASSERT_EQ(DrawOn(W, H, clip, [&] { b.draw(x, y, w, h, atGuard); }), want) << name << " round " << round;
         }
     }
 }
