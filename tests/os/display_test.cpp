@@ -74,6 +74,17 @@ TEST(Display, BltFastIsClippedToBothSurfaces) {
 
     os::Surface wide(nullptr, 4, 3, 16, false);
     EXPECT_EQ(dst.BltFast(0, 0, wide), os::SurfaceStatus::Failed);
+
+    // Whole rows of equal pitch, the top two left out as a shaking screen
+    // does: the rest moves up and the bottom rows keep what they had.
+    os::Surface picture(nullptr, 4, 5, 8, false), shown(nullptr, 4, 5, 8, false);
+    std::iota(picture.Pixels().begin(), picture.Pixels().end(), uint8_t{1});
+    std::fill(shown.Pixels().begin(), shown.Pixels().end(), uint8_t{99});
+    os::Rect lower{0, 2, 4, 5};
+    ASSERT_EQ(shown.BltFast(0, 0, picture, &lower), os::SurfaceStatus::Ok);
+    std::vector<uint8_t> want(picture.Pixels().begin() + 8, picture.Pixels().end());
+    want.resize(20, 99);
+    EXPECT_EQ(std::vector<uint8_t>(shown.Pixels().begin(), shown.Pixels().end()), want);
 }
 
 TEST(Display, IndexedRowsConvertThroughTheTableAndKeepTheirPitches) {
