@@ -100,19 +100,19 @@ SurfaceStatus Surface::BltFast(int x, int y, Surface& source, const Rect* source
     if (from.right > from.left && from.bottom > from.top) {
         int bytes = bitsPerPixel_ / 8;
         size_t rowBytes = static_cast<size_t>(from.right - from.left) * bytes;
-        const size_t rows = static_cast<size_t>(from.bottom - from.top);
         if (&source != this && rowBytes == static_cast<size_t>(pitch_) &&
             rowBytes == static_cast<size_t>(source.pitch_)) {
             // Whole rows both sides with nothing between them: one copy.
             std::memmove(pixels_.data() + static_cast<size_t>(y) * pitch_,
-                         source.pixels_.data() + static_cast<size_t>(from.top) * source.pitch_, rows * rowBytes);
-            Changed();
-            return SurfaceStatus::Ok;
-        }
-        for (int row = from.top; row < from.bottom; ++row) {
-            const uint8_t* src = source.pixels_.data() + static_cast<size_t>(row) * source.pitch_ + from.left * bytes;
-            uint8_t* dst = pixels_.data() + static_cast<size_t>(y + row - from.top) * pitch_ + x * bytes;
-            std::memmove(dst, src, rowBytes);
+                         source.pixels_.data() + static_cast<size_t>(from.top) * source.pitch_,
+                         static_cast<size_t>(from.bottom - from.top) * rowBytes);
+        } else {
+            for (int row = from.top; row < from.bottom; ++row) {
+                const uint8_t* src =
+                    source.pixels_.data() + static_cast<size_t>(row) * source.pitch_ + from.left * bytes;
+                uint8_t* dst = pixels_.data() + static_cast<size_t>(y + row - from.top) * pitch_ + x * bytes;
+                std::memmove(dst, src, rowBytes);
+            }
         }
     }
     Changed();

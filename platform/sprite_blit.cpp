@@ -39,8 +39,8 @@ void Blit(int x, int y, int w, int h, std::span<const uint8_t> frame, const Pixe
     if constexpr (std::is_same_v<Pixel, sprite_decode::Plain> && !Mirror) {
         if (sprite_stream::Available() && w > 0 && h > 0 && box.left <= x && box.top <= y &&
             int64_t{x} + w - 1 <= box.right && int64_t{y} + h - 1 <= box.bottom) {
-            sprite_stream::DrawPlain({ScreenBits, ScreenPitch}, ScreenBits + int64_t{y} * ScreenPitch + x, w, h,
-                                     frame.data(), frame.data() + frame.size());
+            sprite_stream::DrawPlain(ScreenBits + int64_t{y} * ScreenPitch + x, ScreenPitch, w, h, frame.data(),
+                                     frame.data() + frame.size());
             return;
         }
     }

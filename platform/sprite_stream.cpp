@@ -1,6 +1,8 @@
 // Plain frames decoded as one stream of stretches and run codes, the codes of 64 bytes found at once.
 #include "platform/sprite_stream.h"
 
+#include "platform/sprite_decode.h"
+
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #define TOVAN_STREAM_PLAIN 1
 #include <immintrin.h>
@@ -14,9 +16,8 @@ namespace {
 
 // Rows w pixels wide from src on, the first from column p, the rest whole,
 // the portable way.
-void Rest(sprite_decode::Target target, uint8_t* line, int64_t w, int64_t rows, const uint8_t* src, const uint8_t* end,
-          int64_t p) {
-    for (; rows > 0 && src; --rows, line += target.pitch, p = 0)
+void Rest(ptrdiff_t pitch, uint8_t* line, int64_t w, int64_t rows, const uint8_t* src, const uint8_t* end, int64_t p) {
+    for (; rows > 0 && src; --rows, line += pitch, p = 0)
         src = sprite_decode::WholeRow<false>(sprite_decode::Plain{}, line, src, end, w, p);
 }
 
@@ -42,14 +43,13 @@ STREAM_TARGET inline uint64_t Codes(const uint8_t* at) {
 // decoding. The words of the next 128 bytes are found ahead of their use. A
 // stretch that reaches its row's end or is longer than 64 bytes, and the last
 // 192 bytes of the span, go the portable way.
-STREAM_TARGET void Stream(sprite_decode::Target target, uint8_t* line, int64_t w, int64_t rows, const uint8_t* src,
+STREAM_TARGET void Stream(ptrdiff_t pitch, uint8_t* line, int64_t w, int64_t rows, const uint8_t* src,
                           const uint8_t* end) {
     constexpr int64_t Margin = 192;  // how far past `base` the reads below reach
-    const ptrdiff_t pitch = target.pitch;
-    const uint8_t* at = src;  // the next token
-    int64_t p = 0;            // where it lands in its row
+    const uint8_t* at = src;         // the next token
+    int64_t p = 0;                   // where it lands in its row
     while (true) {
-        if (end - at < Margin) return Rest(target, line, w, rows, at, end, p);
+        if (end - at < Margin) return Rest(pitch, line, w, rows, at, end, p);
         const uint8_t* base = at;
         int64_t d = 0;  // the next token from base: at most 1 after a move, below 0 while a stretch runs on
         uint64_t lo = Codes(base), mid = Codes(base + 64), hi = Codes(base + 128);
@@ -58,7 +58,7 @@ STREAM_TARGET void Stream(sprite_decode::Target target, uint8_t* line, int64_t w
             const uint64_t c = _tzcnt_u64(left);
             if (c == 64) {
                 // None left in these 64 bytes: on to the next.
-                if (end - base < Margin + 64) return Rest(target, line, w, rows, base + d, end, p);
+                if (end - base < Margin + 64) return Rest(pitch, line, w, rows, base + d, end, p);
                 base += 64;
                 d -= 64;
                 lo = mid;
@@ -98,18 +98,16 @@ bool Available() {
     return available;
 }
 
-void DrawPlain(sprite_decode::Target target, uint8_t* at, int64_t w, int64_t h, const uint8_t* src,
-               const uint8_t* end) {
-    Stream(target, at, w, h, src, end);
+void DrawPlain(uint8_t* at, ptrdiff_t pitch, int64_t w, int64_t h, const uint8_t* src, const uint8_t* end) {
+    Stream(pitch, at, w, h, src, end);
 }
 
 #else
 
 bool Available() { return false; }
 
-void DrawPlain(sprite_decode::Target target, uint8_t* at, int64_t w, int64_t h, const uint8_t* src,
-               const uint8_t* end) {
-    Rest(target, at, w, h, src, end, 0);
+void DrawPlain(uint8_t* at, ptrdiff_t pitch, int64_t w, int64_t h, const uint8_t* src, const uint8_t* end) {
+    Rest(pitch, at, w, h, src, end, 0);
 }
 
 #endif

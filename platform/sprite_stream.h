@@ -4,9 +4,8 @@
 // with 64-byte vectors (AVX-512 BW); every other processor draws them with
 // the portable code of sprite_decode.h, which gives the same pixels.
 // Internal to platform/.
+#include <cstddef>
 #include <cstdint>
-
-#include "platform/sprite_decode.h"
 
 namespace sprite_stream {
 
@@ -14,8 +13,9 @@ namespace sprite_stream {
 bool Available();
 
 // The frame [src, end) of w x h pixels, every row of it drawn whole from
-// `at` (its top-left corner on the surface) down: sprite_decode::Decode
-// with the Plain pixel for a frame that lies wholly inside its box.
-void DrawPlain(sprite_decode::Target target, uint8_t* at, int64_t w, int64_t h, const uint8_t* src, const uint8_t* end);
+// `at` (its top-left corner on the surface, whose rows lie `pitch` bytes
+// apart) down: sprite_decode::Decode with the Plain pixel for a frame that
+// lies wholly inside its box.
+void DrawPlain(uint8_t* at, ptrdiff_t pitch, int64_t w, int64_t h, const uint8_t* src, const uint8_t* end);
 
 }  // namespace sprite_stream
